@@ -1,0 +1,212 @@
+#include "engine/core/SceneObject.h"
+
+#include <algorithm>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Engine.h"
+
+namespace fl {
+
+SceneObject::SceneObject(Engine& engine, ObjectId id, std::string name, int scene)
+    : engine_(&engine), id_(id), scene_(scene), name_(std::move(name)) {}
+
+SceneObject::~SceneObject() = default;
+
+SceneObject* SceneObject::parent() const { return engine_->resolve(parent_); }
+
+SceneObject* SceneObject::child(std::size_t i) const {
+  return i < children_.size() ? engine_->resolve(children_[i]) : nullptr;
+}
+
+SceneObject* SceneObject::findChild(std::string_view name) const {
+  for (std::size_t i = 0; i < children_.size(); ++i) {
+    SceneObject* c = child(i);
+    if (!c) continue;
+    if (c->name_ == name) return c;
+    if (SceneObject* d = c->findChild(name)) return d;
+  }
+  return nullptr;
+}
+
+bool SceneObject::isAncestorOf(const SceneObject& other) const {
+  for (SceneObject* p = other.parent(); p; p = p->parent())
+    if (p == this) return true;
+  return false;
+}
+
+void SceneObject::removeChild(ObjectId c) {
+  children_.erase(std::remove(children_.begin(), children_.end(), c), children_.end());
+}
+
+// --- activation --------------------------------------------------------------
+
+void SceneObject::setActive(bool on) {
+  if (activeSelf_ == on || destroying_) return;
+  activeSelf_ = on;
+  refreshActive();
+}
+
+void SceneObject::refreshActive() {
+  SceneObject* p = parent();
+  const bool want = activeSelf_ && !destroying_ && (!p || p->activeInHierarchy_);
+  if (want == activeInHierarchy_) return;
+  activeInHierarchy_ = want;
+  if (want) {
+    // Components attached during a callback are handled by attach() itself,
+    // hence the index loops with the size read each time.
+    for (std::size_t i = 0; i < components_.size() && activeInHierarchy_; ++i) {
+      Component& c = *components_[i];
+      if (!c.awoken_) {
+        c.awoken_ = true;
+        c.awake();
+      }
+    }
+    for (std::size_t i = 0; i < components_.size() && activeInHierarchy_; ++i) {
+      Component& c = *components_[i];
+      if (c.enabled_) continue;
+      engine_->componentEnabled(c);
+      c.onEnable();
+    }
+  } else {
+    for (std::size_t i = 0; i < components_.size() && !activeInHierarchy_; ++i) {
+      Component& c = *components_[i];
+      if (!c.enabled_) continue;
+      engine_->componentDisabled(c);
+      c.onDisable();
+      // Routines started from onDisable don't survive the deactivation either.
+      if (auto* b = dynamic_cast<Behaviour*>(&c)) b->stopAllRoutines();
+    }
+  }
+  // A callback may have flipped us back; children follow whatever we are now.
+  for (std::size_t i = 0; i < children_.size(); ++i)
+    if (SceneObject* c = child(i)) c->refreshActive();
+}
+
+Component& SceneObject::attach(std::unique_ptr<Component> c, const TypeInfo* type) {
+  c->object_ = this;
+  if (type) c->type_ = type;
+  components_.push_back(std::move(c));
+  Component& ref = *components_.back();
+  if (activeInHierarchy_) {
+    ref.awoken_ = true;
+    ref.awake();
+    if (activeInHierarchy_ && !ref.enabled_) {
+      engine_->componentEnabled(ref);
+      ref.onEnable();
+    }
+  }
+  return ref;
+}
+
+// --- hierarchy ---------------------------------------------------------------
+
+void SceneObject::setParent(SceneObject* newParent, bool keepWorld) {
+  if (newParent == this) return;
+  if (newParent && isAncestorOf(*newParent)) return;  // would make a cycle
+  if (newParent == parent()) return;
+
+  const Vec3 worldPos = position();
+  const Mat3 worldRot = worldRotation();
+  const Vec3 worldEuler = euler();
+  const Vec3 worldScale = lossyScale();
+
+  if (SceneObject* old = parent()) old->removeChild(id_);
+  parent_ = newParent ? newParent->id() : ObjectId{};
+  if (newParent) newParent->children_.push_back(id_);
+
+  if (keepWorld) {
+    if (!newParent) {
+      localPosition_ = worldPos;
+      localEuler_ = worldEuler;
+      localScale_ = worldScale;
+    } else {
+      localPosition_ = newParent->localToWorld().inverse().apply(worldPos);
+      const Mat3 parentRot = newParent->worldRotation();
+      localEuler_ = parentRot.isIdentity() ? worldEuler : (parentRot.transposed() * worldRot).toEuler();
+      const Vec3 ps = newParent->lossyScale();
+      localScale_ = {ps.x != 0 ? worldScale.x / ps.x : 0, ps.y != 0 ? worldScale.y / ps.y : 0,
+                     ps.z != 0 ? worldScale.z / ps.z : 0};
+    }
+  }
+  refreshActive();
+}
+
+// --- transform ---------------------------------------------------------------
+
+Mat3 SceneObject::worldRotation() const {
+  Mat3 r = Mat3::fromEuler(localEuler_);
+  for (SceneObject* p = parent(); p; p = p->parent()) r = Mat3::fromEuler(p->localEuler_) * r;
+  return r;
+}
+
+Vec3 SceneObject::euler() const {
+  // Exact read-back when no ancestor is rotated; decomposition otherwise.
+  bool ancestorsRotated = false;
+  for (SceneObject* p = parent(); p; p = p->parent())
+    if (!(p->localEuler_ == Vec3{})) {
+      ancestorsRotated = true;
+      break;
+    }
+  if (!ancestorsRotated) return localEuler_;
+  return worldRotation().toEuler();
+}
+
+void SceneObject::setEuler(Vec3 world) {
+  SceneObject* p = parent();
+  if (!p) {
+    localEuler_ = world;
+    return;
+  }
+  const Mat3 parentRot = p->worldRotation();
+  if (parentRot.isIdentity()) {
+    localEuler_ = world;
+    return;
+  }
+  localEuler_ = (parentRot.transposed() * Mat3::fromEuler(world)).toEuler();
+}
+
+Vec3 SceneObject::lossyScale() const {
+  Vec3 s = localScale_;
+  for (SceneObject* p = parent(); p; p = p->parent()) {
+    s.x *= p->localScale_.x;
+    s.y *= p->localScale_.y;
+    s.z *= p->localScale_.z;
+  }
+  return s;
+}
+
+Affine SceneObject::localToWorld() const {
+  Affine local{Mat3::fromEuler(localEuler_) * Mat3::scale(localScale_), localPosition_};
+  if (SceneObject* p = parent()) return p->localToWorld() * local;
+  return local;
+}
+
+Vec3 SceneObject::position() const {
+  if (SceneObject* p = parent()) return p->localToWorld().apply(localPosition_);
+  return localPosition_;
+}
+
+void SceneObject::setPosition(Vec3 world) {
+  if (SceneObject* p = parent()) {
+    localPosition_ = p->localToWorld().inverse().apply(world);
+    return;
+  }
+  localPosition_ = world;
+}
+
+void SceneObject::translate(Vec3 delta) {
+  if (!parent()) {
+    localPosition_ += Mat3::fromEuler(localEuler_) * delta;
+    return;
+  }
+  setPosition(position() + worldRotation() * delta);
+}
+
+// --- ObjectRef ---------------------------------------------------------------
+
+SceneObject* ObjectRef::get() const {
+  Engine* e = Engine::current();
+  return e ? e->resolve(id_) : nullptr;
+}
+
+}  // namespace fl

@@ -1,0 +1,5 @@
+#pragma once
+namespace fl::game {
+/// Registers every behaviour of the game with the engine's type registry.
+void registerGameTypes();
+}  // namespace fl::game
