@@ -15,6 +15,8 @@ namespace fl {
 
 class Engine;
 class SceneObject;
+struct AnimatorController;
+struct LayerMatrix;
 
 struct ComponentDesc {
   std::string type;
@@ -55,6 +57,11 @@ class ContentDB {
 
   std::map<std::string, SceneDesc> scenes;
   std::map<std::string, ObjectDesc> templates;
+  std::map<std::string, std::shared_ptr<const AnimatorController>> controllers;  // content/anim/
+  std::vector<std::string> sprites;  // content/art/*.svg, names without extension
+  std::vector<std::string> sounds;   // content/sounds/*.json, names without extension
+  std::string firstScene;            // content/app.json
+  std::string root;                  // the content folder
 };
 
 }  // namespace fl

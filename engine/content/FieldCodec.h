@@ -11,6 +11,7 @@
 #include "engine/content/Assets.h"
 #include "engine/core/Math.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/TypeInfo.h"
 
 namespace fl {
 
@@ -25,6 +26,12 @@ class FieldReader {
   virtual void requireSprite(const std::string& name) = 0;
   virtual void requireSound(const std::string& name) = 0;
   virtual const ObjectDesc* templ(const std::string& name) = 0;
+  /// Checks that the object at `objectPath` ("" = the object being read) has a
+  /// component with operation `op` that accepts an argument of kind `given`.
+  virtual void requireOperation(const std::string& objectPath, const std::string& op,
+                                ArgKind given) = 0;
+  /// True while content is only being checked (no live objects exist).
+  virtual bool checking() const = 0;
   /// Content lookups by other modules (animator controllers, ...).
   virtual const class ContentDB& content() const = 0;
 };

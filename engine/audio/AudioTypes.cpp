@@ -1,0 +1,5 @@
+#include "engine/content/EngineTypes.h"
+
+namespace fl {
+void registerAudioTypes() {}
+}  // namespace fl
