@@ -1,11 +1,34 @@
 #pragma once
+// Sound output behind a small table of functions. The null back end (the
+// default, and what CI and headless runs use) plays nothing; plays still
+// reach the trace as "sound" events.
+#include <memory>
+#include <string>
+
 namespace fl {
+
 class Engine;
+
+/// What a sound device must do. Clips are referred to by name (a recipe of
+/// content/sounds/); `source` identifies the AudioSource so that stop()
+/// silences only what that source plays.
+struct AudioBackend {
+  virtual ~AudioBackend() = default;
+  virtual void playOneShot(const void* source, const std::string& clip, float volume) = 0;
+  virtual void stopSource(const void* source) = 0;
+};
+
 class AudioSystem {
  public:
   explicit AudioSystem(Engine& e) : engine_(e) {}
+  /// Null restores the silent back end.
+  void setBackend(std::unique_ptr<AudioBackend> b) { backend_ = std::move(b); }
+  AudioBackend* backend() const { return backend_.get(); }
+  Engine& engine() const { return engine_; }
 
  private:
   Engine& engine_;
+  std::unique_ptr<AudioBackend> backend_;
 };
+
 }  // namespace fl
