@@ -18,11 +18,17 @@ RoutineId Behaviour::startRoutine(Routine r, std::string_view name) {
   return engine().routines().start(*this, name, std::move(r));
 }
 
-void Behaviour::stopRoutine(std::string_view name) { engine().routines().stop(*this, name); }
+void Behaviour::stopRoutine(std::string_view name) {
+  engine().routines().stop(*this, name);
+}
 
-void Behaviour::stopRoutine(RoutineId id) { engine().routines().stop(id); }
+void Behaviour::stopRoutine(RoutineId id) {
+  engine().routines().stop(id);
+}
 
-void Behaviour::stopAllRoutines() { engine().routines().stopAll(*this); }
+void Behaviour::stopAllRoutines() {
+  engine().routines().stopAll(*this);
+}
 
 int Behaviour::runningRoutines(std::string_view name) const {
   return engine().routines().count(*this, name);

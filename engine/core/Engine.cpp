@@ -1,13 +1,12 @@
 #include "engine/core/Engine.h"
 
-#include "engine/core/Behaviour.h"
-
 #include <algorithm>
 #include <cstdio>
 
 #include "engine/anim/AnimationSystem.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/content/ContentDB.h"
+#include "engine/core/Behaviour.h"
 #include "engine/input/Input.h"
 #include "engine/physics/TriggerWorld.h"
 #include "engine/scene/SceneManager.h"
@@ -20,9 +19,13 @@ namespace {
 Engine* g_current = nullptr;
 }
 
-Engine* Engine::current() { return g_current; }
+Engine* Engine::current() {
+  return g_current;
+}
 
-Engine& Component::engine() const { return object_->engine(); }
+Engine& Component::engine() const {
+  return object_->engine();
+}
 
 Engine::Engine() {
   g_current = this;

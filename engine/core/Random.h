@@ -28,7 +28,8 @@ class Random {
     // Rejection keeps every value equally likely.
     const std::uint64_t limit = (std::uint64_t(1) << 32) / span * span;
     std::uint64_t v;
-    do v = engine_(); while (v >= limit);
+    do v = engine_();
+    while (v >= limit);
     return int(std::int64_t(lo) + std::int64_t(v % span));
   }
   /// Uniform in [0, 1].

@@ -27,7 +27,9 @@ PoolState& pool() {
   return s;
 }
 
-std::size_t classOf(std::size_t size) { return (size + kGranule - 1) / kGranule; }
+std::size_t classOf(std::size_t size) {
+  return (size + kGranule - 1) / kGranule;
+}
 
 }  // namespace
 
@@ -58,6 +60,8 @@ void RoutineFramePool::release(void* ptr, std::size_t size) noexcept {
   std::free(ptr);
 }
 
-std::size_t RoutineFramePool::heapAllocations() { return pool().heapAllocations; }
+std::size_t RoutineFramePool::heapAllocations() {
+  return pool().heapAllocations;
+}
 
 }  // namespace fl

@@ -85,8 +85,14 @@ struct WaitAwaiter {
   void await_resume() const noexcept {}
 };
 
-inline WaitAwaiter wait(float seconds) { return {WaitKind::Seconds, seconds}; }
-inline WaitAwaiter nextFrame() { return {WaitKind::NextFrame, 0}; }
-inline WaitAwaiter endOfFrame() { return {WaitKind::EndOfFrame, 0}; }
+inline WaitAwaiter wait(float seconds) {
+  return {WaitKind::Seconds, seconds};
+}
+inline WaitAwaiter nextFrame() {
+  return {WaitKind::NextFrame, 0};
+}
+inline WaitAwaiter endOfFrame() {
+  return {WaitKind::EndOfFrame, 0};
+}
 
 }  // namespace fl

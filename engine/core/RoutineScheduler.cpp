@@ -4,15 +4,19 @@
 
 namespace fl {
 
-RoutineScheduler::RoutineScheduler() { entries_.reserve(256); }
+RoutineScheduler::RoutineScheduler() {
+  entries_.reserve(256);
+}
 
-RoutineScheduler::~RoutineScheduler() { clear(); }
+RoutineScheduler::~RoutineScheduler() {
+  clear();
+}
 
 RoutineId RoutineScheduler::start(Behaviour& owner, std::string_view name, Routine r) {
   if (!r.valid()) return {};
   const std::uint64_t serial = nextSerial_++;
-  entries_.push_back(Entry{&owner, name, r.release(), serial, WaitKind::None, 0, frame_, false,
-                           false});
+  entries_.push_back(
+      Entry{&owner, name, r.release(), serial, WaitKind::None, 0, frame_, false, false});
   const std::size_t index = entries_.size() - 1;
   ++passDepth_;
   step(index);

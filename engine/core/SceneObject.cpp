@@ -12,7 +12,9 @@ SceneObject::SceneObject(Engine& engine, ObjectId id, std::string name, int scen
 
 SceneObject::~SceneObject() = default;
 
-SceneObject* SceneObject::parent() const { return engine_->resolve(parent_); }
+SceneObject* SceneObject::parent() const {
+  return engine_->resolve(parent_);
+}
 
 SceneObject* SceneObject::child(std::size_t i) const {
   return i < children_.size() ? engine_->resolve(children_[i]) : nullptr;
@@ -122,7 +124,8 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorld) {
     } else {
       localPosition_ = newParent->localToWorld().inverse().apply(worldPos);
       const Mat3 parentRot = newParent->worldRotation();
-      localEuler_ = parentRot.isIdentity() ? worldEuler : (parentRot.transposed() * worldRot).toEuler();
+      localEuler_ =
+          parentRot.isIdentity() ? worldEuler : (parentRot.transposed() * worldRot).toEuler();
       const Vec3 ps = newParent->lossyScale();
       localScale_ = {ps.x != 0 ? worldScale.x / ps.x : 0, ps.y != 0 ? worldScale.y / ps.y : 0,
                      ps.z != 0 ? worldScale.z / ps.z : 0};

@@ -14,7 +14,7 @@ struct Time {
   float unscaledDeltaTime = 0.0f;  ///< capped, unscaled
   double time = 0.0;               ///< scaled game time, this frame included
   double unscaledTime = 0.0;
-  std::uint64_t frameCount = 0;    ///< frames begun so far; the first frame is 1
+  std::uint64_t frameCount = 0;  ///< frames begun so far; the first frame is 1
 };
 
 }  // namespace fl

@@ -4,7 +4,9 @@
 
 namespace fl {
 
-Trace::~Trace() { close(); }
+Trace::~Trace() {
+  close();
+}
 
 bool Trace::open(const std::string& path) {
   close();
@@ -25,8 +27,10 @@ void Trace::attach(std::FILE* f) {
 }
 
 void Trace::close() {
-  if (out_ && owned_) std::fclose(out_);
-  else if (out_) std::fflush(out_);
+  if (out_ && owned_)
+    std::fclose(out_);
+  else if (out_)
+    std::fflush(out_);
   out_ = nullptr;
   owned_ = false;
 }

@@ -3,10 +3,9 @@
 // Writers guard with on() or pass a filler that runs only when tracing is on,
 // so a switched-off trace costs one branch.
 #include <cstdio>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 namespace fl {
 

@@ -6,11 +6,16 @@ namespace fl {
 
 std::string_view argKindName(ArgKind k) {
   switch (k) {
-    case ArgKind::None: return "none";
-    case ArgKind::Int: return "int";
-    case ArgKind::Float: return "float";
-    case ArgKind::Bool: return "bool";
-    case ArgKind::String: return "string";
+    case ArgKind::None:
+      return "none";
+    case ArgKind::Int:
+      return "int";
+    case ArgKind::Float:
+      return "float";
+    case ArgKind::Bool:
+      return "bool";
+    case ArgKind::String:
+      return "string";
   }
   return "?";
 }
@@ -39,26 +44,53 @@ bool coerceArg(const OpArg& in, ArgKind want, OpArg& out) {
       out = std::monostate{};
       return true;  // an argument given to a no-argument operation is ignored
     case ArgKind::Int:
-      if (auto* i = std::get_if<int>(&in)) { out = *i; return true; }
+      if (auto* i = std::get_if<int>(&in)) {
+        out = *i;
+        return true;
+      }
       if (auto* f = std::get_if<float>(&in)) {
         if (std::floor(*f) != *f) return false;
         out = static_cast<int>(*f);
         return true;
       }
-      if (std::holds_alternative<std::monostate>(in)) { out = 0; return true; }
+      if (std::holds_alternative<std::monostate>(in)) {
+        out = 0;
+        return true;
+      }
       return false;
     case ArgKind::Float:
-      if (auto* f = std::get_if<float>(&in)) { out = *f; return true; }
-      if (auto* i = std::get_if<int>(&in)) { out = static_cast<float>(*i); return true; }
-      if (std::holds_alternative<std::monostate>(in)) { out = 0.0f; return true; }
+      if (auto* f = std::get_if<float>(&in)) {
+        out = *f;
+        return true;
+      }
+      if (auto* i = std::get_if<int>(&in)) {
+        out = static_cast<float>(*i);
+        return true;
+      }
+      if (std::holds_alternative<std::monostate>(in)) {
+        out = 0.0f;
+        return true;
+      }
       return false;
     case ArgKind::Bool:
-      if (auto* b = std::get_if<bool>(&in)) { out = *b; return true; }
-      if (std::holds_alternative<std::monostate>(in)) { out = false; return true; }
+      if (auto* b = std::get_if<bool>(&in)) {
+        out = *b;
+        return true;
+      }
+      if (std::holds_alternative<std::monostate>(in)) {
+        out = false;
+        return true;
+      }
       return false;
     case ArgKind::String:
-      if (auto* s = std::get_if<std::string>(&in)) { out = *s; return true; }
-      if (std::holds_alternative<std::monostate>(in)) { out = std::string(); return true; }
+      if (auto* s = std::get_if<std::string>(&in)) {
+        out = *s;
+        return true;
+      }
+      if (std::holds_alternative<std::monostate>(in)) {
+        out = std::string();
+        return true;
+      }
       return false;
   }
   return false;

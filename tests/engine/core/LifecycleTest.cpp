@@ -1,0 +1,223 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "Probe.h"
+#include "engine/core/Engine.h"
+
+namespace fl {
+namespace {
+
+using test::Probe;
+using test::probeLog;
+using ::testing::ElementsAre;
+
+class Lifecycle : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    registerType<Probe>("Probe");
+    probeLog().clear();
+  }
+  Probe& probe(SceneObject& o, const std::string& label) {
+    auto& p = o.addComponent<Probe>();
+    p.label = label;
+    return p;
+  }
+  Engine engine;
+};
+
+TEST_F(Lifecycle, AwakeOnceAtFirstActivationThenEnableEachTimeAndStartBeforeFirstUpdate) {
+  SceneObject& o = engine.createObject("o");
+  o.setActive(false);
+  Probe& p = probe(o, "a");
+  p.label = "a";
+  EXPECT_TRUE(probeLog().empty()) << "an inactive object runs nothing";
+
+  o.setActive(true);
+  engine.step(1 / 60.f);
+  o.setActive(false);
+  o.setActive(true);
+  engine.step(1 / 60.f);
+  EXPECT_THAT(probeLog(), ElementsAre("a:awake", "a:enable", "a:start", "a:update", "a:disable",
+                                      "a:enable", "a:update"));
+}
+
+TEST_F(Lifecycle, AllComponentsOfAnObjectAwakeBeforeAnyIsEnabled) {
+  SceneObject& o = engine.createObject("o");
+  o.setActive(false);
+  probe(o, "first");
+  probe(o, "second");
+  o.setActive(true);
+  EXPECT_THAT(probeLog(),
+              ElementsAre("first:awake", "second:awake", "first:enable", "second:enable"));
+}
+
+TEST_F(Lifecycle, ActivationFollowsTheHierarchy) {
+  SceneObject& root = engine.createObject("root");
+  root.setActive(false);
+  SceneObject& child = engine.createObject("child", &root);
+  SceneObject& grandchild = engine.createObject("grandchild", &child);
+  probe(root, "root");
+  probe(child, "child");
+  probe(grandchild, "grandchild");
+  child.setActive(false);  // parent inactive: nothing runs, flag kept
+
+  root.setActive(true);
+  EXPECT_TRUE(root.activeInHierarchy());
+  EXPECT_FALSE(child.activeInHierarchy());
+  EXPECT_TRUE(grandchild.activeSelf());
+  EXPECT_FALSE(grandchild.activeInHierarchy());
+
+  child.setActive(true);
+  root.setActive(false);
+  EXPECT_FALSE(grandchild.activeInHierarchy());
+  EXPECT_TRUE(grandchild.activeSelf());
+  EXPECT_THAT(probeLog(), ElementsAre("root:awake", "root:enable", "child:awake", "child:enable",
+                                      "grandchild:awake", "grandchild:enable", "root:disable",
+                                      "child:disable", "grandchild:disable"));
+}
+
+TEST_F(Lifecycle, ReparentingUnderAnInactiveParentDeactivates) {
+  SceneObject& off = engine.createObject("off");
+  off.setActive(false);
+  SceneObject& o = engine.createObject("o");
+  o.setActive(false);
+  probe(o, "o");
+  o.setActive(true);
+  o.setParent(&off);
+  EXPECT_FALSE(o.activeInHierarchy());
+  o.setParent(nullptr);
+  EXPECT_TRUE(o.activeInHierarchy());
+  EXPECT_THAT(probeLog(), ElementsAre("o:awake", "o:enable", "o:disable", "o:enable"));
+}
+
+// Activates another object from its own update: the newcomer starts and
+// updates from the next frame on, never twice in one frame.
+class Spawner : public Behaviour {
+ public:
+  ObjectRef other;
+  int frames = 0;
+  void update() override {
+    if (++frames == 1) other->setActive(true);
+  }
+};
+
+TEST_F(Lifecycle, ObjectsActivatedDuringUpdateStartNextFrame) {
+  SceneObject& late = engine.createObject("late");
+  late.setActive(false);
+  probe(late, "late");
+  SceneObject& s = engine.createObject("spawner");
+  s.addComponent<Spawner>().other = &late;
+
+  engine.step(1 / 60.f);
+  EXPECT_THAT(probeLog(), ElementsAre("late:awake", "late:enable"));
+  engine.step(1 / 60.f);
+  EXPECT_THAT(probeLog(), ElementsAre("late:awake", "late:enable", "late:start", "late:update"));
+}
+
+TEST_F(Lifecycle, DestroyIsDeferredToTheEndOfTheFrameAndHandlesGoStale) {
+  SceneObject& o = engine.createObject("o");
+  engine.createObject("child", &o);
+  probe(o, "o");
+  ObjectRef ref = &o;
+  engine.destroy(o);
+  EXPECT_TRUE(ref) << "still there until the frame ends";
+  engine.step(1 / 60.f);
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(engine.findAny("child"), nullptr);
+  EXPECT_EQ(probeLog().back(), "o:destroy");
+
+  // The slot is reused with a new generation: the old handle stays dead.
+  SceneObject& n = engine.createObject("n");
+  EXPECT_EQ(n.id().index, ref.id().index);
+  EXPECT_FALSE(ref);
+}
+
+TEST_F(Lifecycle, FindsActiveObjectsByTagAndName) {
+  SceneObject& a = engine.createObject("a");
+  a.setTag("box");
+  SceneObject& b = engine.createObject("b");
+  b.setTag("box");
+  SceneObject& c = engine.createObject("c");
+  c.setTag("box");
+  c.setActive(false);
+
+  EXPECT_EQ(engine.findWithTag("box"), &a);
+  EXPECT_EQ(engine.findAllWithTag("box"), (std::vector<SceneObject*>{&a, &b}));
+  EXPECT_EQ(engine.findWithTag("Box"), nullptr) << "tags are case-sensitive";
+  EXPECT_EQ(engine.find("c"), nullptr);
+  EXPECT_EQ(engine.findAny("c"), &c);
+  a.setActive(false);
+  EXPECT_EQ(engine.findWithTag("box"), &b);
+}
+
+class Target : public Behaviour {
+ public:
+  int hits = 0;
+  int last = 0;
+  std::string said;
+  void Hit() { ++hits; }
+  void HitWith(int v) { last = v; }
+  void Say(const std::string& s) { said = s; }
+  static void reflect(TypeBuilder<Target>& t) {
+    t.op("Hit", &Target::Hit).op("HitWith", &Target::HitWith).op("Say", &Target::Say);
+  }
+};
+
+TEST_F(Lifecycle, OperationsAreCalledByNameWithTheirArgument) {
+  registerType<Target>("Target");
+  SceneObject& o = engine.createObject("o");
+  auto& t = o.addComponent<Target>();
+  EXPECT_TRUE(engine.callOperation(o, "Hit"));
+  EXPECT_TRUE(engine.callOperation(o, "HitWith", 7));
+  EXPECT_TRUE(engine.callOperation(o, "HitWith", 3.0f)) << "a whole float is an int";
+  EXPECT_FALSE(engine.callOperation(o, "HitWith", 2.5f));
+  EXPECT_FALSE(engine.callOperation(o, "HitWith", std::string("x")));
+  EXPECT_TRUE(engine.callOperation(o, "Say", std::string("hi")));
+  EXPECT_FALSE(engine.callOperation(o, "Missing"));
+  EXPECT_EQ(t.hits, 1);
+  EXPECT_EQ(t.last, 3);
+  EXPECT_EQ(t.said, "hi");
+}
+
+TEST(FrameTime, IsCappedThenScaled) {
+  Engine engine;
+  engine.step(2.0f);
+  EXPECT_FLOAT_EQ(engine.time().unscaledDeltaTime, Time::kMaxFrame);
+  EXPECT_FLOAT_EQ(engine.time().deltaTime, Time::kMaxFrame);
+  engine.setTimeScale(0.5f);
+  engine.step(0.1f);
+  EXPECT_FLOAT_EQ(engine.time().deltaTime, 0.05f);
+  engine.setTimeScale(0);
+  const double t = engine.time().time;
+  engine.step(0.1f);
+  EXPECT_EQ(engine.time().deltaTime, 0.0f);
+  EXPECT_EQ(engine.time().time, t);
+  EXPECT_EQ(engine.time().frameCount, 3u);
+}
+
+TEST(RandomSource, RangesAndSeeds) {
+  Random a(42), b(42);
+  bool sawLo = false, sawHi = false;
+  for (int i = 0; i < 20000; ++i) {
+    const int v = a.range(1, 6);
+    EXPECT_EQ(v, b.range(1, 6)) << "same seed, same numbers";
+    ASSERT_GE(v, 1);
+    ASSERT_LT(v, 6) << "the upper end is excluded";
+    sawLo |= v == 1;
+    sawHi |= v == 5;
+  }
+  EXPECT_TRUE(sawLo && sawHi);
+  EXPECT_EQ(a.range(3, 3), 3);
+  // Floats include both ends: the extremes of the generator map onto them.
+  Random r(7);
+  for (int i = 0; i < 1000; ++i) {
+    const float f = r.range(-2.0f, 2.0f);
+    ASSERT_GE(f, -2.0f);
+    ASSERT_LE(f, 2.0f);
+  }
+  EXPECT_EQ(Random(1).range(0, 1000000), Random(1).range(0, 1000000));
+  EXPECT_NE(Random(1).range(0, 1000000), Random(2).range(0, 1000000));
+}
+
+}  // namespace
+}  // namespace fl

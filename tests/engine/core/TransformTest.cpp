@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/core/Engine.h"
+
+namespace fl {
+namespace {
+
+constexpr float kEps = 1e-5f;
+
+void expectNear(Vec3 a, Vec3 b, float eps = kEps) {
+  EXPECT_NEAR(a.x, b.x, eps);
+  EXPECT_NEAR(a.y, b.y, eps);
+  EXPECT_NEAR(a.z, b.z, eps);
+}
+
+// An object's own -X axis is where it rides; these are the headings the game
+// relies on for the skier, the zombies and the snowballs.
+struct HeadingCase {
+  Vec3 euler;
+  Vec2 expected;
+};
+
+class Heading : public ::testing::TestWithParam<HeadingCase> {};
+
+TEST_P(Heading, OwnNegativeXAxisPointsWhereTheGameExpects) {
+  Engine engine;
+  SceneObject& o = engine.createObject("o");
+  o.setEuler(GetParam().euler);
+  const Vec3 d = o.transformDirection({-1, 0, 0});
+  EXPECT_NEAR(d.x, GetParam().expected.x, kEps);
+  EXPECT_NEAR(d.y, GetParam().expected.y, kEps);
+  EXPECT_NEAR(d.z, 0, kEps);
+}
+
+float c(float deg) {
+  return std::cos(deg * kDegToRad);
+}
+float s(float deg) {
+  return std::sin(deg * kDegToRad);
+}
+
+INSTANTIATE_TEST_SUITE_P(Angles, Heading,
+                         ::testing::Values(HeadingCase{{0, 0, 15}, {-c(15), -s(15)}},
+                                           HeadingCase{{0, 180, 15}, {c(15), -s(15)}},
+                                           HeadingCase{{0, 0, 0}, {-1, 0}},
+                                           HeadingCase{{0, 180, 0}, {1, 0}},
+                                           HeadingCase{{0, 0, -30}, {-c(-30), -s(-30)}},
+                                           HeadingCase{{0, 180, 40}, {c(40), -s(40)}}));
+
+TEST(EulerReadBack, IsExactAfterSettingAndAfterReparentingUnderUnrotatedParents) {
+  Engine engine;
+  SceneObject& holder = engine.createObject("holder");
+  holder.setPosition({3, -2, 0});
+  holder.setLocalScale({2, 2, 1});
+  SceneObject& o = engine.createObject("o");
+
+  for (float z : {15.0f, 7.3f, -12.5f, 0.1f}) {
+    o.setParent(nullptr);
+    o.setEuler({0, 180, z});
+    EXPECT_EQ(o.euler().y, 180.0f);
+    EXPECT_EQ(o.euler().z, z);
+
+    o.setParent(&holder);  // keeps the world rotation
+    EXPECT_EQ(o.euler().y, 180.0f);
+    EXPECT_EQ(o.euler().z, z);
+    o.setParent(nullptr);
+    EXPECT_EQ(o.euler().y, 180.0f);
+    EXPECT_EQ(o.euler().z, z);
+
+    o.setEuler({0, 0, z});
+    EXPECT_EQ(o.euler().y, 0.0f);
+    EXPECT_EQ(o.euler().x, 0.0f);
+    EXPECT_EQ(o.euler().z, z);
+  }
+}
+
+TEST(EulerReadBack, UnderARotatedParentDecomposesToTheSameWorldRotation) {
+  Engine engine;
+  SceneObject& ball = engine.createObject("ball");
+  ball.setEuler({0, 0, 73});
+  SceneObject& o = engine.createObject("o");
+  o.setEuler({0, 180, 20});
+  const Mat3 before = o.worldRotation();
+
+  o.setParent(&ball);
+  const Mat3 after = o.worldRotation();
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) EXPECT_NEAR(before.m[i][j], after.m[i][j], 1e-5f);
+  // The ball turns; detaching keeps whatever world rotation the skier has then.
+  ball.setEuler({0, 0, 73 + 90});
+  o.setParent(nullptr);
+  EXPECT_NEAR(std::fabs(o.euler().y), 180.0f, 1e-3f);
+  EXPECT_NEAR(o.euler().z, 20 - 90, 1e-3f);
+}
+
+TEST(Reparenting, KeepsWorldPositionRotationAndScale) {
+  Engine engine;
+  SceneObject& parent = engine.createObject("p");
+  parent.setPosition({10, 5, 0});
+  parent.setEuler({0, 0, 90});
+  parent.setLocalScale({2, -1, 1});
+  SceneObject& o = engine.createObject("o");
+  o.setPosition({1, 2, 0});
+  o.setEuler({0, 0, 30});
+  o.setLocalScale({3, 3, 1});
+
+  o.setParent(&parent);
+  expectNear(o.position(), {1, 2, 0}, 1e-4f);
+  const Vec3 ls = o.lossyScale();
+  EXPECT_NEAR(std::fabs(ls.x), 3, 1e-5f);
+  EXPECT_NEAR(std::fabs(ls.y), 3, 1e-5f);
+
+  parent.setPosition({20, 5, 0});  // children ride along
+  expectNear(o.position(), {11, 2, 0}, 1e-4f);
+
+  o.setParent(nullptr);
+  expectNear(o.position(), {11, 2, 0}, 1e-4f);
+  expectNear(o.localPosition(), {11, 2, 0}, 1e-4f);
+}
+
+TEST(Reparenting, RefusesCycles) {
+  Engine engine;
+  SceneObject& a = engine.createObject("a");
+  SceneObject& b = engine.createObject("b", &a);
+  a.setParent(&b);
+  EXPECT_EQ(a.parent(), nullptr);
+  EXPECT_EQ(b.parent(), &a);
+}
+
+TEST(Translate, MovesAlongOwnAxesByAWorldDistanceThatScaleDoesNotChange) {
+  Engine engine;
+  SceneObject& parent = engine.createObject("p");
+  parent.setLocalScale({0.5f, 0.5f, 1});
+  SceneObject& o = engine.createObject("o", &parent);
+  o.setLocalScale({4, 4, 1});
+  o.setEuler({0, 180, 15});
+  const Vec3 start = o.position();
+  o.translate({-2, 0, 0});
+  const Vec3 moved = o.position() - start;
+  EXPECT_NEAR(moved.x, 2 * c(15), kEps);
+  EXPECT_NEAR(moved.y, -2 * s(15), kEps);
+  EXPECT_NEAR(moved.length(), 2, kEps);
+}
+
+TEST(WorldPosition, FollowsParentRotationAndMirroring) {
+  Engine engine;
+  SceneObject& p = engine.createObject("p");
+  p.setPosition({1, 1, 0});
+  p.setEuler({0, 180, 0});  // mirrors x
+  SceneObject& o = engine.createObject("o", &p);
+  o.setLocalPosition({2, 3, 0});
+  expectNear(o.position(), {-1, 4, 0});
+  o.setPosition({5, 5, 0});
+  expectNear(o.localPosition(), {-4, 4, 0});
+}
+
+TEST(Euler, ZThenXThenYOrder) {
+  // A rotation about X tilts what Z already turned: the effect axis case.
+  const Mat3 r = Mat3::fromEuler({90, 0, 90});
+  // Z 90 takes +X to +Y; X 90 then takes +Y to +Z.
+  const Vec3 v = r * Vec3{1, 0, 0};
+  EXPECT_NEAR(v.x, 0, kEps);
+  EXPECT_NEAR(v.y, 0, kEps);
+  EXPECT_NEAR(v.z, 1, kEps);
+  // Round trip through the decomposition.
+  for (Vec3 e : {Vec3{10, 20, 30}, Vec3{-40, 170, -5}, Vec3{0, 180, 15}, Vec3{-80, -90, 90}}) {
+    const Mat3 m = Mat3::fromEuler(e);
+    const Mat3 back = Mat3::fromEuler(m.toEuler());
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) EXPECT_NEAR(m.m[i][j], back.m[i][j], 1e-4f);
+  }
+}
+
+}  // namespace
+}  // namespace fl
