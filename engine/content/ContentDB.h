@@ -4,10 +4,9 @@
 // Scenes and templates are kept as descriptions and instantiated on demand.
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Math.h"
 
@@ -45,15 +44,43 @@ class ContentDB {
  public:
   ContentDB();
   ~ContentDB();
+  ContentDB(ContentDB&&) noexcept;
+  ContentDB& operator=(ContentDB&&) noexcept;
 
-  /// Instantiates `desc` (and its children) under `parent` in scene `scene`;
-  /// fields are applied after every object of the tree exists, then the root
-  /// is activated according to its flag.
+  /// Instantiates `desc` (and its children) under `parent` in scene `scene`
+  /// (-1: the parent's, or the engine's active scene).
+  ///
+  /// In order: the whole tree is made with the root inactive, so no callback
+  /// runs yet; tags, transforms and components follow; then every field is
+  /// read, with object paths resolved inside this tree (see ContentReaders.h);
+  /// then the children take their own active flags and the root takes its
+  /// flag last. Callbacks (awake, onEnable) therefore see every field of every
+  /// object of the tree already set. Throws ContentError for a description
+  /// that doesn't check (unknown type, field, path, asset), leaving nothing
+  /// behind.
   SceneObject* instantiate(Engine& engine, const ObjectDesc& desc, SceneObject* parent,
                            int scene) const;
 
+  /// Instantiates every root of a scene as one tree: references across roots
+  /// resolve, and the roots are activated in file order only once all fields
+  /// of all of them are set. Returns the roots in file order.
+  std::vector<SceneObject*> instantiateScene(Engine& engine, const SceneDesc& desc,
+                                             int scene) const;
+
+  /// Reads and checks the whole content folder `dir` (layout and formats in
+  /// ContentLoader.h). On success it replaces what this database held; on the
+  /// first mistake it throws ContentError and leaves this database unchanged.
+  void load(const std::string& dir);
+
+  /// Checks every scene and template against the type registry and the asset
+  /// names held here, as load() does after parsing. Throws ContentError.
+  void validate() const;
+
   const SceneDesc* scene(const std::string& name) const;
   const ObjectDesc* templ(const std::string& name) const;
+  const AnimatorController* controller(const std::string& name) const;
+  bool hasSprite(const std::string& name) const;
+  bool hasSound(const std::string& name) const;
 
   std::map<std::string, SceneDesc> scenes;
   std::map<std::string, ObjectDesc> templates;

@@ -1,0 +1,16 @@
+#include "Probes.h"
+
+namespace fl::test {
+
+void registerProbes() {
+  static const bool once = [] {
+    registerType<Linker>("Linker");
+    registerType<Pressable>("Pressable");
+    registerType<Clicker>("Clicker");
+    registerType<Assetful>("Assetful");
+    return true;
+  }();
+  (void)once;
+}
+
+}  // namespace fl::test

@@ -1,0 +1,111 @@
+#pragma once
+// Component types that content tests place on objects: one that records what
+// it saw when its callbacks ran, a button-like one whose binding names a
+// target and an operation, and one that holds asset references.
+#include <string>
+#include <vector>
+
+#include "engine/content/TypeBuilder.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/SceneObject.h"
+
+namespace fl::test {
+
+inline std::vector<std::string>& contentLog() {
+  static std::vector<std::string> log;
+  return log;
+}
+
+/// Records "label:awake:<target name>" and "label:enable", so a test sees
+/// both the order of callbacks and whether fields were set before them.
+class Linker : public Behaviour {
+ public:
+  std::string label = "?";
+  ObjectRef target;
+  std::vector<ObjectRef> others;
+  int number = 0;
+
+  void awake() override {
+    contentLog().push_back(label + ":awake:" + (target ? target->name() : std::string("null")));
+  }
+  void onEnable() override { contentLog().push_back(label + ":enable"); }
+
+  static void reflect(TypeBuilder<Linker>& t) {
+    t.field("label", &Linker::label)
+        .field("target", &Linker::target)
+        .field("others", &Linker::others)
+        .field("number", &Linker::number);
+  }
+};
+
+/// A target for buttons: operations of each argument kind.
+class Pressable : public Behaviour {
+ public:
+  int presses = 0;
+  int level = 0;
+  void Press() { ++presses; }
+  void SetLevel(int l) { level = l; }
+  void Say(const std::string&) {}
+  static void reflect(TypeBuilder<Pressable>& t) {
+    t.op("Press", &Pressable::Press)
+        .op("SetLevel", &Pressable::SetLevel)
+        .op("Say", &Pressable::Say);
+  }
+};
+
+/// What a button binds to: {"target": path, "op": name, "arg": value?}.
+struct ClickBinding {
+  ObjectRef object;
+  std::string op;
+};
+
+}  // namespace fl::test
+
+namespace fl {
+template <>
+struct FieldCodec<test::ClickBinding> {
+  static std::string_view typeName() { return "click"; }
+  static void read(const nlohmann::json& j, test::ClickBinding& v, FieldReader& r) {
+    if (!j.is_object() || !j.contains("target") || !j.contains("op"))
+      r.fail("expected {target, op}");
+    const std::string target = j["target"].get<std::string>();
+    v.op = j["op"].get<std::string>();
+    ArgKind kind = ArgKind::None;
+    if (j.contains("arg")) {
+      const auto& a = j["arg"];
+      kind = a.is_boolean()          ? ArgKind::Bool
+             : a.is_number_integer() ? ArgKind::Int
+             : a.is_number()         ? ArgKind::Float
+             : a.is_string()         ? ArgKind::String
+                                     : ArgKind::None;
+    }
+    r.requireOperation(target, v.op, kind);
+    v.object = r.object(target);
+  }
+};
+}  // namespace fl
+
+namespace fl::test {
+
+class Clicker : public Behaviour {
+ public:
+  ClickBinding onClick;
+  static void reflect(TypeBuilder<Clicker>& t) { t.field("onClick", &Clicker::onClick); }
+};
+
+class Assetful : public Behaviour {
+ public:
+  SpriteRef sprite;
+  SoundRef sound;
+  TemplateRef prefab;
+  static void reflect(TypeBuilder<Assetful>& t) {
+    t.field("sprite", &Assetful::sprite)
+        .field("sound", &Assetful::sound)
+        .field("prefab", &Assetful::prefab);
+  }
+};
+
+/// Registers the probes once per process.
+void registerProbes();
+
+}  // namespace fl::test
