@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/physics/LayerMatrix.h"
 
 namespace fl {
 
 class Engine;
 class SceneObject;
 struct AnimatorController;
-struct LayerMatrix;
 
 struct ComponentDesc {
   std::string type;
@@ -88,6 +88,7 @@ class ContentDB {
   std::vector<std::string> sprites;  // content/art/*.svg, names without extension
   std::vector<std::string> sounds;   // content/sounds/*.json, names without extension
   std::string firstScene;            // content/app.json
+  LayerMatrix layers;                // content/physics.json; only "default" when absent
   std::string root;                  // the content folder
 };
 

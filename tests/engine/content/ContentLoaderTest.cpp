@@ -1,0 +1,288 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include "Probes.h"
+#include "engine/content/ContentDB.h"
+#include "engine/content/ContentError.h"
+#include "engine/content/ContentLoader.h"
+#include "engine/core/Engine.h"
+
+namespace fl {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Clicker;
+using test::Linker;
+
+const std::string kGood = std::string(FROSTLINE_TEST_DIR) + "/engine/content/fixtures/good";
+
+// A content folder written from strings: the fixture's files, with some
+// replaced or added, so each broken case differs from good content by one file.
+class ContentFolder {
+ public:
+  explicit ContentFolder(const std::map<std::string, std::string>& overrides) {
+    dir_ = fs::path(::testing::TempDir()) /
+           ("content_" + std::to_string(::getpid()) + "_" + std::to_string(counter()++));
+    fs::remove_all(dir_);
+    fs::copy(kGood, dir_, fs::copy_options::recursive);
+    for (const auto& [file, text] : overrides) {
+      fs::create_directories((dir_ / file).parent_path());
+      std::ofstream(dir_ / file) << text;
+    }
+  }
+  ~ContentFolder() { fs::remove_all(dir_); }
+  std::string path() const { return dir_.string(); }
+
+ private:
+  static int& counter() {
+    static int n = 0;
+    return n;
+  }
+  fs::path dir_;
+};
+
+// One scene file, with `objects` as its roots.
+std::map<std::string, std::string> scene(const std::string& objects) {
+  return {{"scenes/course.json", R"({"objects": [)" + objects + "]}"}};
+}
+
+const std::string kDoor = R"({"name": "Door", "components": [{"type": "Pressable"}]})";
+
+class ContentLoad : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::registerProbes();
+    test::contentLog().clear();
+  }
+};
+
+TEST_F(ContentLoad, ReadsEveryKindOfFileAndTheSceneInstantiatesWired) {
+  ContentDB db;
+  db.load(kGood);
+  EXPECT_EQ(db.firstScene, "course");
+  EXPECT_TRUE(db.hasSprite("tree"));
+  EXPECT_TRUE(db.hasSound("hit"));
+  EXPECT_NE(db.controller("wobble"), nullptr);
+  EXPECT_FALSE(db.layers.interacts(db.layers.index("course"), db.layers.index("course")));
+  EXPECT_TRUE(db.layers.interacts(db.layers.index("course"), db.layers.index("character")));
+  ASSERT_NE(db.templ("zombie"), nullptr);
+  EXPECT_EQ(db.templ("zombie")->file, "templates/zombie.json");
+
+  const SceneDesc* scene = db.scene("course");
+  ASSERT_NE(scene, nullptr);
+  ASSERT_EQ(scene->roots.size(), 3u);
+  const ObjectDesc& manager = scene->roots[0];
+  EXPECT_EQ(manager.position, (Vec3{1, 2, 0}));
+  EXPECT_EQ(manager.rotation, (Vec3{0, 0, 15}));
+  EXPECT_EQ(scene->roots[1].scale, (Vec3{2, 3, 1}));
+  EXPECT_EQ(scene->roots[1].tag, "land");
+  EXPECT_FALSE(scene->roots[1].children[0].active);
+
+  Engine engine;
+  engine.setLogToStderr(false);
+  engine.setContent(&db);
+  const auto roots = db.instantiateScene(engine, *scene, 0);
+  SceneObject* door = roots[1]->findChild("Door");
+  SceneObject* lane = roots[1]->findChild("Lane");
+  auto* linker = roots[0]->getComponent<Linker>();
+  EXPECT_EQ(linker->target.get(), door);
+  ASSERT_EQ(linker->others.size(), 2u);
+  EXPECT_EQ(linker->others[0].get(), lane);
+  EXPECT_EQ(linker->others[1].get(), roots[2]);
+  EXPECT_EQ(lane->getComponent<Linker>()->number, 4);
+  auto* assets = roots[0]->getComponent<test::Assetful>();
+  EXPECT_EQ(assets->prefab.desc, db.templ("zombie"));
+  EXPECT_EQ(assets->sprite.name, "tree");
+
+  // The button's binding reaches the door's operation.
+  const auto& click = roots[2]->getComponent<Clicker>()->onClick;
+  ASSERT_TRUE(click.object);
+  EXPECT_TRUE(engine.callOperation(*click.object, click.op, OpArg{3}));
+  EXPECT_EQ(door->getComponent<test::Pressable>()->level, 3);
+
+  // Templates loaded from files clone into their own copies through the engine.
+  SceneObject* z = engine.instantiate(*assets->prefab.desc);
+  ASSERT_NE(z, nullptr);
+  EXPECT_EQ(z->tag(), "box");
+  EXPECT_EQ(z->getComponent<Linker>()->target.get(), z->findChild("Body"));
+}
+
+TEST_F(ContentLoad, AFailedLoadLeavesThePreviousContentUntouched) {
+  ContentDB db;
+  db.load(kGood);
+  ContentFolder broken(scene(R"({"name": "A", "bogus": 1})"));
+  EXPECT_THROW(db.load(broken.path()), ContentError);
+  ASSERT_NE(db.scene("course"), nullptr);
+  EXPECT_EQ(db.scene("course")->roots.size(), 3u);
+  EXPECT_EQ(db.root, kGood);
+}
+
+struct BrokenCase {
+  const char* what;
+  std::map<std::string, std::string> files;
+  std::string file, object, field;
+};
+
+void PrintTo(const BrokenCase& c, std::ostream* os) {
+  *os << c.what;
+}
+
+class BrokenContent : public ::testing::TestWithParam<BrokenCase> {
+ protected:
+  void SetUp() override { test::registerProbes(); }
+};
+
+TEST_P(BrokenContent, IsRejectedNamingFileObjectAndField) {
+  const BrokenCase& c = GetParam();
+  ContentFolder folder(c.files);
+  ContentDB db;
+  try {
+    db.load(folder.path());
+    FAIL() << "loaded without complaint";
+  } catch (const ContentError& e) {
+    EXPECT_EQ(e.file(), c.file) << e.what();
+    EXPECT_EQ(e.object(), c.object) << e.what();
+    EXPECT_EQ(e.field(), c.field) << e.what();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BrokenContent,
+    ::testing::Values(
+        BrokenCase{"unknown type", scene(R"({"name": "A", "components": [{"type": "Nope"}]})"),
+                   "scenes/course.json", "A", "type"},
+        BrokenCase{"unknown field", scene(R"({"name": "A", "children": [{"name": "B",
+                             "components": [{"type": "Linker", "speed": 1}]}]})"),
+                   "scenes/course.json", "A/B", "Linker.speed"},
+        BrokenCase{"mistyped field",
+                   scene(R"({"name": "A", "components": [{"type": "Linker", "number": "four"}]})"),
+                   "scenes/course.json", "A", "Linker.number"},
+        BrokenCase{
+            "mistyped entry of a list",
+            scene(R"({"name": "A", "components": [{"type": "Linker", "others": ["A", 3]}]})"),
+            "scenes/course.json", "A", "Linker.others"},
+        BrokenCase{"missing object path",
+                   scene(R"({"name": "A", "components": [{"type": "Linker", "target": "Ghost"}]})"),
+                   "scenes/course.json", "A", "Linker.target"},
+        BrokenCase{"missing child on a slash path",
+                   scene(R"({"name": "A", "children": [{"name": "B"}],
+                             "components": [{"type": "Linker", "target": "A/C"}]})"),
+                   "scenes/course.json", "A", "Linker.target"},
+        BrokenCase{"ambiguous path", scene(R"({"name": "L", "children": [{"name": "Arm"}]},
+                            {"name": "R", "children": [{"name": "Arm"}],
+                             "components": [{"type": "Linker", "target": "Arm"}]})"),
+                   "scenes/course.json", "R", "Linker.target"},
+        BrokenCase{
+            "path into another file",
+            {{"templates/zombie.json",
+              R"({"object": {"name": "Z", "components": [{"type": "Linker", "target": "Manager"}]}})"}},
+            "templates/zombie.json",
+            "Z",
+            "Linker.target"},
+        BrokenCase{
+            "unknown sprite",
+            scene(R"({"name": "A", "components": [{"type": "Assetful", "sprite": "bush"}]})"),
+            "scenes/course.json", "A", "Assetful.sprite"},
+        BrokenCase{"unknown sound",
+                   scene(R"({"name": "A", "components": [{"type": "Assetful", "sound": "boom"}]})"),
+                   "scenes/course.json", "A", "Assetful.sound"},
+        BrokenCase{
+            "unknown template",
+            scene(R"({"name": "A", "components": [{"type": "Assetful", "prefab": "yeti"}]})"),
+            "scenes/course.json", "A", "Assetful.prefab"},
+        BrokenCase{"unknown operation on a button's target",
+                   scene(kDoor + R"(, {"name": "Hud", "components": [{"type": "Clicker",
+                             "onClick": {"target": "Door", "op": "Open"}}]})"),
+                   "scenes/course.json", "Hud", "Clicker.onClick"},
+        BrokenCase{"operation given the wrong kind of argument",
+                   scene(kDoor + R"(, {"name": "Hud", "components": [{"type": "Clicker",
+                             "onClick": {"target": "Door", "op": "SetLevel", "arg": "high"}}]})"),
+                   "scenes/course.json", "Hud", "Clicker.onClick"},
+        BrokenCase{"operation on an object without it",
+                   scene(R"({"name": "Hud", "components": [{"type": "Clicker",
+                             "onClick": {"target": "", "op": "Press"}}]})"),
+                   "scenes/course.json", "Hud", "Clicker.onClick"},
+        BrokenCase{"malformed JSON",
+                   {{"scenes/course.json", R"({"objects": [{"name": "A",)"}},
+                   "scenes/course.json",
+                   "",
+                   ""},
+        BrokenCase{
+            "malformed sound recipe", {{"sounds/hit.json", "{wave"}}, "sounds/hit.json", "", ""},
+        BrokenCase{"unknown key on an object",
+                   scene(R"({"name": "A", "children": [{"name": "B", "colour": [1, 0, 0]}]})"),
+                   "scenes/course.json", "A/B", "colour"},
+        BrokenCase{"object without a name", scene(R"({"name": "A", "children": [{"tag": "x"}]})"),
+                   "scenes/course.json", "A", "name"},
+        BrokenCase{"mistyped transform", scene(R"({"name": "A", "position": [1, "y"]})"),
+                   "scenes/course.json", "A", "position"},
+        BrokenCase{"duplicate sibling names",
+                   scene(R"({"name": "A", "children": [{"name": "Twin"}, {"name": "Twin"}]})"),
+                   "scenes/course.json", "A/Twin", "name"},
+        BrokenCase{"duplicate root names", scene(R"({"name": "A"}, {"name": "A"})"),
+                   "scenes/course.json", "A", "name"},
+        BrokenCase{"slash in a name", scene(R"({"name": "A/B"})"), "scenes/course.json", "A/B",
+                   "name"},
+        BrokenCase{"unknown key in a scene file",
+                   {{"scenes/course.json", R"({"objects": [], "lights": []})"}},
+                   "scenes/course.json",
+                   "",
+                   "lights"},
+        BrokenCase{"scene name that isn't the file's",
+                   {{"scenes/course.json", R"({"name": "other", "objects": []})"}},
+                   "scenes/course.json",
+                   "",
+                   "name"},
+        BrokenCase{"layer matrix without the default layer",
+                   {{"physics.json", R"({"layers": ["character"]})"}},
+                   "physics.json",
+                   "",
+                   "layers"},
+        BrokenCase{"animator controller that doesn't parse",
+                   {{"anim/wobble.json", R"({"states": 3})"}},
+                   "anim/wobble.json",
+                   "",
+                   "states"},
+        BrokenCase{"first scene that doesn't exist",
+                   {{"app.json", R"({"firstScene": "menu"})"}},
+                   "app.json",
+                   "",
+                   "firstScene"}));
+
+TEST(ContentParse, ObjectDefaultsAndShorthandsFromInlineText) {
+  const ObjectDesc d = parseObjectDesc(
+      parseContentJson(R"({"name": "Rig", "children": [{"name": "Cam", "rotation": [10, 20, 30],
+                           "position": [1, 2, 3], "scale": [2, 2]}]})",
+                       "inline.json"),
+      "inline.json");
+  EXPECT_EQ(d.tag, "Untagged");
+  EXPECT_TRUE(d.active);
+  EXPECT_EQ(d.scale, (Vec3{1, 1, 1}));
+  ASSERT_EQ(d.children.size(), 1u);
+  const ObjectDesc& cam = d.children[0];
+  EXPECT_EQ(cam.file, "inline.json");
+  EXPECT_EQ(cam.rotation, (Vec3{10, 20, 30}));
+  EXPECT_EQ(cam.position, (Vec3{1, 2, 3}));
+  EXPECT_EQ(cam.scale, (Vec3{2, 2, 1}));
+}
+
+TEST(ContentParse, ArgumentKindsThatConvertAreAccepted) {
+  test::registerProbes();
+  ContentDB db;
+  db.scenes.emplace("s", parseSceneDesc(parseContentJson(R"({"objects": [
+        {"name": "Door", "components": [{"type": "Pressable"}]},
+        {"name": "H1", "components": [{"type": "Clicker", "onClick": {"target": "Door", "op": "SetLevel", "arg": 2.0}}]},
+        {"name": "H2", "components": [{"type": "Clicker", "onClick": {"target": "Door", "op": "Press", "arg": "ignored"}}]},
+        {"name": "H3", "components": [{"type": "Clicker", "onClick": {"target": "Door", "op": "SetLevel"}}]}
+      ]})",
+                                                         "s.json"),
+                                        "s.json", "s"));
+  EXPECT_NO_THROW(db.validate());
+}
+
+}  // namespace
+}  // namespace fl
