@@ -70,10 +70,15 @@ class ContentDB {
   /// Reads and checks the whole content folder `dir` (layout and formats in
   /// ContentLoader.h). On success it replaces what this database held; on the
   /// first mistake it throws ContentError and leaves this database unchanged.
+  /// It registers the engine's component types itself; the game's behaviours
+  /// must be registered before it is called.
   void load(const std::string& dir);
 
   /// Checks every scene and template against the type registry and the asset
   /// names held here, as load() does after parsing. Throws ContentError.
+  /// Each component's fields are decoded into a scratch instance from the
+  /// type's factory that is never attached to an object, so factories,
+  /// destructors and codecs must not reach for an object or the engine.
   void validate() const;
 
   const SceneDesc* scene(const std::string& name) const;
