@@ -1,5 +1,30 @@
 #include "engine/content/EngineTypes.h"
+#include "engine/content/TypeBuilder.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CircleCollider.h"
 
 namespace fl {
-void registerPhysicsTypes() {}
+
+template <class T>
+void Collider::reflectCommon(TypeBuilder<T>& t) {
+  t.field("offset", static_cast<Vec3 T::*>(&Collider::offset_))
+      .field("enabled", static_cast<bool T::*>(&Collider::enabled_))
+      .field("layer", static_cast<std::string T::*>(&Collider::layer_));
+}
+
+void BoxCollider::reflect(TypeBuilder<BoxCollider>& t) {
+  t.field("size", &BoxCollider::size_);
+  reflectCommon(t);
+}
+
+void CircleCollider::reflect(TypeBuilder<CircleCollider>& t) {
+  t.field("radius", &CircleCollider::radius_);
+  reflectCommon(t);
+}
+
+void registerPhysicsTypes() {
+  registerType<BoxCollider>("BoxCollider");
+  registerType<CircleCollider>("CircleCollider");
+}
+
 }  // namespace fl

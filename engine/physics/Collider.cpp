@@ -1,0 +1,54 @@
+#include "engine/physics/Collider.h"
+
+#include "engine/core/Engine.h"
+#include "engine/physics/TriggerWorld.h"
+
+namespace fl {
+
+Collider::~Collider() {
+  if (world_ && slot_ >= 0) world_->remove(*this);
+}
+
+void Collider::setOffset(Vec2 o) {
+  offset_ = {o.x, o.y, 0};
+  dirty_ = true;
+}
+
+void Collider::setEnabled(bool on) {
+  if (enabled_ == on) return;
+  enabled_ = on;
+  refreshMembership();
+}
+
+void Collider::setLayer(std::string name) {
+  if (layer_ == name) return;
+  layer_ = std::move(name);
+  if (slot_ >= 0) {
+    // A new layer may interact with other colliders: start afresh.
+    world_->remove(*this);
+    refreshMembership();
+  }
+}
+
+void Collider::onEnable() {
+  objectActive_ = true;
+  refreshMembership();
+}
+
+void Collider::onDisable() {
+  objectActive_ = false;
+  refreshMembership();
+}
+
+void Collider::refreshMembership() {
+  const bool want = enabled_ && objectActive_;
+  if (want == (slot_ >= 0)) return;
+  if (want) {
+    world_ = &engine().physics();
+    world_->add(*this);
+  } else {
+    world_->remove(*this);
+  }
+}
+
+}  // namespace fl

@@ -1,0 +1,578 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <new>
+
+#include "ContactProbe.h"
+#include "engine/core/Engine.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CircleCollider.h"
+#include "engine/physics/TriggerWorld.h"
+
+// Counts heap allocations, so the steady-step test can see that there are none.
+namespace {
+std::size_t g_allocations = 0;
+}
+void* operator new(std::size_t n) {
+  ++g_allocations;
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+
+namespace fl {
+namespace {
+
+using test::contactLog;
+using test::ContactProbe;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+constexpr float kDt = 1 / 60.f;
+
+class Contacts : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine.setLogToStderr(false);
+    contactLog().clear();
+  }
+
+  // An object at (x, y) with a box collider and a probe labelled by its name.
+  SceneObject& box(const std::string& name, float x, float y, Vec2 size = {1, 1},
+                   SceneObject* parent = nullptr) {
+    SceneObject& o = engine.createObject(name, parent);
+    o.setLocalPosition({x, y, 0});
+    o.addComponent<BoxCollider>().setSize(size);
+    o.addComponent<ContactProbe>().label = name;
+    return o;
+  }
+  static ContactProbe& probe(SceneObject& o) { return *o.getComponent<ContactProbe>(); }
+  static Collider& collider(SceneObject& o) { return *o.getComponent<Collider>(); }
+
+  Engine engine;
+};
+
+TEST_F(Contacts, BeginIsReportedOnceToBothSidesWithTheOtherCollider) {
+  SceneObject& a = box("a", 0, 0);
+  SceneObject& b = box("b", 0.5f, 0.5f);
+  b.setTag("Zombie");
+  box("far", 5, 0);
+
+  engine.step(kDt);
+  EXPECT_THAT(contactLog(), ElementsAre("a<-b", "b<-a"));
+  ASSERT_EQ(probe(a).others.size(), 1u);
+  EXPECT_EQ(probe(a).others[0], &collider(b));
+  EXPECT_EQ(&probe(a).others[0]->object(), &b);
+  EXPECT_TRUE(probe(a).others[0]->object().compareTag("Zombie"));
+  EXPECT_EQ(probe(b).others[0], &collider(a));
+
+  // Staying in contact, even while moving inside it, reports nothing more.
+  for (int i = 0; i < 5; ++i) {
+    b.setLocalPosition({0.5f - 0.1f * i, 0.5f, 0});
+    engine.step(kDt);
+  }
+  EXPECT_EQ(contactLog().size(), 2u);
+  EXPECT_TRUE(engine.physics().touching(collider(a), collider(b)));
+  EXPECT_EQ(engine.physics().contactCount(), 1u);
+}
+
+TEST_F(Contacts, SeparatingAndMeetingAgainReportsAgain) {
+  SceneObject& a = box("a", 0, 0);
+  SceneObject& b = box("b", 0.9f, 0);
+  engine.step(kDt);
+  b.setLocalPosition({3, 0, 0});
+  engine.step(kDt);
+  EXPECT_FALSE(engine.physics().touching(collider(a), collider(b)));
+  EXPECT_EQ(engine.physics().contactCount(), 0u);
+  // Moving the other side this time: either side's motion counts.
+  a.setLocalPosition({2.5f, 0, 0});
+  engine.step(kDt);
+  EXPECT_THAT(contactLog(), ElementsAre("a<-b", "b<-a", "a<-b", "b<-a"));
+}
+
+TEST_F(Contacts, LeavingAndComingBackWhileOverlappingReportsAgain) {
+  struct Case {
+    const char* what;
+    void (*leave)(SceneObject& o);
+    void (*comeBack)(SceneObject& o);
+  };
+  const Case cases[] = {
+      {"collider disabled", [](SceneObject& o) { o.getComponent<Collider>()->setEnabled(false); },
+       [](SceneObject& o) { o.getComponent<Collider>()->setEnabled(true); }},
+      {"object deactivated", [](SceneObject& o) { o.setActive(false); },
+       [](SceneObject& o) { o.setActive(true); }},
+      {"parent deactivated", [](SceneObject& o) { o.parent()->setActive(false); },
+       [](SceneObject& o) { o.parent()->setActive(true); }},
+      {"layer changed", [](SceneObject& o) { o.getComponent<Collider>()->setLayer("other"); },
+       [](SceneObject&) {}},
+  };
+  for (const Case& c : cases) {
+    for (const bool stepBetween : {true, false}) {
+      SCOPED_TRACE(std::string(c.what) + (stepBetween ? ", a step while away" : ", same frame"));
+      Engine e;
+      e.setLogToStderr(false);
+      contactLog().clear();
+      SceneObject& a = e.createObject("a");
+      a.addComponent<BoxCollider>();
+      a.addComponent<ContactProbe>().label = "a";
+      SceneObject& parent = e.createObject("parent");
+      SceneObject& b = e.createObject("b", &parent);
+      b.addComponent<CircleCollider>();
+      b.addComponent<ContactProbe>().label = "b";
+      e.step(kDt);
+      ASSERT_EQ(contactLog().size(), 2u);
+
+      c.leave(b);
+      if (stepBetween) e.step(kDt);
+      c.comeBack(b);
+      e.step(kDt);
+      e.step(kDt);
+      EXPECT_THAT(contactLog(), ElementsAre("a<-b", "b<-a", "a<-b", "b<-a"));
+    }
+  }
+}
+
+TEST_F(Contacts, OnlyEnabledCollidersOfActiveObjectsTakePart) {
+  SceneObject& a = box("a", 0, 0);
+  SceneObject& off = box("off", 0, 0);
+  collider(off).setEnabled(false);
+  SceneObject& inactive = box("inactive", 0, 0);
+  inactive.setActive(false);
+  engine.step(kDt);
+  EXPECT_THAT(contactLog(), IsEmpty());
+  EXPECT_EQ(engine.physics().colliderCount(), 1u);
+  EXPECT_TRUE(collider(a).inWorld());
+  EXPECT_FALSE(collider(off).inWorld());
+  EXPECT_FALSE(collider(inactive).inWorld());
+}
+
+TEST_F(Contacts, PairsAreDeliveredInTheOrderTheCollidersJoined) {
+  // Creation order z, x, y; x then joins again later, so it counts as last.
+  SceneObject& z = box("z", 0, 0);
+  SceneObject& x = box("x", 0.2f, 0);
+  box("y", 0.4f, 0);
+  x.setActive(false);
+  x.setActive(true);
+  engine.step(kDt);
+  EXPECT_THAT(contactLog(), ElementsAre("z<-y", "y<-z", "z<-x", "x<-z", "y<-x", "x<-y"));
+  (void)z;
+}
+
+TEST_F(Contacts, AnObjectDeactivatedByAHandlerGetsNoFurtherContactsThatStep) {
+  SceneObject& a = box("a", 0, 0);
+  // A second component on a: it must not hear of the contact once a is off.
+  a.addComponent<ContactProbe>().label = "a2";
+  box("b", 0.3f, 0);
+  box("c", -0.3f, 0);
+  probe(a).onContact = [&a](Collider&) { a.setActive(false); };
+
+  engine.step(kDt);
+  // a hears of b and goes: nothing more for a, and b, c still meet each other.
+  EXPECT_THAT(contactLog(), ElementsAre("a<-b", "b<-c", "c<-b"));
+  contactLog().clear();
+
+  probe(a).onContact = nullptr;
+  a.setActive(true);
+  engine.step(kDt);
+  EXPECT_THAT(contactLog(), ElementsAre("b<-a", "a<-b", "a2<-b", "c<-a", "a<-c", "a2<-c"));
+}
+
+TEST_F(Contacts, HandlersMayDestroyDisableAndSpawnMidDelivery) {
+  SceneObject& a = box("a", 0, 0);
+  SceneObject& b = box("b", 0.3f, 0);
+  SceneObject& c = box("c", -0.3f, 0);
+  SceneObject* spawned = nullptr;
+  probe(a).onContact = [&](Collider& other) {
+    if (&other.object() != &b) return;
+    engine.destroyImmediate(c);
+    collider(b).setEnabled(false);
+    spawned = &box("spawned", 0.1f, 0);
+  };
+  engine.step(kDt);
+  // b's collider was switched off by a's handler: b hears nothing.
+  EXPECT_THAT(contactLog(), ElementsAre("a<-b"));
+  ASSERT_NE(spawned, nullptr);
+
+  // The spawned collider takes part from the next step on.
+  contactLog().clear();
+  engine.step(kDt);
+  EXPECT_THAT(contactLog(), ElementsAre("a<-spawned", "spawned<-a"));
+  EXPECT_EQ(engine.physics().colliderCount(), 2u);
+}
+
+TEST_F(Contacts, ADestroyedColliderLeavesTheWorld) {
+  SceneObject& a = box("a", 0, 0);
+  SceneObject& b = box("b", 0.5f, 0);
+  engine.step(kDt);
+  engine.destroy(b);
+  engine.step(kDt);
+  EXPECT_EQ(engine.physics().colliderCount(), 1u);
+  EXPECT_EQ(engine.physics().contactCount(), 0u);
+  box("b2", 0.5f, 0);
+  a.setLocalPosition({0.1f, 0, 0});
+  engine.step(kDt);
+  EXPECT_THAT(contactLog(), ElementsAre("a<-b", "b<-a", "a<-b2", "b2<-a"));
+}
+
+// --- geometry -----------------------------------------------------------------
+
+struct ShapeCase {
+  const char* what;
+  Vec3 position, euler, scale{1, 1, 1};
+  Vec3 parentPosition, parentEuler, parentScale{1, 1, 1};
+  Vec2 size, offset;
+  Vec2 point;  // where a tiny probe circle sits
+  bool touches;
+};
+
+class Shapes : public Contacts, public ::testing::WithParamInterface<ShapeCase> {};
+
+TEST_P(Shapes, ABoxFollowsItsOwnersWorldTransform) {
+  const ShapeCase& c = GetParam();
+  SceneObject& parent = engine.createObject("parent");
+  parent.setLocalPosition(c.parentPosition);
+  parent.setLocalEuler(c.parentEuler);
+  parent.setLocalScale(c.parentScale);
+  SceneObject& o = engine.createObject("box", &parent);
+  o.setLocalPosition(c.position);
+  o.setLocalEuler(c.euler);
+  o.setLocalScale(c.scale);
+  auto& bc = o.addComponent<BoxCollider>();
+  bc.setSize(c.size);
+  bc.setOffset(c.offset);
+  SceneObject& p = engine.createObject("point");
+  p.setLocalPosition({c.point.x, c.point.y, 0});
+  p.addComponent<CircleCollider>().setRadius(0.05f);
+  engine.step(kDt);
+  EXPECT_EQ(engine.physics().touching(bc, collider(p)), c.touches);
+}
+
+// A long thin box: 4 wide, 0.5 high, unless a case says otherwise.
+INSTANTIATE_TEST_SUITE_P(
+    Transforms, Shapes,
+    ::testing::Values(
+        ShapeCase{
+            "plain, inside", {}, {}, {1, 1, 1}, {}, {}, {1, 1, 1}, {4, 0.5f}, {}, {1.8f, 0}, true},
+        ShapeCase{
+            "plain, above", {}, {}, {1, 1, 1}, {}, {}, {1, 1, 1}, {4, 0.5f}, {}, {0, 1}, false},
+        ShapeCase{"turned 90, above",
+                  {},
+                  {0, 0, 90},
+                  {1, 1, 1},
+                  {},
+                  {},
+                  {1, 1, 1},
+                  {4, 0.5f},
+                  {},
+                  {0, 1.8f},
+                  true},
+        ShapeCase{"turned 90, beside",
+                  {},
+                  {0, 0, 90},
+                  {1, 1, 1},
+                  {},
+                  {},
+                  {1, 1, 1},
+                  {4, 0.5f},
+                  {},
+                  {1.8f, 0},
+                  false},
+        ShapeCase{"turned 45, on the diagonal",
+                  {},
+                  {0, 0, 45},
+                  {1, 1, 1},
+                  {},
+                  {},
+                  {1, 1, 1},
+                  {4, 0.5f},
+                  {},
+                  {1.2f, 1.2f},
+                  true},
+        ShapeCase{"turned 45, off it",
+                  {},
+                  {0, 0, 45},
+                  {1, 1, 1},
+                  {},
+                  {},
+                  {1, 1, 1},
+                  {4, 0.5f},
+                  {},
+                  {1.2f, -1.2f},
+                  false},
+        ShapeCase{"offset", {}, {}, {1, 1, 1}, {}, {}, {1, 1, 1}, {1, 1}, {3, 0}, {3, 0}, true},
+        ShapeCase{"offset, not at origin",
+                  {},
+                  {},
+                  {1, 1, 1},
+                  {},
+                  {},
+                  {1, 1, 1},
+                  {1, 1},
+                  {3, 0},
+                  {0, 0},
+                  false},
+        ShapeCase{"Y 180 mirrors the offset",
+                  {},
+                  {0, 180, 0},
+                  {1, 1, 1},
+                  {},
+                  {},
+                  {1, 1, 1},
+                  {1, 1},
+                  {3, 0},
+                  {-3, 0},
+                  true},
+        ShapeCase{"Y 180, not unmirrored",
+                  {},
+                  {0, 180, 0},
+                  {1, 1, 1},
+                  {},
+                  {},
+                  {1, 1, 1},
+                  {1, 1},
+                  {3, 0},
+                  {3, 0},
+                  false},
+        ShapeCase{"Y 180 and Z 30",
+                  {},
+                  {0, 180, 30},
+                  {1, 1, 1},
+                  {},
+                  {},
+                  {1, 1, 1},
+                  {1, 1},
+                  {3, 0},
+                  {-2.6f, 1.5f},
+                  true},
+        ShapeCase{"Y 180 and Z 30, not Z mirrored",
+                  {},
+                  {0, 180, 30},
+                  {1, 1, 1},
+                  {},
+                  {},
+                  {1, 1, 1},
+                  {1, 1},
+                  {3, 0},
+                  {-2.6f, -1.5f},
+                  false},
+        ShapeCase{"negative x scale mirrors",
+                  {},
+                  {},
+                  {-1, 1, 1},
+                  {},
+                  {},
+                  {1, 1, 1},
+                  {1, 1},
+                  {3, 0},
+                  {-3, 0},
+                  true},
+        ShapeCase{
+            "scale grows it", {}, {}, {3, 1, 1}, {}, {}, {1, 1, 1}, {1, 1}, {}, {1.4f, 0}, true},
+        ShapeCase{
+            "scale, just past", {}, {}, {3, 1, 1}, {}, {}, {1, 1, 1}, {1, 1}, {}, {1.6f, 0}, false},
+        ShapeCase{"parent moves it",
+                  {1, 0, 0},
+                  {},
+                  {1, 1, 1},
+                  {10, 0, 0},
+                  {},
+                  {1, 1, 1},
+                  {1, 1},
+                  {},
+                  {11, 0},
+                  true},
+        ShapeCase{"parent turns it",
+                  {2, 0, 0},
+                  {},
+                  {1, 1, 1},
+                  {},
+                  {0, 0, 90},
+                  {1, 1, 1},
+                  {1, 1},
+                  {},
+                  {0, 2},
+                  true},
+        ShapeCase{"parent turns it, not at the unturned place",
+                  {2, 0, 0},
+                  {},
+                  {1, 1, 1},
+                  {},
+                  {0, 0, 90},
+                  {1, 1, 1},
+                  {1, 1},
+                  {},
+                  {2, 0},
+                  false},
+        ShapeCase{"parent scales it",
+                  {1, 0, 0},
+                  {},
+                  {1, 1, 1},
+                  {},
+                  {},
+                  {2, 2, 1},
+                  {1, 1},
+                  {},
+                  {2.9f, 0},
+                  true},
+        ShapeCase{"parent mirrors it",
+                  {2, 0, 0},
+                  {},
+                  {1, 1, 1},
+                  {},
+                  {0, 180, 0},
+                  {1, 1, 1},
+                  {1, 1},
+                  {},
+                  {-2, 0},
+                  true},
+        ShapeCase{"zero scale touches nothing",
+                  {},
+                  {},
+                  {0, 1, 1},
+                  {},
+                  {},
+                  {1, 1, 1},
+                  {1, 1},
+                  {},
+                  {0, 0},
+                  false},
+        ShapeCase{"tilted edge-on touches nothing",
+                  {},
+                  {90, 0, 0},
+                  {1, 1, 1},
+                  {},
+                  {},
+                  {1, 1, 1},
+                  {1, 1},
+                  {},
+                  {0, 0},
+                  false}),
+    [](const auto& info) {
+      std::string n = info.param.what;
+      for (char& ch : n)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      return n;
+    });
+
+TEST_F(Contacts, ACircleMeetsABoxCornerOnlyWhereItReachesIt) {
+  struct Case {
+    Vec2 centre;
+    float radius;
+    Vec3 scale;
+    bool touches;
+  };
+  // Box 2x2 at the origin: its corner (1, 1) is 0.42 from (1.3, 1.3) and
+  // 0.57 from (1.4, 1.4). Both circles overlap the box's bounding square.
+  const Case cases[] = {
+      {{1.3f, 1.3f}, 0.5f, {1, 1, 1}, true},     {{1.4f, 1.4f}, 0.5f, {1, 1, 1}, false},
+      {{1.4f, 1.4f}, 0.5f, {1, 1.2f, 1}, true},   // the larger scale sets the radius
+      {{1.4f, 1.4f}, 0.5f, {-1.2f, 1, 1}, true},  // by its size, whatever its sign
+      {{2.2f, 0}, 0.5f, {1, 3, 1}, true},         // stays round: y scale widens it in x too
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "circle at " << c.centre.x << ", " << c.centre.y
+                                      << " scale " << c.scale.x << ", " << c.scale.y);
+    Engine e;
+    SceneObject& b = e.createObject("box");
+    auto& bc = b.addComponent<BoxCollider>();
+    bc.setSize({2, 2});
+    SceneObject& o = e.createObject("circle");
+    o.setLocalPosition({c.centre.x, c.centre.y, 0});
+    o.setLocalScale(c.scale);
+    auto& cc = o.addComponent<CircleCollider>();
+    cc.setRadius(c.radius);
+    e.step(kDt);
+    EXPECT_EQ(e.physics().touching(bc, cc), c.touches);
+  }
+}
+
+TEST_F(Contacts, ChangingTheShapeIsSeenAtTheNextStep) {
+  SceneObject& a = box("a", 0, 0);
+  box("b", 2, 0);
+  engine.step(kDt);
+  auto& bc = static_cast<BoxCollider&>(collider(a));
+  bc.setSize({3.2f, 1});
+  engine.step(kDt);
+  EXPECT_THAT(contactLog(), ElementsAre("a<-b", "b<-a"));
+  bc.setOffset({-3, 0});
+  engine.step(kDt);
+  EXPECT_EQ(engine.physics().contactCount(), 0u);
+}
+
+// --- layers -------------------------------------------------------------------
+
+TEST_F(Contacts, TheLayerMatrixKeepsIgnoredPairsApart) {
+  engine.physics().setLayerMatrix(
+      parseLayerMatrix(nlohmann::json::parse(R"({"layers": ["default", "course", "character"],
+                                 "ignore": [["course", "course"]]})"),
+                       "physics.json"));
+  SceneObject& tree1 = box("tree1", 0, 0);
+  SceneObject& tree2 = box("tree2", 0.5f, 0);
+  collider(tree1).setLayer("course");
+  collider(tree2).setLayer("course");
+  SceneObject& skier = box("skier", 0.5f, 0.5f);
+  collider(skier).setLayer("character");
+  engine.step(kDt);
+  EXPECT_THAT(contactLog(),
+              ElementsAre("tree1<-skier", "skier<-tree1", "tree2<-skier", "skier<-tree2"));
+
+  // A matrix that ignores the skier too drops its contacts without a word;
+  // the trees, now allowed, meet at the next step.
+  contactLog().clear();
+  LayerMatrix m =
+      parseLayerMatrix(nlohmann::json::parse(R"({"layers": ["default", "course", "character"],
+                                 "ignore": [["character", "course"]]})"),
+                       "physics.json");
+  engine.physics().setLayerMatrix(m);
+  EXPECT_EQ(engine.physics().contactCount(), 0u);
+  engine.step(kDt);
+  EXPECT_THAT(contactLog(), ElementsAre("tree1<-tree2", "tree2<-tree1"));
+}
+
+// --- cost -----------------------------------------------------------------------
+
+// Counts contacts without storing anything, so it allocates nothing itself.
+class ContactCounter : public Component {
+ public:
+  static inline int count = 0;
+  void onTriggerEnter(Collider&) override { ++count; }
+};
+
+TEST_F(Contacts, ASteadyStepAllocatesNothing) {
+  std::vector<SceneObject*> moving;
+  for (int i = 0; i < 40; ++i) {
+    SceneObject& still = engine.createObject("still");
+    still.setLocalPosition({static_cast<float>(i), 0, 0});
+    still.addComponent<BoxCollider>().setSize({0.8f, 0.8f});
+    still.addComponent<ContactCounter>();
+    SceneObject& m = engine.createObject("moving");
+    m.addComponent<CircleCollider>().setRadius(0.3f);
+    m.setLocalPosition({static_cast<float>(i), 3, 0});
+    moving.push_back(&m);
+  }
+  auto frame = [&](int f) {
+    // Each moving circle sweeps down through its box, then jumps back up.
+    for (SceneObject* m : moving) {
+      Vec3 p = m->localPosition();
+      p.y = 3.0f - static_cast<float>(f % 60) * 0.1f;
+      m->setLocalPosition(p);
+    }
+    engine.physics().step();
+  };
+  for (int f = 0; f < 120; ++f) frame(f);  // warm up: every vector at its size
+  ContactCounter::count = 0;
+  const std::size_t before = g_allocations;
+  for (int f = 120; f < 240; ++f) frame(f);
+  EXPECT_EQ(g_allocations - before, 0u);
+  // Two sweeps: each box is met once per sweep, not once per frame of contact.
+  EXPECT_EQ(ContactCounter::count, 40 * 2);
+}
+
+}  // namespace
+}  // namespace fl
