@@ -31,12 +31,24 @@ class UiSystem {
   Vec2 canvasSize() const;
   /// Pixels per canvas unit.
   float canvasScale() const;
-  /// Where a UI element (an object with a RectTransform under a Canvas) lies.
+  /// The whole canvas: (0, 0, canvasSize()).
+  UiRect canvasRect() const;
+  /// Where a UI element (an object with a RectTransform under a Canvas) lies;
+  /// a Canvas itself covers canvasRect(). An empty rect for an object that is
+  /// not under a canvas.
   UiRect rectOf(const SceneObject& o) const;
-  /// Topmost active, interactable button whose rect contains the point.
+  /// The nearest Canvas at or above `o`, or null.
+  SceneObject* canvasOf(const SceneObject& o) const;
+  /// Topmost active, interactable button whose rect contains the point, in
+  /// draw order: canvases by Canvas::sortOrder, then creation order; inside
+  /// a canvas depth-first, parents under children, later siblings on top.
+  /// Null when nothing is there, or when an Image with raycastTarget on is
+  /// above every button there.
   Button* hitTest(Vec2 canvasPoint) const;
 
  private:
+  bool placeInCanvas(const SceneObject& o, UiRect& out) const;
+
   Engine& engine_;
   int screenW_ = 540, screenH_ = 960;
 };

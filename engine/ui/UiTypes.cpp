@@ -1,5 +1,103 @@
+#include <memory>
+#include <string>
+
 #include "engine/content/EngineTypes.h"
+#include "engine/content/TypeBuilder.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace fl {
-void registerUiTypes() {}
+
+void Canvas::reflect(TypeBuilder<Canvas>& t) {
+  t.field("sortOrder", &Canvas::sortOrder);
+}
+
+void Image::reflect(TypeBuilder<Image>& t) {
+  t.field("sprite", &Image::sprite)
+      .field("color", &Image::color)
+      .field("preserveAspect", &Image::preserveAspect)
+      .field("raycastTarget", &Image::raycastTarget);
+}
+
+namespace {
+
+// RectTransform and Text have fields no shared codec reads (2D vectors, the
+// alignment name); they are registered by hand rather than through reflect().
+template <class T>
+TypeInfo& newType(const char* name) {
+  auto info = std::make_unique<TypeInfo>();
+  info->name = name;
+  info->create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+  TypeInfo& ref = *info;
+  TypeOf<T>::info = &ref;
+  TypeRegistry::global().add(std::move(info));
+  return ref;
+}
+
+template <class T>
+void vec2Field(TypeInfo& info, const char* name, Vec2 T::*member) {
+  info.fields.push_back(
+      FieldInfo{name, "vec2", [member](Component& c, const nlohmann::json& j, FieldReader& r) {
+                  if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
+                    r.fail("expected [x, y]");
+                  static_cast<T&>(c).*member = {j[0].get<float>(), j[1].get<float>()};
+                }});
+}
+
+template <class T, class M>
+void codecField(TypeInfo& info, const char* name, M T::*member) {
+  info.fields.push_back(FieldInfo{name, std::string(FieldCodec<M>::typeName()),
+                                  [member](Component& c, const nlohmann::json& j, FieldReader& r) {
+                                    FieldCodec<M>::read(j, static_cast<T&>(c).*member, r);
+                                  }});
+}
+
+void registerRectTransform() {
+  TypeInfo& t = newType<RectTransform>("RectTransform");
+  vec2Field(t, "anchorMin", &RectTransform::anchorMin);
+  vec2Field(t, "anchorMax", &RectTransform::anchorMax);
+  vec2Field(t, "anchoredPosition", &RectTransform::anchoredPosition);
+  vec2Field(t, "sizeDelta", &RectTransform::sizeDelta);
+  vec2Field(t, "pivot", &RectTransform::pivot);
+}
+
+void registerText() {
+  TypeInfo& t = newType<Text>("Text");
+  codecField(t, "text", &Text::text_);
+  codecField(t, "color", &Text::color_);
+  codecField(t, "outlineColor", &Text::outline_);
+  codecField(t, "outlineWidth", &Text::outlineWidth_);
+  codecField(t, "fontSize", &Text::fontSize_);
+  t.fields.push_back(
+      FieldInfo{"align", "alignment", [](Component& c, const nlohmann::json& j, FieldReader& r) {
+                  const std::string s = j.is_string() ? j.get<std::string>() : std::string();
+                  TextAlign a = TextAlign::Center;
+                  if (s == "left")
+                    a = TextAlign::Left;
+                  else if (s == "center")
+                    a = TextAlign::Center;
+                  else if (s == "right")
+                    a = TextAlign::Right;
+                  else
+                    r.fail(R"(expected "left", "center" or "right")");
+                  static_cast<Text&>(c).align_ = a;
+                }});
+}
+
+}  // namespace
+
+void registerUiTypes() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  registerType<Canvas>("Canvas");
+  registerRectTransform();
+  registerType<Button>("Button");
+  registerType<Image>("Image");
+  registerText();
+}
+
 }  // namespace fl
