@@ -1,5 +1,90 @@
+#include "engine/anim/AnimProperty.h"
 #include "engine/content/EngineTypes.h"
+#include "engine/content/TypeBuilder.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TrailRenderer.h"
 
 namespace fl {
-void registerRenderTypes() {}
+
+void Camera::reflect(TypeBuilder<Camera>& t) {
+  t.field("orthographicSize", &Camera::orthographicSize)
+      .field("background", &Camera::background)
+      .field("clearColor", &Camera::clearColor);
+}
+
+void SpriteRenderer::reflect(TypeBuilder<SpriteRenderer>& t) {
+  t.field("sprite", &SpriteRenderer::sprite)
+      .field("color", &SpriteRenderer::color)
+      .field("sortingLayer", &SpriteRenderer::sortingLayer)
+      .field("order", &SpriteRenderer::order)
+      .field("flipX", &SpriteRenderer::flipX)
+      .field("flipY", &SpriteRenderer::flipY);
+}
+
+void ParticleSystem::reflect(TypeBuilder<ParticleSystem>& t) {
+  t.field("playOnAwake", &ParticleSystem::playOnAwake)
+      .field("looping", &ParticleSystem::looping)
+      .field("duration", &ParticleSystem::duration)
+      .field("rate", &ParticleSystem::rate)
+      .field("burstCount", &ParticleSystem::burstCount)
+      .field("lifetime", &ParticleSystem::lifetime)
+      .field("speed", &ParticleSystem::speed)
+      .field("spread", &ParticleSystem::spread)
+      .field("gravity", &ParticleSystem::gravity)
+      .field("startColor", &ParticleSystem::startColor)
+      .field("startSize", &ParticleSystem::startSize)
+      .field("endSize", &ParticleSystem::endSize)
+      .field("endAlpha", &ParticleSystem::endAlpha)
+      .field("maxParticles", &ParticleSystem::maxParticles)
+      .field("sprite", &ParticleSystem::sprite)
+      .field("sortingLayer", &ParticleSystem::sortingLayer)
+      .op("Play", &ParticleSystem::play)
+      .op("Stop", &ParticleSystem::stop);
+}
+
+void TrailRenderer::reflect(TypeBuilder<TrailRenderer>& t) {
+  t.field("time", &TrailRenderer::time)
+      .field("width", &TrailRenderer::width)
+      .field("color", &TrailRenderer::color)
+      .field("emitting", &TrailRenderer::emitting)
+      .field("minVertexDistance", &TrailRenderer::minVertexDistance)
+      .field("sortingLayer", &TrailRenderer::sortingLayer)
+      .op("Clear", &TrailRenderer::clear);
+}
+
+void registerRenderTypes() {
+  registerType<Camera>("Camera");
+  registerType<SpriteRenderer>("SpriteRenderer");
+  registerType<ParticleSystem>("ParticleSystem");
+  registerType<TrailRenderer>("TrailRenderer");
+
+  // Animation clips swap a renderer's sprite (a gift box opening) and fade or
+  // tint it; UI images register their own handling of the same names.
+  registerAnimProperty(
+      "sprite", AnimValueKind::String,
+      [](SceneObject& o, const AnimValue& v) {
+        if (auto* r = o.getComponent<SpriteRenderer>())
+          if (r->sprite.name != v.text) r->sprite.name = std::string(v.text);
+      },
+      [](SceneObject& o, AnimValue& out) {
+        auto* r = o.getComponent<SpriteRenderer>();
+        if (!r) return false;
+        out.text = r->sprite.name;
+        return true;
+      });
+  registerAnimProperty(
+      "color", AnimValueKind::Color,
+      [](SceneObject& o, const AnimValue& v) {
+        if (auto* r = o.getComponent<SpriteRenderer>()) r->color = v.color;
+      },
+      [](SceneObject& o, AnimValue& out) {
+        auto* r = o.getComponent<SpriteRenderer>();
+        if (!r) return false;
+        out.color = r->color;
+        return true;
+      });
+}
+
 }  // namespace fl

@@ -2,17 +2,27 @@
 // The SDL2 front end as the command line sees it: a window with vsync and
 // input, or an off-screen software renderer for headless screenshots. The
 // game's code never sees this; app/ drives it around Engine::step().
+//
+// Windowed: a resizable "Frostline" window, 9:16 by default and fitted to
+// the screen, drawn at the drawable (HiDPI) size; F11 toggles fullscreen.
+// Off-screen: SDL's dummy video driver and a software renderer on a surface
+// of the logical size; no display and no sound device are touched.
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace fl {
 
 class Engine;
+class ContentDB;
 
 struct FrontendConfig {
-  int width = 540;   ///< logical size; the window is fitted to the screen
+  int width = 540;  ///< logical size; the window is fitted to the screen
   int height = 960;
   bool offscreen = false;  ///< software renderer, no window, no sound device
+  /// Where art/ is found when the engine has no content set.
+  std::string contentDir;
 };
 
 class Frontend {
@@ -22,16 +32,29 @@ class Frontend {
   /// Returns false when the user closed the window.
   virtual bool pollEvents(Engine& engine) = 0;
   /// Measured seconds since the previous call; 0 while minimised or in the
-  /// background (game time must not advance then).
+  /// background (game time must not advance then), and 0 for the first call
+  /// after coming back, so the time away never reaches the game.
   virtual float frameSeconds() = 0;
   /// Draws the engine's current frame (and presents it when windowed).
   virtual void draw(Engine& engine) = 0;
   /// Writes the last drawn frame as a PNG; false on failure.
   virtual bool screenshot(const std::string& path) = 0;
+  /// The last drawn frame as 24-bit RGB, rows top to bottom; false when
+  /// nothing was drawn yet or reading failed.
+  virtual bool readPixels(std::vector<std::uint8_t>& rgb, int& width, int& height) = 0;
 };
 
-/// Null when the front end can't start (no display for a window).
+/// Null when the front end can't start (no display for a window, no font).
 std::unique_ptr<Frontend> makeFrontend(Engine& engine, const FrontendConfig& config,
                                        std::string* error = nullptr);
+
+/// Checks that every SVG content lists under art/ exists and rasterises; on
+/// the first bad file `error` names it. The app treats false as a content
+/// error (exit code 2).
+bool checkContentArt(const ContentDB& content, std::string* error);
+
+/// Encodes 24-bit RGB rows as a PNG file; false on failure.
+bool writeRgbPng(const std::string& path, const std::vector<std::uint8_t>& rgb, int width,
+                 int height);
 
 }  // namespace fl

@@ -1,0 +1,268 @@
+#include "engine/sdl/SceneDrawer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TrailRenderer.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+
+namespace fl {
+
+namespace {
+
+constexpr const char* kDot = "<dot>";  // not a valid file name, so never clashes with art
+
+SDL_Color toSdl(Color c, float alpha = 1) {
+  auto ch = [](float v) { return Uint8(std::lround(clamp01(v) * 255)); };
+  return {ch(c.r), ch(c.g), ch(c.b), ch(c.a * alpha)};
+}
+
+// A soft round dot for effects without a sprite: opaque core, smooth rim.
+SDL_Surface* makeDot(int size) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!s) return nullptr;
+  auto* px = static_cast<Uint32*>(s->pixels);
+  const float r = size * 0.5f;
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      const float d = std::hypot(x + 0.5f - r, y + 0.5f - r) / r;
+      const float a = clamp01((1 - d) * 3);
+      px[y * (s->pitch / 4) + x] = SDL_MapRGBA(s->format, 255, 255, 255, Uint8(a * a * 255));
+    }
+  return s;
+}
+
+}  // namespace
+
+SceneDrawer::SceneDrawer(SDL_Renderer* renderer, std::string artDir, std::string fontFile)
+    : renderer_(renderer), art_(renderer, std::move(artDir)), text_(renderer, std::move(fontFile)) {
+  if (SDL_Surface* dot = makeDot(64)) {
+    art_.put(kDot, dot);
+    SDL_FreeSurface(dot);
+  }
+}
+
+void SceneDrawer::draw(Engine& e) {
+  SDL_GetRendererOutputSize(renderer_, &width_, &height_);
+  const Camera* cam = Camera::main(e);
+  if (cam) {
+    view_ = cam->view(width_, height_);
+  } else {
+    Camera fallback;  // no camera in the scene: a default view at the origin
+    view_.width = width_;
+    view_.height = height_;
+    view_.center = {};
+    view_.pixelsPerUnit = height_ / (2 * fallback.orthographicSize);
+  }
+
+  sprites_.clear();
+  effects_.clear();
+  trails_.clear();
+  roots_.clear();
+  e.forEachObject([&](SceneObject& o) {
+    if (!o.parent()) roots_.push_back(&o);
+    if (!o.activeInHierarchy()) return;
+    for (const auto& c : o.components()) {
+      if (auto* s = dynamic_cast<const SpriteRenderer*>(c.get())) {
+        if (!s->sprite.empty() && s->color.a > 0) sprites_.push_back(s);
+      } else if (auto* p = dynamic_cast<const ParticleSystem*>(c.get())) {
+        if (p->particleCount() > 0) effects_.push_back(p);
+      } else if (auto* t = dynamic_cast<const TrailRenderer*>(c.get())) {
+        if (t->pointCount() > 0 && t->time > 0) trails_.push_back(t);
+      }
+    }
+  });
+  std::sort(sprites_.begin(), sprites_.end(), [](const SpriteRenderer* a, const SpriteRenderer* b) {
+    if (a->sortingLayer != b->sortingLayer) return a->sortingLayer < b->sortingLayer;
+    if (a->order != b->order) return a->order < b->order;
+    return a->creationIndex() < b->creationIndex();
+  });
+  auto byLayer = [](const auto* a, const auto* b) { return a->sortingLayer < b->sortingLayer; };
+  std::stable_sort(effects_.begin(), effects_.end(), byLayer);
+  std::stable_sort(trails_.begin(), trails_.end(), byLayer);
+
+  drawBackground(cam);
+  for (const auto* s : sprites_) drawSprite(*s);
+  for (const auto* p : effects_) drawParticles(*p);
+  const double now = e.time().time;
+  for (const auto* t : trails_) drawTrail(*t, now);
+  for (const auto* r : roots_)
+    if (r->activeInHierarchy()) drawUi(e, *r);
+  text_.endFrame();
+}
+
+void SceneDrawer::drawBackground(const Camera* cam) {
+  const Color clear = cam ? cam->clearColor : Camera{}.clearColor;
+  const SDL_Color c = toSdl(clear);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
+  SDL_RenderClear(renderer_);
+  if (!cam || cam->background.empty()) return;
+  const Vec2 doc = art_.size(cam->background.name);
+  if (doc.x <= 0) return;
+  const Vec2 tile = doc * (1 / SpriteRenderer::kPixelsPerUnit);
+  const float tilePx = tile.x * view_.pixelsPerUnit;
+  if (tilePx < 2) return;
+  const SvgArt::Texture* tex = art_.get(cam->background.name, tilePx);
+  if (!tex) return;
+  // The tile is opaque: copying without blending is several times faster in
+  // the software renderer, and the background covers the whole screen.
+  SDL_SetTextureBlendMode(tex->texture, SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(tex->texture, 255, 255, 255);
+  const Vec2 lo = view_.worldMin(), size = view_.worldSize();
+  const int i0 = int(std::floor(lo.x / tile.x)), i1 = int(std::floor((lo.x + size.x) / tile.x));
+  const int j0 = int(std::floor(lo.y / tile.y)), j1 = int(std::floor((lo.y + size.y) / tile.y));
+  for (int j = j0; j <= j1; ++j)
+    for (int i = i0; i <= i1; ++i) {
+      // Edges are rounded from shared world lines so neighbouring tiles meet
+      // without a gap or an overlap.
+      const Vec2 a = view_.toPixel({i * tile.x, (j + 1) * tile.y});
+      const Vec2 b = view_.toPixel({(i + 1) * tile.x, j * tile.y});
+      const SDL_Rect dst{int(std::lround(a.x)), int(std::lround(a.y)),
+                         int(std::lround(b.x)) - int(std::lround(a.x)),
+                         int(std::lround(b.y)) - int(std::lround(a.y))};
+      SDL_RenderCopy(renderer_, tex->texture, nullptr, &dst);
+    }
+  SDL_SetTextureBlendMode(tex->texture, SDL_BLENDMODE_BLEND);
+}
+
+void SceneDrawer::drawSprite(const SpriteRenderer& r) {
+  const Vec2 doc = art_.size(r.sprite.name);
+  if (doc.x <= 0) return;
+  const float hx = doc.x * 0.5f / SpriteRenderer::kPixelsPerUnit;
+  const float hy = doc.y * 0.5f / SpriteRenderer::kPixelsPerUnit;
+  const Affine m = r.object().localToWorld();
+  const Vec3 local[4] = {{-hx, hy, 0}, {hx, hy, 0}, {hx, -hy, 0}, {-hx, -hy, 0}};
+  Vec2 px[4];
+  float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+  for (int i = 0; i < 4; ++i) {
+    px[i] = view_.toPixel(m.apply(local[i]).xy());
+    minX = std::min(minX, px[i].x);
+    maxX = std::max(maxX, px[i].x);
+    minY = std::min(minY, px[i].y);
+    maxY = std::max(maxY, px[i].y);
+  }
+  if (maxX < 0 || maxY < 0 || minX > width_ || minY > height_) return;
+  const float w = std::hypot(px[1].x - px[0].x, px[1].y - px[0].y);
+  const float h = std::hypot(px[3].x - px[0].x, px[3].y - px[0].y);
+  if (w < 0.5f && h < 0.5f) return;
+  const SvgArt::Texture* tex = art_.get(r.sprite.name, std::max(w, h * doc.x / doc.y));
+  if (!tex) return;
+  const SDL_Color c = toSdl(r.color);
+  const auto& l = m.linear.m;
+  const bool upright = l[0][1] == 0 && l[1][0] == 0 && l[0][0] > 0 && l[1][1] > 0;
+  if (upright && !r.flipX && !r.flipY) {
+    SDL_SetTextureColorMod(tex->texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(tex->texture, c.a);
+    const SDL_FRect dst{px[0].x, px[0].y, px[2].x - px[0].x, px[2].y - px[0].y};
+    SDL_RenderCopyF(renderer_, tex->texture, nullptr, &dst);
+    return;
+  }
+  // Rotated, mirrored or flipped: two textured triangles carry the exact
+  // transform, which a rotate-and-flip copy can't do for a 3D rotation.
+  const float u0 = r.flipX ? 1.0f : 0.0f, u1 = 1 - u0;
+  const float v0 = r.flipY ? 1.0f : 0.0f, v1 = 1 - v0;
+  const SDL_FPoint uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+  vertices_.clear();
+  indices_.clear();
+  for (int i = 0; i < 4; ++i) vertices_.push_back({{px[i].x, px[i].y}, c, uv[i]});
+  indices_.insert(indices_.end(), {0, 1, 2, 0, 2, 3});
+  flushGeometry(tex->texture);
+}
+
+void SceneDrawer::drawParticles(const ParticleSystem& ps) {
+  static const std::string dot = kDot;
+  const std::string& name = ps.sprite.empty() ? dot : ps.sprite.name;
+  const float maxPx = std::max(ps.startSize, ps.endSize) * view_.pixelsPerUnit;
+  const SvgArt::Texture* tex = art_.get(name, maxPx);
+  if (!tex) return;
+  vertices_.clear();
+  indices_.clear();
+  for (int i = 0; i < ps.particleCount(); ++i) {
+    const auto& p = ps.particle(i);
+    const Vec2 c = view_.toPixel(p.position);
+    const float h = ps.sizeOf(p) * view_.pixelsPerUnit * 0.5f;
+    if (h <= 0.1f || c.x + h < 0 || c.y + h < 0 || c.x - h > width_ || c.y - h > height_) continue;
+    const SDL_Color col = toSdl(p.color, ps.alphaOf(p) / std::max(p.color.a, 1e-6f));
+    const int base = int(vertices_.size());
+    vertices_.push_back({{c.x - h, c.y - h}, col, {0, 0}});
+    vertices_.push_back({{c.x + h, c.y - h}, col, {1, 0}});
+    vertices_.push_back({{c.x + h, c.y + h}, col, {1, 1}});
+    vertices_.push_back({{c.x - h, c.y + h}, col, {0, 1}});
+    indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+  }
+  flushGeometry(tex->texture);
+}
+
+void SceneDrawer::drawTrail(const TrailRenderer& t, double now) {
+  const int n = t.pointCount() + 1;  // the object itself is the head
+  auto pointAt = [&](int i) {
+    return i < n - 1 ? t.point(i).position : t.object().position().xy();
+  };
+  auto lifeLeft = [&](int i) {
+    return i < n - 1 ? clamp01(1 - float(now - t.point(i).born) / t.time) : 1.0f;
+  };
+  vertices_.clear();
+  indices_.clear();
+  for (int i = 0; i < n; ++i) {
+    const Vec2 a = pointAt(std::max(0, i - 1)), b = pointAt(std::min(n - 1, i + 1));
+    Vec2 d = b - a;
+    const float len = std::hypot(d.x, d.y);
+    if (len < 1e-6f) {
+      d = {1, 0};
+    } else {
+      d = d * (1 / len);
+    }
+    const float k = lifeLeft(i);
+    const Vec2 side = Vec2{-d.y, d.x} * (t.width * 0.5f * k);
+    const Vec2 p = pointAt(i);
+    const SDL_Color col = toSdl(t.color, k);
+    const Vec2 l = view_.toPixel(p + side), r = view_.toPixel(p - side);
+    vertices_.push_back({{l.x, l.y}, col, {0, 0}});
+    vertices_.push_back({{r.x, r.y}, col, {0, 0}});
+    if (i > 0) {
+      const int q = 2 * (i - 1);
+      indices_.insert(indices_.end(), {q, q + 1, q + 3, q, q + 3, q + 2});
+    }
+  }
+  flushGeometry(nullptr);
+}
+
+void SceneDrawer::drawUi(Engine& e, const SceneObject& o) {
+  const UiSystem& ui = e.ui();
+  for (const auto& c : o.components()) {
+    if (auto* t = dynamic_cast<const Text*>(c.get())) {
+      const float scale = ui.canvasScale();
+      const TextCache::Texture* tex = text_.get(*t, o.id(), scale);
+      if (!tex) continue;
+      const UiRect r = ui.rectOf(o);
+      const float x0 = r.x * scale, w = r.w * scale, h = r.h * scale;
+      const float y0 = height_ - (r.y + r.h) * scale;
+      float x = x0 + (w - tex->width) * 0.5f;
+      if (t->align() == TextAlign::Left) x = x0;
+      if (t->align() == TextAlign::Right) x = x0 + w - tex->width;
+      const SDL_FRect dst{x, y0 + (h - tex->height) * 0.5f, float(tex->width), float(tex->height)};
+      SDL_SetTextureAlphaMod(tex->texture, toSdl(t->color()).a);
+      SDL_RenderCopyF(renderer_, tex->texture, nullptr, &dst);
+    }
+  }
+  for (std::size_t i = 0; i < o.children().size(); ++i)
+    if (const SceneObject* ch = o.child(i); ch && ch->activeInHierarchy()) drawUi(e, *ch);
+}
+
+void SceneDrawer::flushGeometry(SDL_Texture* texture) {
+  if (indices_.empty()) return;
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  if (texture) {
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+  }
+  SDL_RenderGeometry(renderer_, texture, vertices_.data(), int(vertices_.size()), indices_.data(),
+                     int(indices_.size()));
+}
+
+}  // namespace fl

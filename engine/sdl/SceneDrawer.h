@@ -1,0 +1,61 @@
+#pragma once
+// Draws one frame of an engine onto an SDL renderer, in this order: the
+// camera's clear colour and tiled background, world sprites by (sorting
+// layer, order, creation), particle effects, trails, then the UI canvas in
+// hierarchy order. The same code draws the window and headless screenshots.
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/render/Camera.h"
+#include "engine/sdl/SvgArt.h"
+#include "engine/sdl/TextCache.h"
+
+namespace fl {
+
+class Engine;
+class SceneObject;
+class SpriteRenderer;
+class ParticleSystem;
+class TrailRenderer;
+
+class SceneDrawer {
+ public:
+  /// `artDir` is content/art/; `fontFile` the label font.
+  SceneDrawer(SDL_Renderer* renderer, std::string artDir, std::string fontFile);
+
+  /// False when the font couldn't be opened (error() says why).
+  bool ok() const { return text_.ok(); }
+  const std::string& error() const { return text_.error(); }
+
+  /// Draws the frame at the renderer's output size. Doesn't present.
+  void draw(Engine& e);
+  /// The view the last frame was drawn with.
+  const CameraView& view() const { return view_; }
+  TextCache& text() { return text_; }
+  SvgArt& art() { return art_; }
+
+ private:
+  void drawBackground(const Camera* cam);
+  void drawSprite(const SpriteRenderer& r);
+  void drawParticles(const ParticleSystem& ps);
+  void drawTrail(const TrailRenderer& t, double now);
+  void drawUi(Engine& e, const SceneObject& o);
+  void flushGeometry(SDL_Texture* texture);
+
+  SDL_Renderer* renderer_;
+  SvgArt art_;
+  TextCache text_;
+  CameraView view_;
+  int width_ = 1, height_ = 1;
+  // Reused every frame so a steady frame doesn't allocate.
+  std::vector<const SpriteRenderer*> sprites_;
+  std::vector<const ParticleSystem*> effects_;
+  std::vector<const TrailRenderer*> trails_;
+  std::vector<const SceneObject*> roots_;
+  std::vector<SDL_Vertex> vertices_;
+  std::vector<int> indices_;
+};
+
+}  // namespace fl

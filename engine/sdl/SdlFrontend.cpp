@@ -1,0 +1,238 @@
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/content/ContentDB.h"
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/sdl/Frontend.h"
+#include "engine/sdl/InputRouter.h"
+#include "engine/sdl/SceneDrawer.h"
+#include "engine/ui/UiSystem.h"
+
+namespace fl {
+
+namespace {
+
+struct EngineSink : InputSink {
+  explicit EngineSink(Engine& e) : engine(e) {}
+  void tap(Vec2 p) override { engine.input().pushTap(p); }
+  void back() override { engine.input().pushBack(); }
+  Engine& engine;
+};
+
+std::string artDirOf(const Engine& e, const FrontendConfig& c) {
+  if (e.content() && !e.content()->root.empty()) return e.content()->root + "/art";
+  return (c.contentDir.empty() ? std::string(".") : c.contentDir) + "/art";
+}
+
+class SdlFrontend final : public Frontend {
+ public:
+  ~SdlFrontend() override {
+    drawer_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (surface_) SDL_FreeSurface(surface_);
+    if (initialised_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  }
+
+  bool start(Engine& engine, const FrontendConfig& config, std::string& error) {
+    offscreen_ = config.offscreen;
+    if (offscreen_) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+      error = std::string("SDL: ") + SDL_GetError();
+      return false;
+    }
+    initialised_ = true;
+    const int w = std::max(1, config.width), h = std::max(1, config.height);
+    if (offscreen_) {
+      surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+      if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    } else {
+      openWindow(w, h);
+    }
+    if (!renderer_) {
+      error = std::string("SDL: ") + SDL_GetError();
+      return false;
+    }
+    drawer_ =
+        std::make_unique<SceneDrawer>(renderer_, artDirOf(engine, config), FROSTLINE_FONT_FILE);
+    if (!drawer_->ok()) {
+      error = drawer_->error();
+      return false;
+    }
+    updateScreen(engine);
+    last_ = SDL_GetPerformanceCounter();
+    return true;
+  }
+
+  bool pollEvents(Engine& engine) override {
+    updateScreen(engine);
+    EngineSink sink(engine);
+    bool open = true;
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) {
+      if (routeInput(ev, metrics_, sink)) continue;
+      switch (ev.type) {
+        case SDL_QUIT:
+          open = false;
+          break;
+        case SDL_KEYDOWN:
+          if (ev.key.keysym.sym == SDLK_F11 && !ev.key.repeat && window_) {
+            const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+            SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+          }
+          break;
+        case SDL_WINDOWEVENT:
+          switch (ev.window.event) {
+            case SDL_WINDOWEVENT_CLOSE:
+              open = false;
+              break;
+            case SDL_WINDOWEVENT_MINIMIZED:
+            case SDL_WINDOWEVENT_HIDDEN:
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+              paused_ = true;
+              break;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+              resume();
+              break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+              updateScreen(engine);
+              break;
+          }
+          break;
+        case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_DIDENTERBACKGROUND:
+          paused_ = true;
+          break;
+        case SDL_APP_DIDENTERFOREGROUND:
+          resume();
+          break;
+      }
+    }
+    return open;
+  }
+
+  float frameSeconds() override {
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const Uint64 then = last_;
+    last_ = now;
+    if (paused_ || resync_) {
+      resync_ = false;
+      return 0;
+    }
+    return float(double(now - then) / double(SDL_GetPerformanceFrequency()));
+  }
+
+  void draw(Engine& engine) override {
+    updateScreen(engine);
+    drawer_->draw(engine);
+    drawn_ = &engine;
+    if (!offscreen_) SDL_RenderPresent(renderer_);
+  }
+
+  bool readPixels(std::vector<std::uint8_t>& rgb, int& width, int& height) override {
+    if (!drawn_) return false;
+    // A presented window buffer can't be read back reliably, so the frame is
+    // drawn once more into the back buffer, unchanged since it was shown.
+    if (!offscreen_) drawer_->draw(*drawn_);
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    rgb.resize(std::size_t(width) * height * 3);
+    return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, rgb.data(), width * 3) ==
+           0;
+  }
+
+  bool screenshot(const std::string& path) override {
+    std::vector<std::uint8_t> rgb;
+    int w = 0, h = 0;
+    return readPixels(rgb, w, h) && writeRgbPng(path, rgb, w, h);
+  }
+
+ private:
+  void openWindow(int w, int h) {
+    SDL_Rect usable{0, 0, w, h};
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+      // As tall as the screen allows, keeping the logical aspect.
+      const float aspect = float(w) / float(h);
+      int wh = int(usable.h * 0.92f), ww = int(std::lround(wh * aspect));
+      if (ww > usable.w * 0.92f) {
+        ww = int(usable.w * 0.92f);
+        wh = int(std::lround(ww / aspect));
+      }
+      w = std::max(ww, 90);
+      h = std::max(wh, 160);
+    }
+    window_ = SDL_CreateWindow("Frostline", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) return;
+    renderer_ =
+        SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  }
+
+  void resume() {
+    if (paused_) resync_ = true;
+    paused_ = false;
+  }
+
+  void updateScreen(Engine& engine) {
+    int dw = 1, dh = 1;
+    SDL_GetRendererOutputSize(renderer_, &dw, &dh);
+    engine.ui().setScreenSize(dw, dh);
+    metrics_.drawableW = dw;
+    metrics_.drawableH = dh;
+    if (window_) {
+      SDL_GetWindowSize(window_, &metrics_.windowW, &metrics_.windowH);
+    } else {
+      metrics_.windowW = dw;
+      metrics_.windowH = dh;
+    }
+    metrics_.canvasSize = engine.ui().canvasSize();
+  }
+
+  bool initialised_ = false;
+  bool offscreen_ = false;
+  SDL_Window* window_ = nullptr;
+  SDL_Surface* surface_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<SceneDrawer> drawer_;
+  ScreenMetrics metrics_;
+  Uint64 last_ = 0;
+  bool paused_ = false, resync_ = false;
+  Engine* drawn_ = nullptr;
+};
+
+}  // namespace
+
+std::unique_ptr<Frontend> makeFrontend(Engine& engine, const FrontendConfig& config,
+                                       std::string* error) {
+  auto f = std::make_unique<SdlFrontend>();
+  std::string why;
+  if (!f->start(engine, config, why)) {
+    if (error) *error = why;
+    return nullptr;
+  }
+  return f;
+}
+
+bool checkContentArt(const ContentDB& content, std::string* error) {
+  return checkArt(content.root + "/art", content.sprites, error);
+}
+
+bool writeRgbPng(const std::string& path, const std::vector<std::uint8_t>& rgb, int width,
+                 int height) {
+  if (width <= 0 || height <= 0 || rgb.size() < std::size_t(width) * height * 3) return false;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgb.data()), width,
+                                                      height, 24, width * 3, SDL_PIXELFORMAT_RGB24);
+  if (!s) return false;
+  const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+  SDL_FreeSurface(s);
+  return ok;
+}
+
+}  // namespace fl

@@ -1,0 +1,164 @@
+#include "engine/sdl/SvgArt.h"
+
+#include <SDL_image.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace fl {
+
+namespace {
+
+bool readFile(const std::string& path, std::string& out) {
+  std::ifstream f(path, std::ios::binary);
+  if (!f) return false;
+  std::ostringstream s;
+  s << f.rdbuf();
+  out = s.str();
+  return true;
+}
+
+// The value of attribute `name` of the root <svg> element.
+bool rootAttribute(const std::string& text, const char* name, std::string& value) {
+  const auto open = text.find("<svg");
+  if (open == std::string::npos) return false;
+  const auto close = text.find('>', open);
+  const std::string tag =
+      text.substr(open, close == std::string::npos ? std::string::npos : close - open);
+  const std::string key = std::string(" ") + name + "=";
+  auto at = tag.find(key);
+  if (at == std::string::npos) {
+    const std::string keyNl = std::string("\n") + name + "=";
+    at = tag.find(keyNl);
+    if (at == std::string::npos) return false;
+  }
+  at += key.size();
+  if (at >= tag.size() || (tag[at] != '"' && tag[at] != '\'')) return false;
+  const auto end = tag.find(tag[at], at + 1);
+  if (end == std::string::npos) return false;
+  value = tag.substr(at + 1, end - at - 1);
+  return true;
+}
+
+// Sizes grow by a quarter per bucket: at most 25% of detail is scaled away,
+// and a zoom from 1x to 2x costs three rasterisations per sprite.
+int bucketFor(float pixels) {
+  int b = 8;
+  while (b < pixels && b < 4096) b = int(std::ceil(b * 1.25f));
+  return b;
+}
+
+SDL_Surface* rasterise(const std::string& text, int w, int h) {
+  SDL_RWops* rw = SDL_RWFromConstMem(text.data(), int(text.size()));
+  if (!rw) return nullptr;
+  SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, w, h);
+  SDL_RWclose(rw);
+  return s;
+}
+
+}  // namespace
+
+bool parseSvgSize(const std::string& text, Vec2& size) {
+  std::string v;
+  if (rootAttribute(text, "viewBox", v)) {
+    for (char& c : v)
+      if (c == ',') c = ' ';
+    float x, y, w, h;
+    if (std::sscanf(v.c_str(), "%f %f %f %f", &x, &y, &w, &h) == 4 && w > 0 && h > 0) {
+      size = {w, h};
+      return true;
+    }
+    return false;
+  }
+  std::string ws, hs;
+  if (rootAttribute(text, "width", ws) && rootAttribute(text, "height", hs)) {
+    const float w = std::strtof(ws.c_str(), nullptr), h = std::strtof(hs.c_str(), nullptr);
+    if (w > 0 && h > 0) {
+      size = {w, h};
+      return true;
+    }
+  }
+  return false;
+}
+
+bool checkArt(const std::string& artDir, const std::vector<std::string>& names,
+              std::string* error) {
+  for (const auto& name : names) {
+    const std::string path = artDir + "/" + name + ".svg";
+    auto fail = [&](const std::string& why) {
+      if (error) *error = path + ": " + why;
+      return false;
+    };
+    std::string text;
+    if (!readFile(path, text)) return fail("missing or unreadable");
+    Vec2 size;
+    if (!parseSvgSize(text, size)) return fail("not an SVG document with a viewBox or a size");
+    SDL_Surface* s = rasterise(text, 32, 32);
+    if (!s) return fail(std::string("does not rasterise: ") + IMG_GetError());
+    SDL_FreeSurface(s);
+  }
+  return true;
+}
+
+SvgArt::SvgArt(SDL_Renderer* renderer, std::string artDir)
+    : renderer_(renderer), dir_(std::move(artDir)) {}
+
+SvgArt::~SvgArt() {
+  for (auto& [name, e] : entries_)
+    for (auto& [b, t] : e.buckets) SDL_DestroyTexture(t.texture);
+}
+
+SvgArt::Entry& SvgArt::entry(const std::string& name) {
+  auto it = entries_.find(name);
+  if (it != entries_.end()) return it->second;
+  Entry& e = entries_[name];
+  const std::string path = dir_ + "/" + name + ".svg";
+  if (!readFile(path, e.text) || !parseSvgSize(e.text, e.size)) {
+    e.broken = true;
+    e.size = {};
+    std::fprintf(stderr, "art: %s: missing or not an SVG\n", path.c_str());
+  }
+  return e;
+}
+
+Vec2 SvgArt::size(const std::string& name) {
+  return entry(name).size;
+}
+
+const SvgArt::Texture* SvgArt::get(const std::string& name, float pixelWidth) {
+  Entry& e = entry(name);
+  if (e.broken) return nullptr;
+  const int w = bucketFor(pixelWidth);
+  auto it = e.buckets.find(w);
+  if (it != e.buckets.end()) return &it->second;
+  if (e.text.empty()) return e.buckets.empty() ? nullptr : &e.buckets.begin()->second;
+  const int h = std::max(1, int(std::lround(w * e.size.y / e.size.x)));
+  SDL_Surface* s = rasterise(e.text, w, h);
+  if (!s) {
+    e.broken = true;
+    std::fprintf(stderr, "art: %s/%s.svg: %s\n", dir_.c_str(), name.c_str(), IMG_GetError());
+    return nullptr;
+  }
+  Texture t{SDL_CreateTextureFromSurface(renderer_, s), s->w, s->h};
+  SDL_FreeSurface(s);
+  if (!t.texture) return nullptr;
+  SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+  return &(e.buckets[w] = t);
+}
+
+void SvgArt::put(const std::string& name, SDL_Surface* surface) {
+  Entry& e = entries_[name];
+  for (auto& [b, t] : e.buckets) SDL_DestroyTexture(t.texture);
+  e.buckets.clear();
+  e.text.clear();
+  e.broken = false;
+  e.size = {float(surface->w), float(surface->h)};
+  Texture t{SDL_CreateTextureFromSurface(renderer_, surface), surface->w, surface->h};
+  SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+  e.buckets[0] = t;
+}
+
+}  // namespace fl

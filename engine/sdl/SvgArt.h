@@ -1,0 +1,59 @@
+#pragma once
+// SVG art as textures. Each sprite is rasterised by SDL2_image at the pixel
+// size it is drawn at (rounded up to a size bucket, so a slowly zooming
+// camera doesn't rasterise every frame) and cached per (sprite, bucket); the
+// art stays sharp at any pixel density without shipping bitmaps.
+#include <SDL.h>
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace fl {
+
+/// The document size of an SVG: its viewBox, or its width and height. False
+/// when the text has neither (or isn't an <svg> document).
+bool parseSvgSize(const std::string& svgText, Vec2& size);
+
+/// Checks that every named sprite under artDir (name + ".svg") exists, has a
+/// size and rasterises. On failure `error` names the file and the problem.
+bool checkArt(const std::string& artDir, const std::vector<std::string>& names, std::string* error);
+
+class SvgArt {
+ public:
+  struct Texture {
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
+  };
+
+  SvgArt(SDL_Renderer* renderer, std::string artDir);
+  ~SvgArt();
+  SvgArt(const SvgArt&) = delete;
+  SvgArt& operator=(const SvgArt&) = delete;
+
+  /// Document size in SVG units; {0, 0} when the sprite can't be read.
+  Vec2 size(const std::string& name);
+  /// The sprite rasterised at least `pixelWidth` wide (aspect kept); null when
+  /// it can't be read (reported once on stderr; start-up checks catch it).
+  const Texture* get(const std::string& name, float pixelWidth);
+  /// A texture made by the caller under a name of its own (generated art).
+  void put(const std::string& name, SDL_Surface* surface);
+
+ private:
+  struct Entry {
+    std::string text;  // the SVG source, kept for re-rasterising
+    Vec2 size;
+    bool broken = false;
+    std::map<int, Texture> buckets;
+  };
+  Entry& entry(const std::string& name);
+
+  SDL_Renderer* renderer_;
+  std::string dir_;
+  std::map<std::string, Entry, std::less<>> entries_;
+};
+
+}  // namespace fl

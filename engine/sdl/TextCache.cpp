@@ -1,0 +1,105 @@
+#include "engine/sdl/TextCache.h"
+
+#include <cmath>
+
+#include "engine/ui/Text.h"
+
+namespace fl {
+
+namespace {
+SDL_Color toSdl(Color c) {
+  auto ch = [](float v) { return Uint8(std::lround(clamp01(v) * 255)); };
+  return {ch(c.r), ch(c.g), ch(c.b), ch(c.a)};
+}
+}  // namespace
+
+TextCache::TextCache(SDL_Renderer* renderer, std::string fontFile)
+    : renderer_(renderer), fontFile_(std::move(fontFile)) {
+  if (!TTF_WasInit() && TTF_Init() != 0) {
+    error_ = std::string("SDL_ttf: ") + TTF_GetError();
+    return;
+  }
+  if (TTF_Font* f = font(32, 0)) {
+    ok_ = f != nullptr;
+  } else {
+    error_ = fontFile_ + ": " + TTF_GetError();
+  }
+}
+
+TextCache::~TextCache() {
+  for (auto& [k, e] : entries_) SDL_DestroyTexture(e.tex.texture);
+  for (auto& [k, f] : fonts_) TTF_CloseFont(f);
+  // TTF_Quit is left to process exit: other caches may share the library.
+}
+
+TTF_Font* TextCache::font(int pixelSize, int outline) {
+  const auto key = std::make_pair(pixelSize, outline);
+  auto it = fonts_.find(key);
+  if (it != fonts_.end()) return it->second;
+  TTF_Font* f = TTF_OpenFont(fontFile_.c_str(), pixelSize);
+  if (f && outline > 0) TTF_SetFontOutline(f, outline);
+  if (f) fonts_[key] = f;
+  return f;
+}
+
+SDL_Surface* TextCache::render(const Text& t, float scale) {
+  const int px = std::max(1, int(std::lround(t.fontSize() * scale)));
+  TTF_Font* fill = font(px, 0);
+  if (!fill) return nullptr;
+  const int wrapAlign = t.align() == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                        : t.align() == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                        : TTF_WRAPPED_ALIGN_CENTER;
+  TTF_SetFontWrappedAlign(fill, wrapAlign);
+  Color solid = t.color();
+  solid.a = 1;  // the label's alpha is applied to the whole texture, outline included
+  SDL_Surface* body = TTF_RenderUTF8_Blended_Wrapped(fill, t.text().c_str(), toSdl(solid), 0);
+  if (!body) return nullptr;
+  const int outline = int(std::lround(t.outlineWidth() * scale));
+  if (outline <= 0 || t.outlineColor().a <= 0) return body;
+  TTF_Font* ring = font(px, outline);
+  if (!ring) return body;
+  TTF_SetFontWrappedAlign(ring, wrapAlign);
+  SDL_Surface* under =
+      TTF_RenderUTF8_Blended_Wrapped(ring, t.text().c_str(), toSdl(t.outlineColor()), 0);
+  if (!under) return body;
+  SDL_SetSurfaceBlendMode(body, SDL_BLENDMODE_BLEND);
+  SDL_Rect at{outline, outline, body->w, body->h};
+  SDL_BlitSurface(body, nullptr, under, &at);
+  SDL_FreeSurface(body);
+  return under;
+}
+
+const TextCache::Texture* TextCache::get(const Text& t, ObjectId owner, float scale) {
+  if (t.text().empty()) return nullptr;
+  Entry& e = entries_[&t];
+  e.lastUsed = frame_;
+  if (e.tex.texture && e.owner == owner && e.revision == t.revision() && e.scale == scale)
+    return &e.tex;
+  SDL_DestroyTexture(e.tex.texture);
+  e.tex = {};
+  e.owner = owner;
+  e.revision = t.revision();
+  e.scale = scale;
+  SDL_Surface* s = render(t, scale);
+  if (!s) return nullptr;
+  ++builds_;
+  e.tex = {SDL_CreateTextureFromSurface(renderer_, s), s->w, s->h};
+  SDL_FreeSurface(s);
+  if (!e.tex.texture) return nullptr;
+  SDL_SetTextureBlendMode(e.tex.texture, SDL_BLENDMODE_BLEND);
+  return &e.tex;
+}
+
+void TextCache::endFrame(int framesToKeep) {
+  ++frame_;
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    if (frame_ - it->second.lastUsed > static_cast<unsigned long long>(framesToKeep)) {
+      SDL_DestroyTexture(it->second.tex.texture);
+      it = entries_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+}  // namespace fl

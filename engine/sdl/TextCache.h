@@ -1,0 +1,64 @@
+#pragma once
+// Text labels as textures: DejaVu Sans Bold through SDL2_ttf, with an
+// outline drawn under the fill. A label's texture is rebuilt only when its
+// revision or the screen's scale changes; textures of labels that stop being
+// drawn are dropped after a while.
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <map>
+#include <string>
+#include <utility>
+
+#include "engine/core/ObjectId.h"
+
+namespace fl {
+
+class Text;
+
+class TextCache {
+ public:
+  struct Texture {
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
+  };
+
+  TextCache(SDL_Renderer* renderer, std::string fontFile);
+  ~TextCache();
+  TextCache(const TextCache&) = delete;
+  TextCache& operator=(const TextCache&) = delete;
+
+  /// False when the font can't be opened (error() says why).
+  bool ok() const { return ok_; }
+  const std::string& error() const { return error_; }
+
+  /// The label drawn at `scale` pixels per canvas unit; null for empty text.
+  const Texture* get(const Text& t, ObjectId owner, float scale);
+  /// Drops the textures of labels not asked for since the previous call
+  /// `framesToKeep` calls ago.
+  void endFrame(int framesToKeep = 120);
+  /// Textures built so far (tests check that an unchanged label isn't rebuilt).
+  unsigned builds() const { return builds_; }
+
+ private:
+  struct Entry {
+    ObjectId owner;
+    unsigned revision = 0;
+    float scale = 0;
+    Texture tex;
+    unsigned long long lastUsed = 0;
+  };
+  TTF_Font* font(int pixelSize, int outline);
+  SDL_Surface* render(const Text& t, float scale);
+
+  SDL_Renderer* renderer_;
+  std::string fontFile_;
+  bool ok_ = false;
+  std::string error_;
+  std::map<std::pair<int, int>, TTF_Font*> fonts_;
+  std::map<const Text*, Entry> entries_;
+  unsigned long long frame_ = 0;
+  unsigned builds_ = 0;
+};
+
+}  // namespace fl
