@@ -1,5 +1,25 @@
 #include "game/GameTypes.h"
 
 namespace fl::game {
-void registerGameTypes() {}
+
+void registerGameTypes() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  registerRunTypes();
+  registerCharacterTypes();
+  registerZombieTypes();
+  registerCourseTypes();
+  registerUiTypes();
+  registerServiceTypes();
+}
+
+void resetGameStatics() {
+  resetRunStatics();
+  resetCharacterStatics();
+  resetZombieStatics();
+  resetCourseStatics();
+  resetUiStatics();
+}
+
 }  // namespace fl::game

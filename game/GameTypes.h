@@ -1,5 +1,23 @@
 #pragma once
 namespace fl::game {
 /// Registers every behaviour of the game with the engine's type registry.
+/// Call before loading content.
 void registerGameTypes();
+
+// One per subsystem folder, each defined there.
+void registerRunTypes();
+void registerCharacterTypes();
+void registerZombieTypes();
+void registerCourseTypes();
+void registerUiTypes();
+void registerServiceTypes();
+
+/// Puts every static of the game's behaviours back to its start value, as a
+/// fresh process has them (tests call it between cases).
+void resetGameStatics();
+void resetRunStatics();
+void resetCharacterStatics();
+void resetZombieStatics();
+void resetCourseStatics();
+void resetUiStatics();
 }  // namespace fl::game

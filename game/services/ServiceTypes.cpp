@@ -1,0 +1,5 @@
+#include "game/GameTypes.h"
+
+namespace fl::game {
+void registerServiceTypes() {}
+}  // namespace fl::game
