@@ -1,0 +1,126 @@
+// Art files as content: a bad one is reported by name before anything runs;
+// and what a headless frame looks like once written as a PNG.
+#include <SDL_image.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "SdlFixture.h"
+#include "engine/content/ContentDB.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/sdl/SvgArt.h"
+
+namespace fl::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ArtFolder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() /
+          ("frostline_art_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+           "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  void write(const std::string& name, const std::string& text) {
+    std::ofstream(dir / (name + ".svg")) << text;
+  }
+  fs::path dir;
+};
+
+TEST_F(ArtFolder, ReportsTheFirstBadFileByName) {
+  write(
+      "good",
+      R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 50 20"><rect width="50" height="20"/></svg>)");
+  write("sizeless",
+        R"(<svg xmlns="http://www.w3.org/2000/svg"><rect width="5" height="5"/></svg>)");
+  write("not_svg", "this is a sketch I meant to redraw");
+  write("bad_box", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 0 10"></svg>)");
+  struct Case {
+    const char* name;
+    const char* why;  // part of the message, empty when the file is fine
+  };
+  const Case cases[] = {{"good", ""},
+                        {"missing", "missing"},
+                        {"sizeless", "viewBox"},
+                        {"not_svg", "not an SVG"},
+                        {"bad_box", "viewBox"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string error;
+    const bool ok = checkArt(dir.string(), {c.name}, &error);
+    EXPECT_EQ(ok, *c.why == 0);
+    if (*c.why) {
+      EXPECT_NE(error.find(std::string(c.name) + ".svg"), std::string::npos) << error;
+      EXPECT_NE(error.find(c.why), std::string::npos) << error;
+    }
+  }
+}
+
+TEST(SvgSize, ReadsTheViewBoxOrTheSize) {
+  struct Case {
+    const char* svg;
+    bool ok;
+    Vec2 size;
+  };
+  const Case cases[] = {
+      {R"(<svg viewBox="0 0 512 256">)", true, {512, 256}},
+      {R"(<svg viewBox="10,10,30,40" width="1">)", true, {30, 40}},
+      {R"(<svg width="64" height="32px">)", true, {64, 32}},
+      {R"(<?xml version="1.0"?><svg xmlns="x"
+  viewBox="0 0 8 9">)",
+       true,
+       {8, 9}},
+      {R"(<svg width="64">)", false, {}},
+      {R"(<html viewBox="0 0 1 1">)", false, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.svg);
+    Vec2 s;
+    EXPECT_EQ(parseSvgSize(c.svg, s), c.ok);
+    if (c.ok) {
+      EXPECT_EQ(s, c.size);
+    }
+  }
+}
+
+TEST(ShippedArt, EveryFileRasterises) {
+  ContentDB db;
+  db.root = FROSTLINE_CONTENT_DIR;
+  for (const auto& e : fs::directory_iterator(fs::path(db.root) / "art"))
+    if (e.path().extension() == ".svg") db.sprites.push_back(e.path().stem().string());
+  ASSERT_FALSE(db.sprites.empty());
+  std::string error;
+  EXPECT_TRUE(checkContentArt(db, &error)) << error;
+}
+
+class Screenshot : public HeadlessScreen {};
+
+TEST_F(Screenshot, WritesThePixelsOfTheFrameAsPng) {
+  auto& r = engine.createObject("quad").addComponent<SpriteRenderer>();
+  r.sprite.name = "test_quadrants";
+  frame();
+  const fs::path path = fs::temp_directory_path() / "frostline_screenshot_test.png";
+  ASSERT_TRUE(frontend->screenshot(path.string()));
+  SDL_Surface* png = IMG_Load(path.string().c_str());
+  ASSERT_NE(png, nullptr) << IMG_GetError();
+  SDL_Surface* rgb = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_RGB24, 0);
+  ASSERT_NE(rgb, nullptr);
+  EXPECT_EQ(rgb->w, 200);
+  EXPECT_EQ(rgb->h, 400);
+  auto px = [&](int x, int y) {
+    const auto* p = static_cast<const std::uint8_t*>(rgb->pixels) + y * rgb->pitch + x * 3;
+    return Rgb{p[0], p[1], p[2]};
+  };
+  EXPECT_TRUE(near(px(75, 175), kRed));
+  EXPECT_TRUE(near(px(125, 225), kYellow));
+  EXPECT_TRUE(near(px(10, 10), kBlack));
+  SDL_FreeSurface(rgb);
+  SDL_FreeSurface(png);
+  fs::remove(path);
+}
+
+}  // namespace
+}  // namespace fl::test

@@ -1,0 +1,193 @@
+// The UI canvas on a headless screen: anchored images on two screen shapes,
+// labels with their outline, and a canvas that ignores the camera.
+#include <SDL.h>
+
+#include "SdlFixture.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/sdl/SceneDrawer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace fl::test {
+namespace {
+
+class UiDrawing : public HeadlessScreen {
+ protected:
+  SceneObject& canvas() {
+    if (!canvas_) {
+      canvas_ = &engine.createObject("canvas");
+      canvas_->addComponent<Canvas>();
+    }
+    return *canvas_;
+  }
+  SceneObject& element(Vec2 anchor, Vec2 pivot, Vec2 pos, Vec2 size) {
+    auto& o = engine.createObject("element", &canvas());
+    auto& rt = o.addComponent<RectTransform>();
+    rt.anchorMin = rt.anchorMax = anchor;
+    rt.pivot = pivot;
+    rt.anchoredPosition = pos;
+    rt.sizeDelta = size;
+    return o;
+  }
+  SceneObject* canvas_ = nullptr;
+};
+
+TEST_F(UiDrawing, ImagesHonourTheirAnchorsOnTwoScreenShapes) {
+  // 200x200 canvas units pinned to the top-right corner, 20 units in; and one
+  // pinned to the bottom-left. At both sizes a canvas unit is half a pixel.
+  element({1, 1}, {1, 1}, {-20, -20}, {200, 200}).addComponent<Image>().sprite.name =
+      "test_quadrants";
+  element({0, 0}, {0, 0}, {0, 0}, {200, 200}).addComponent<Image>().sprite.name = "test_quadrants";
+  struct Case {
+    int w, h;
+  };
+  for (const Case c : {Case{540, 960}, Case{720, 960}}) {
+    SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+    open(c.w, c.h);
+    frame();
+    const int right = c.w - 10, top = 10;  // 20 canvas units = 10 pixels
+    EXPECT_TRUE(near(at(right - 75, top + 25), kRed));
+    EXPECT_TRUE(near(at(right - 25, top + 25), kGreen));
+    EXPECT_TRUE(near(at(right - 25, top + 75), kYellow));
+    EXPECT_TRUE(near(at(right + 5, top + 50), kBlack)) << "the margin stays empty";
+    EXPECT_TRUE(near(at(25, c.h - 25), kBlue)) << "bottom-left corner";
+    EXPECT_TRUE(near(at(75, c.h - 75), kGreen));
+    EXPECT_TRUE(near(at(105, c.h - 50), kBlack)) << "it is 100 pixels wide";
+  }
+}
+
+TEST_F(UiDrawing, CanvasKeepsItsPlaceWhileTheCameraMovesAndZooms) {
+  element({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 200}).addComponent<Image>().sprite.name =
+      "test_quadrants";
+  frame();  // 200x400: a canvas unit is 200/1080 of a pixel
+  const auto still = pixels;
+  cameraObject->setLocalPosition({3, -2, 0});
+  camera->orthographicSize = 7;
+  frame();
+  EXPECT_EQ(still, pixels);
+  EXPECT_TRUE(near(at(100 - 9, 200 - 9), kRed));
+}
+
+TEST_F(UiDrawing, UiIsDrawnOverTheWorld) {
+  auto& world = engine.createObject("sprite");
+  world.setLocalPosition({0.5f, 0.5f, 0});  // its blue quadrant covers the screen centre
+  auto& s = world.addComponent<SpriteRenderer>();
+  s.sprite.name = "test_quadrants";
+  s.sortingLayer = 100;
+  element({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 200}).addComponent<Image>().sprite.name =
+      "test_quadrants";
+  frame();
+  EXPECT_TRUE(near(at(100 + 9, 200 - 9), kGreen)) << "the image's quadrant, not the sprite's";
+  EXPECT_TRUE(near(at(100 + 30, 200 - 5), kBlue)) << "the sprite around it";
+}
+
+bool isRed(Rgb c) {
+  return c.r > 180 && c.g < 70 && c.b < 70;
+}
+bool isGreen(Rgb c) {
+  return c.g > 180 && c.r < 70 && c.b < 70;
+}
+bool isWhite(Rgb c) {
+  return c.r > 220 && c.g > 220 && c.b > 220;
+}
+
+TEST_F(UiDrawing, LabelShowsItsTextWithItsOutlineColour) {
+  open(540, 960);  // half a pixel per canvas unit
+  auto& o = element({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1000, 300});
+  auto& t = o.addComponent<Text>();
+  t.setText("GIFT 12");
+  t.setFontSize(160);
+  t.setColor({1, 1, 1, 1});
+  t.setOutlineColor({1, 0, 0, 1});
+  t.setOutlineWidth(8);
+  frame();
+  // The label's box: 500x150 pixels around the centre.
+  const int x0 = 20, y0 = 405, x1 = 520, y1 = 555;
+  const int white = count(x0, y0, x1, y1, isWhite);
+  const int red = count(x0, y0, x1, y1, isRed);
+  EXPECT_GT(white, 2000) << "the letters' fill";
+  EXPECT_GT(red, 1000) << "the outline";
+  EXPECT_EQ(count(0, 0, 540, y0, isWhite) + count(0, y1, 540, 960, isWhite), 0)
+      << "nothing outside the box";
+  // Outline pixels hug the letters: every red run touches white within the
+  // outline's width (4 px here) somewhere.
+  int redNextToWhite = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0 + 5; x < x1 - 5; ++x)
+      if (isRed(at(x, y)))
+        for (int d = 1; d <= 5; ++d)
+          if (isWhite(at(x + d, y)) || isWhite(at(x - d, y))) {
+            ++redNextToWhite;
+            break;
+          }
+  EXPECT_GT(redNextToWhite, red / 3);
+
+  t.setOutlineColor({0, 1, 0, 1});  // run-time colour change
+  frame();
+  EXPECT_EQ(count(x0, y0, x1, y1, isRed), 0);
+  EXPECT_GT(count(x0, y0, x1, y1, isGreen), 1000);
+}
+
+TEST_F(UiDrawing, LabelAlignmentPlacesTheTextInItsBox) {
+  open(540, 960);
+  auto& t = element({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1000, 200}).addComponent<Text>();
+  t.setText("AB");
+  t.setFontSize(120);
+  struct Case {
+    TextAlign align;
+    int left, right;  // columns of the box (pixels) where white must / must not be
+  };
+  const Case cases[] = {{TextAlign::Left, 20, 400}, {TextAlign::Right, 400, 20}};
+  for (const auto& c : cases) {
+    t.setAlign(c.align);
+    frame();
+    const int inLeft = count(20, 430, 140, 530, isWhite);
+    const int inRight = count(400, 430, 520, 530, isWhite);
+    if (c.align == TextAlign::Left) {
+      EXPECT_GT(inLeft, 200);
+      EXPECT_EQ(inRight, 0);
+    } else {
+      EXPECT_EQ(inLeft, 0);
+      EXPECT_GT(inRight, 200);
+    }
+  }
+}
+
+TEST(LabelTexture, IsRebuiltOnlyWhenTheLabelChanges) {
+  Engine engine;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 270, 480, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  ASSERT_NE(renderer, nullptr) << SDL_GetError();
+  {
+    SceneDrawer drawer(renderer, std::string(FROSTLINE_CONTENT_DIR) + "/art",
+                       "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
+    ASSERT_TRUE(drawer.ok()) << drawer.error();
+    engine.ui().setScreenSize(270, 480);
+    auto& root = engine.createObject("canvas");
+    root.addComponent<Canvas>();
+    auto& label = engine.createObject("label", &root);
+    label.addComponent<RectTransform>().sizeDelta = {800, 200};
+    auto& t = label.addComponent<Text>();
+    t.setText("0");
+    drawer.draw(engine);
+    drawer.draw(engine);
+    EXPECT_EQ(drawer.text().builds(), 1u) << "an unchanged label keeps its texture";
+    t.setText("0");
+    drawer.draw(engine);
+    EXPECT_EQ(drawer.text().builds(), 1u) << "setting the same text changes nothing";
+    t.setText("1");
+    drawer.draw(engine);
+    EXPECT_EQ(drawer.text().builds(), 2u);
+    t.setOutlineColor({1, 0, 0, 1});
+    t.setOutlineWidth(4);
+    drawer.draw(engine);
+    EXPECT_EQ(drawer.text().builds(), 3u) << "a style change rebuilds it too";
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(surface);
+}
+
+}  // namespace
+}  // namespace fl::test
