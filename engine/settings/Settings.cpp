@@ -1,0 +1,370 @@
+#include "engine/settings/Settings.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <pwd.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "engine/core/Engine.h"
+
+namespace fl {
+
+namespace {
+
+// Settings files are tiny; anything this large is not one of ours.
+constexpr std::size_t kMaxFileSize = 1 << 20;
+constexpr const char* kHeader = "# Frostline settings: key=value, one a line\n";
+
+std::string errnoText(int err) {
+  return std::strerror(err);
+}
+
+/// mkdir -p. True when `path` is a directory afterwards.
+bool makeDirs(const std::string& path, mode_t mode) {
+  if (path.empty()) return false;
+  std::string partial;
+  partial.reserve(path.size());
+  std::size_t i = 0;
+  while (i <= path.size()) {
+    const std::size_t slash = path.find('/', i);
+    const std::size_t end = slash == std::string::npos ? path.size() : slash;
+    partial.assign(path, 0, end);
+    if (!partial.empty() && ::mkdir(partial.c_str(), mode) != 0 && errno != EEXIST) return false;
+    if (slash == std::string::npos) break;
+    i = slash + 1;
+  }
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool exists(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+enum class ReadResult { Ok, Missing, Failed };
+
+ReadResult readFile(const std::string& path, std::string& out, std::string& why) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    // No folder (or a file where the folder should be) holds no settings.
+    if (errno == ENOENT || errno == ENOTDIR) return ReadResult::Missing;
+    why = "cannot open it: " + errnoText(errno);
+    return ReadResult::Failed;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    why = "it is not a regular file";
+    return ReadResult::Failed;
+  }
+  if (static_cast<std::size_t>(st.st_size) > kMaxFileSize) {
+    ::close(fd);
+    why = "it is too large";
+    return ReadResult::Failed;
+  }
+  out.clear();
+  char buf[4096];
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      why = "cannot read it: " + errnoText(errno);
+      ::close(fd);
+      return ReadResult::Failed;
+    }
+    if (n == 0) break;
+    out.append(buf, static_cast<std::size_t>(n));
+    if (out.size() > kMaxFileSize) {
+      ::close(fd);
+      why = "it is too large";
+      return ReadResult::Failed;
+    }
+  }
+  ::close(fd);
+  return ReadResult::Ok;
+}
+
+bool writeAll(int fd, const std::string& s) {
+  std::size_t done = 0;
+  while (done < s.size()) {
+    const ssize_t n = ::write(fd, s.data() + done, s.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = EIO;
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+/// Makes a rename inside `dir` durable. Some file systems can't sync a
+/// folder (EINVAL); the rename itself has still happened there.
+bool syncDir(const std::string& dir, int& err) {
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    err = errno;
+    return false;
+  }
+  const bool ok = ::fsync(fd) == 0 || errno == EINVAL;
+  err = errno;
+  ::close(fd);
+  return ok;
+}
+
+bool needsEscape(unsigned char c) {
+  return c <= 0x20 || c == 0x7f || c == '%' || c == '=' || c == '#';
+}
+
+void appendEscaped(std::string& out, std::string_view key) {
+  static const char* hex = "0123456789ABCDEF";
+  for (const char ch : key) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (needsEscape(c)) {
+      out += '%';
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    } else {
+      out += ch;
+    }
+  }
+}
+
+int hexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+bool unescape(std::string_view in, std::string& out) {
+  out.clear();
+  for (std::size_t i = 0; i < in.size(); ++i) {
+    if (in[i] != '%') {
+      out += in[i];
+      continue;
+    }
+    if (i + 2 >= in.size()) return false;
+    const int hi = hexValue(in[i + 1]);
+    const int lo = hexValue(in[i + 2]);
+    if (hi < 0 || lo < 0) return false;
+    out += static_cast<char>(hi * 16 + lo);
+    i += 2;
+  }
+  return true;
+}
+
+std::string_view trim(std::string_view s) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+  while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+const std::string kTempPrefix = std::string(Settings::kFileName) + ".tmp.";
+
+}  // namespace
+
+Settings::Settings(Engine& e) : engine_(e) {}
+
+std::string Settings::defaultDataDir() {
+  std::string base;
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+    base = xdg;
+  } else {
+    const char* home = std::getenv("HOME");
+    if (!home || !*home) {
+      const passwd* pw = ::getpwuid(::getuid());
+      home = pw ? pw->pw_dir : nullptr;
+    }
+    base = home ? std::string(home) + "/.local/share" : std::string(".");
+  }
+  while (base.size() > 1 && base.back() == '/') base.pop_back();
+  std::string path = base + "/Frostline/Frostline/";
+  makeDirs(path.substr(0, path.size() - 1), 0700);
+  return path;
+}
+
+std::string Settings::filePath() const {
+  if (dir_.empty()) return {};
+  return dir_ == "/" ? dir_ + kFileName : dir_ + "/" + kFileName;
+}
+
+bool Settings::open(const std::string& dir) {
+  values_.clear();
+  mustNotWrite_ = false;
+  lastWriteOk_ = true;
+  dir_ = dir.empty() ? std::string(".") : dir;
+  while (dir_.size() > 1 && dir_.back() == '/') dir_.pop_back();
+
+  if (!makeDirs(dir_, 0755))
+    warn("cannot create the folder " + dir_ + ": " + errnoText(errno) + "; values stay in memory");
+  removeStaleTemps();
+
+  const std::string path = filePath();
+  std::string text;
+  std::string why;
+  switch (readFile(path, text, why)) {
+    case ReadResult::Missing:
+      return true;
+    case ReadResult::Ok:
+      if (auto parsed = parse(text)) {
+        values_ = std::move(*parsed);
+        return true;
+      }
+      why = "it is malformed";
+      break;
+    case ReadResult::Failed:
+      break;
+  }
+  setAside(path, why);
+  return false;
+}
+
+void Settings::setAside(const std::string& path, const std::string& why) {
+  std::string kept = path + ".corrupt";
+  for (int n = 2; exists(kept) && n < 1000; ++n) kept = path + ".corrupt." + std::to_string(n);
+  if (exists(kept) || ::rename(path.c_str(), kept.c_str()) != 0) {
+    mustNotWrite_ = true;
+    warn("bad settings file " + path + " (" + why + ") could not be kept aside: " +
+         errnoText(errno) + "; starting on defaults, values stay in memory");
+    return;
+  }
+  int err = 0;
+  syncDir(dir_, err);
+  warn("bad settings file " + path + " (" + why + "), kept as " + kept + "; starting on defaults");
+}
+
+void Settings::removeStaleTemps() {
+  DIR* d = ::opendir(dir_.c_str());
+  if (!d) return;
+  std::vector<std::string> stale;
+  while (const dirent* e = ::readdir(d)) {
+    const std::string_view name = e->d_name;
+    if (name.substr(0, kTempPrefix.size()) != kTempPrefix) continue;
+    // A temporary file names its writer; one whose writer still runs is
+    // another instance's write in flight.
+    const std::string_view pidText = name.substr(kTempPrefix.size());
+    int pid = 0;
+    const auto [end, ec] = std::from_chars(pidText.data(), pidText.data() + pidText.size(), pid);
+    const bool numeric = ec == std::errc() && end == pidText.data() + pidText.size();
+    if (numeric && pid > 0 && pid != ::getpid() && (::kill(pid, 0) == 0 || errno == EPERM))
+      continue;
+    stale.emplace_back(name);
+  }
+  ::closedir(d);
+  for (const auto& name : stale) ::unlink((dir_ + "/" + name).c_str());
+}
+
+int Settings::getInt(std::string_view key, int defaultValue) const {
+  const auto it = values_.find(key);
+  return it == values_.end() ? defaultValue : it->second;
+}
+
+bool Settings::hasKey(std::string_view key) const {
+  return values_.find(key) != values_.end();
+}
+
+void Settings::setInt(std::string_view key, int value) {
+  if (key.empty()) {
+    warn("refused a value with an empty key");
+    return;
+  }
+  auto it = values_.find(key);
+  if (it == values_.end())
+    values_.emplace(std::string(key), value);
+  else
+    it->second = value;
+  engine_.trace().emit("setting", [&](nlohmann::json& j) {
+    j["key"] = key;
+    j["value"] = value;
+  });
+  lastWriteOk_ = store();
+}
+
+bool Settings::store() {
+  if (!isOpen()) return true;
+  if (mustNotWrite_) {
+    warn("not written: the bad settings file could not be kept aside; values stay in memory");
+    return false;
+  }
+  const std::string path = filePath();
+  const std::string tmp = path + ".tmp." + std::to_string(::getpid());
+  const std::string text = serialize(values_);
+
+  const auto fail = [&](const char* step) {
+    const int err = errno;
+    ::unlink(tmp.c_str());
+    warn(std::string("cannot store settings (") + step + " " + tmp + "): " + errnoText(err) +
+         "; the value stays in memory");
+    return false;
+  };
+  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return fail("create");
+  if (!writeAll(fd, text) || ::fsync(fd) != 0) {
+    const int err = errno;
+    ::close(fd);
+    errno = err;
+    return fail("write");
+  }
+  if (::close(fd) != 0) return fail("close");
+  if (::rename(tmp.c_str(), path.c_str()) != 0) return fail("rename");
+  int err = 0;
+  if (!syncDir(dir_, err)) {
+    warn("stored settings, but syncing the folder " + dir_ + " failed: " + errnoText(err));
+    return false;
+  }
+  return true;
+}
+
+void Settings::warn(const std::string& what) {
+  engine_.log("warning: settings: " + what);
+}
+
+std::optional<std::map<std::string, int, std::less<>>> Settings::parse(std::string_view text) {
+  std::map<std::string, int, std::less<>> out;
+  if (text.empty()) return out;
+  // Every line we write ends with '\n'; a missing one means the file was cut.
+  if (text.back() != '\n') return std::nullopt;
+  std::string key;
+  while (!text.empty()) {
+    const std::size_t nl = text.find('\n');
+    const std::string_view line = trim(text.substr(0, nl));
+    text.remove_prefix(nl + 1);
+    if (line.empty() || line.front() == '#') continue;
+    const std::size_t eq = line.find('=');
+    if (eq == std::string_view::npos) return std::nullopt;
+    const std::string_view rawKey = trim(line.substr(0, eq));
+    const std::string_view rawValue = trim(line.substr(eq + 1));
+    if (rawKey.empty() || rawValue.empty() || !unescape(rawKey, key) || key.empty())
+      return std::nullopt;
+    int value = 0;
+    const auto [end, ec] =
+        std::from_chars(rawValue.data(), rawValue.data() + rawValue.size(), value);
+    if (ec != std::errc() || end != rawValue.data() + rawValue.size()) return std::nullopt;
+    out[key] = value;
+  }
+  return out;
+}
+
+std::string Settings::serialize(const std::map<std::string, int, std::less<>>& values) {
+  std::string out = kHeader;
+  for (const auto& [key, value] : values) {
+    appendEscaped(out, key);
+    out += '=';
+    out += std::to_string(value);
+    out += '\n';
+  }
+  return out;
+}
+
+}  // namespace fl

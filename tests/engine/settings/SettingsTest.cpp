@@ -1,0 +1,472 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/settings/Settings.h"
+
+namespace fl {
+namespace {
+
+namespace fs = std::filesystem;
+using Values = std::map<std::string, int, std::less<>>;
+
+std::string readBytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+void writeBytes(const fs::path& p, const std::string& s) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out << s;
+}
+
+bool runningAsRoot() {
+  return ::geteuid() == 0;
+}
+
+/// A fresh folder per test, and the engine's trace captured in memory so the
+/// test reads both the "setting" events and the log lines.
+class SettingsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/frostline-settings-XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    dir = tmpl;
+    engine.setLogToStderr(false);
+    traceFile = ::open_memstream(&traceBuf, &traceLen);
+    ASSERT_NE(traceFile, nullptr);
+    engine.trace().attach(traceFile);
+  }
+  void TearDown() override {
+    engine.trace().close();
+    std::fclose(traceFile);
+    std::free(traceBuf);
+    // Undo any chmod so the folder can go.
+    std::error_code ec;
+    for (const auto& e : fs::recursive_directory_iterator(dir, ec))
+      fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(dir, ec);
+  }
+
+  std::vector<nlohmann::json> events(const std::string& kind) {
+    std::fflush(traceFile);
+    std::vector<nlohmann::json> out;
+    std::istringstream in(std::string(traceBuf, traceLen));
+    for (std::string line; std::getline(in, line);) {
+      auto j = nlohmann::json::parse(line);
+      if (j["event"] == kind) out.push_back(std::move(j));
+    }
+    return out;
+  }
+  int warningsMentioning(const std::string& text) {
+    int n = 0;
+    for (const auto& e : events("log")) {
+      const std::string m = e["message"];
+      if (m.find("warning") != std::string::npos && m.find(text) != std::string::npos) ++n;
+    }
+    return n;
+  }
+  fs::path file() const { return fs::path(dir) / Settings::kFileName; }
+
+  Engine engine;
+  Settings& settings = engine.settings();
+  std::string dir;
+  std::FILE* traceFile = nullptr;
+  char* traceBuf = nullptr;
+  std::size_t traceLen = 0;
+};
+
+TEST_F(SettingsTest, NoFileMeansDefaultsAndNothingIsWrittenUntilASet) {
+  EXPECT_TRUE(settings.open(dir));
+  EXPECT_EQ(settings.getInt("topstage", 7), 7);
+  EXPECT_FALSE(settings.hasKey("topstage"));
+  EXPECT_FALSE(fs::exists(file()));
+  EXPECT_TRUE(events("log").empty());
+}
+
+TEST_F(SettingsTest, ValuesRoundTripThroughTheFileIntoANewInstance) {
+  // Keys that would break a naive key=value line must come back unchanged.
+  const Values written = {
+      {"topstage", 12},    {"gamecycle", -3},   {"min", INT_MIN},  {"max", INT_MAX},
+      {"a=b", 1},          {"line\nbreak", 2},  {" padded ", 3},   {"%41", 4},
+      {"#notacomment", 5}, {"tab\tand\rcr", 6}, {"shared img", 7}, {"caf\xc3\xa9", 8},
+  };
+  ASSERT_TRUE(settings.open(dir));
+  for (const auto& [k, v] : written) settings.setInt(k, v);
+  settings.setInt("topstage", 13);  // overwrite keeps one entry
+
+  Engine other;
+  other.setLogToStderr(false);
+  ASSERT_TRUE(other.settings().open(dir));
+  for (const auto& [k, v] : written) {
+    SCOPED_TRACE(k);
+    EXPECT_TRUE(other.settings().hasKey(k));
+    EXPECT_EQ(other.settings().getInt(k, 999), k == "topstage" ? 13 : v);
+  }
+  const auto parsed = Settings::parse(readBytes(file()));
+  ASSERT_TRUE(parsed);
+  EXPECT_EQ(parsed->size(), written.size());
+  // Plain keys stay readable by a person looking at the file.
+  EXPECT_NE(readBytes(file()).find("\ntopstage=13\n"), std::string::npos);
+}
+
+TEST_F(SettingsTest, BeforeOpenValuesLiveInMemoryOnly) {
+  settings.setInt("tuto", 1);
+  EXPECT_EQ(settings.getInt("tuto", 0), 1);
+  EXPECT_TRUE(settings.lastWriteOk());
+  EXPECT_TRUE(fs::is_empty(dir));
+  // open() replaces memory with what the folder holds.
+  ASSERT_TRUE(settings.open(dir));
+  EXPECT_FALSE(settings.hasKey("tuto"));
+}
+
+TEST_F(SettingsTest, EmptyKeyIsRefused) {
+  ASSERT_TRUE(settings.open(dir));
+  settings.setInt("", 5);
+  EXPECT_FALSE(settings.hasKey(""));
+  EXPECT_FALSE(fs::exists(file()));
+  EXPECT_EQ(warningsMentioning("empty key"), 1);
+}
+
+TEST(SettingsParse, AcceptsWhatTheWriterAndAPersonWouldWrite) {
+  const struct {
+    const char* text;
+    Values want;
+  } cases[] = {
+      {"", {}},
+      {"# comment\n\na=1\n", {{"a", 1}}},
+      {"  a = -3 \r\n", {{"a", -3}}},
+      {"%3D=2\n%25%0A=3\n", {{"=", 2}, {"%\n", 3}}},
+      {"a=1\na=2\n", {{"a", 2}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const auto got = Settings::parse(c.text);
+    ASSERT_TRUE(got);
+    EXPECT_EQ(*got, c.want);
+  }
+}
+
+TEST(SettingsParse, RejectsMalformedAndCutFiles) {
+  const char* cases[] = {
+      "topstage=\n",
+      "=5\n",
+      "topstage\n",
+      "a=1x\n",
+      "a=99999999999\n",
+      "a=1.5\n",
+      "a=+1\n",
+      "a%2=1\n",
+      "a%zz=1\n",
+      "a=1\nb=2",
+      "a=1\n\x01\n",
+      "a b c\n",
+      "\xff\xfe\x00garbage",
+  };
+  for (const char* text : cases) {
+    SCOPED_TRACE(text);
+    EXPECT_FALSE(Settings::parse(text));
+  }
+}
+
+TEST_F(SettingsTest, CorruptFileIsKeptAsideAndTheGameStartsOnDefaults) {
+  const std::string bad = "topstage=4\ngamecycle=\x01\x02 oops\n";
+  writeBytes(file(), bad);
+
+  EXPECT_FALSE(settings.open(dir));
+  EXPECT_EQ(settings.getInt("topstage", 1), 1);
+  EXPECT_EQ(readBytes(fs::path(dir) / "settings.txt.corrupt"), bad);
+  EXPECT_FALSE(fs::exists(file()));
+  EXPECT_EQ(warningsMentioning("settings.txt.corrupt"), 1);
+
+  // Writing afterwards starts a good file and leaves the kept copy alone.
+  settings.setInt("topstage", 9);
+  EXPECT_EQ(readBytes(fs::path(dir) / "settings.txt.corrupt"), bad);
+
+  // A second bad file doesn't replace the first kept copy.
+  writeBytes(file(), "second=bad=file");
+  Engine other;
+  other.setLogToStderr(false);
+  EXPECT_FALSE(other.settings().open(dir));
+  EXPECT_EQ(readBytes(fs::path(dir) / "settings.txt.corrupt"), bad);
+  EXPECT_EQ(readBytes(fs::path(dir) / "settings.txt.corrupt.2"), "second=bad=file");
+}
+
+TEST_F(SettingsTest, UnreadableFileIsKeptAsideToo) {
+  // A directory in the file's place can't be read, even by root.
+  fs::create_directory(file());
+  writeBytes(file() / "inside", "x");
+
+  EXPECT_FALSE(settings.open(dir));
+  EXPECT_TRUE(fs::exists(fs::path(dir) / "settings.txt.corrupt" / "inside"));
+  EXPECT_EQ(warningsMentioning("not a regular file"), 1);
+  settings.setInt("rate", 1);
+  EXPECT_TRUE(settings.lastWriteOk());
+  EXPECT_EQ(Settings::parse(readBytes(file()))->at("rate"), 1);
+}
+
+TEST_F(SettingsTest, BadFileThatCannotBeKeptAsideIsNeverOverwritten) {
+  if (runningAsRoot()) GTEST_SKIP() << "root ignores the read-only folder";
+  const std::string bad = "not settings";
+  writeBytes(file(), bad);
+  fs::permissions(dir, fs::perms(0555));
+
+  EXPECT_FALSE(settings.open(dir));
+  settings.setInt("topstage", 3);
+  EXPECT_EQ(settings.getInt("topstage", 0), 3);
+  EXPECT_FALSE(settings.lastWriteOk());
+  fs::permissions(dir, fs::perms(0755));
+  // Even once the folder is writable again, this run keeps its hands off.
+  settings.setInt("topstage", 4);
+  EXPECT_FALSE(settings.lastWriteOk());
+  EXPECT_EQ(readBytes(file()), bad);
+  EXPECT_GE(warningsMentioning("could not be kept aside"), 1);
+}
+
+// Ways a write can fail that also fail for root. Each breaks the folder after
+// a first good write, and optionally repairs it.
+struct WriteFailure {
+  const char* name;
+  std::function<std::string(const std::string& dir)> folder;  // what open() gets
+  std::function<void(const std::string& folder)> breakIt;
+  std::function<void(const std::string& folder)> repair;  // null: stays broken
+};
+
+TEST_F(SettingsTest, FailedWriteKeepsTheValueInMemoryAndTheGameGoesOn) {
+  const WriteFailure cases[] = {
+      {"folder below a regular file",
+       [](const std::string& d) {
+         writeBytes(fs::path(d) / "plain", "x");
+         return d + "/plain/data";
+       },
+       [](const std::string&) {}, nullptr},
+      {"a folder in the file's place", [](const std::string& d) { return d + "/data"; },
+       [](const std::string& f) {
+         fs::remove(fs::path(f) / Settings::kFileName);
+         fs::create_directories(fs::path(f) / Settings::kFileName / "blocker");
+       },
+       [](const std::string& f) { fs::remove_all(fs::path(f) / Settings::kFileName); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine e;
+    e.setLogToStderr(false);
+    Settings& s = e.settings();
+    const std::string folder = c.folder(dir);
+    s.open(folder);
+    s.setInt("before", 1);
+    c.breakIt(folder);
+
+    s.setInt("stageclear", 5);
+    EXPECT_FALSE(s.lastWriteOk());
+    EXPECT_EQ(s.getInt("stageclear", 0), 5);
+    s.setInt("stageclear", 6);  // still answers from memory
+    EXPECT_EQ(s.getInt("stageclear", 0), 6);
+    // No temporary file is left lying around by the failed attempts.
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec))
+      EXPECT_EQ(entry.path().filename().string().find(".tmp."), std::string::npos);
+
+    if (!c.repair) continue;
+    c.repair(folder);
+    s.setInt("after", 2);
+    ASSERT_TRUE(s.lastWriteOk());
+    const auto stored = Settings::parse(readBytes(fs::path(folder) / Settings::kFileName));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(*stored, (Values{{"after", 2}, {"before", 1}, {"stageclear", 6}}));
+  }
+}
+
+TEST_F(SettingsTest, FailedWriteIsLogged) {
+  writeBytes(fs::path(dir) / "plain", "x");
+  settings.open(dir + "/plain/data");
+  settings.setInt("topstage", 2);
+  EXPECT_FALSE(settings.lastWriteOk());
+  EXPECT_GE(warningsMentioning("value stays in memory"), 1);
+}
+
+TEST_F(SettingsTest, ReadOnlyFolderKeepsTheValueInMemory) {
+  if (runningAsRoot()) GTEST_SKIP() << "root writes into a 0555 folder";
+  ASSERT_TRUE(settings.open(dir));
+  settings.setInt("topstage", 1);
+  fs::permissions(dir, fs::perms(0555));
+  settings.setInt("topstage", 2);
+  EXPECT_FALSE(settings.lastWriteOk());
+  EXPECT_EQ(settings.getInt("topstage", 0), 2);
+  EXPECT_EQ(Settings::parse(readBytes(file()))->at("topstage"), 1);
+  EXPECT_GE(warningsMentioning("value stays in memory"), 1);
+}
+
+TEST_F(SettingsTest, EveryWriteIsTracedWhetherStoredOrNot) {
+  settings.setInt("memory", 1);  // not open yet
+  ASSERT_TRUE(settings.open(dir));
+  settings.setInt("topstage", 20);
+  settings.setInt("topstage", 20);  // same value: still a write the game made
+  writeBytes(fs::path(dir) / "plain", "x");
+  settings.open(dir + "/plain/data");
+  settings.setInt("failed", -1);
+
+  const auto ev = events("setting");
+  ASSERT_EQ(ev.size(), 4u);
+  const std::pair<const char*, int> want[] = {
+      {"memory", 1}, {"topstage", 20}, {"topstage", 20}, {"failed", -1}};
+  for (std::size_t i = 0; i < ev.size(); ++i) {
+    EXPECT_EQ(ev[i]["key"], want[i].first);
+    EXPECT_EQ(ev[i]["value"], want[i].second);
+  }
+}
+
+TEST_F(SettingsTest, StaleTemporaryFilesAreRemovedOnOpenAndNeverRead) {
+  writeBytes(file(), "topstage=5\n");
+  // A temp file of a writer that has died, cut mid-line.
+  const pid_t dead = ::fork();
+  if (dead == 0) ::_exit(0);
+  ::waitpid(dead, nullptr, 0);
+  const fs::path stale = fs::path(dir) / ("settings.txt.tmp." + std::to_string(dead));
+  const fs::path junk = fs::path(dir) / "settings.txt.tmp.junk";
+  writeBytes(stale, "topstage=9");
+  writeBytes(junk, "x");
+  // A temp file of a writer that is still running (this process's parent)
+  // belongs to that writer.
+  const fs::path live = fs::path(dir) / ("settings.txt.tmp." + std::to_string(::getppid()));
+  writeBytes(live, "topstage=7\n");
+
+  ASSERT_TRUE(settings.open(dir));
+  EXPECT_EQ(settings.getInt("topstage", 0), 5);
+  EXPECT_FALSE(fs::exists(stale));
+  EXPECT_FALSE(fs::exists(junk));
+  EXPECT_TRUE(fs::exists(live));
+}
+
+TEST(SettingsDataDir, FollowsThePreferencePathConvention) {
+  char tmpl[] = "/tmp/frostline-datadir-XXXXXX";
+  ASSERT_NE(::mkdtemp(tmpl), nullptr);
+  const std::string root = tmpl;
+  const auto saved = [](const char* n) -> std::optional<std::string> {
+    const char* v = std::getenv(n);
+    return v ? std::optional<std::string>(v) : std::nullopt;
+  };
+  const auto xdg = saved("XDG_DATA_HOME");
+  const auto home = saved("HOME");
+
+  const struct {
+    const char* xdg;  // null: unset
+    std::string want;
+  } cases[] = {
+      {"/xdg", root + "/xdg/Frostline/Frostline/"},
+      {"", root + "/home/.local/share/Frostline/Frostline/"},
+      {nullptr, root + "/home/.local/share/Frostline/Frostline/"},
+  };
+  ::setenv("HOME", (root + "/home").c_str(), 1);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.want);
+    if (c.xdg)
+      ::setenv("XDG_DATA_HOME", *c.xdg ? (root + c.xdg).c_str() : "", 1);
+    else
+      ::unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(Settings::defaultDataDir(), c.want);
+    EXPECT_TRUE(fs::is_directory(c.want));
+  }
+
+  const auto restore = [](const char* n, const std::optional<std::string>& v) {
+    if (v)
+      ::setenv(n, v->c_str(), 1);
+    else
+      ::unsetenv(n);
+  };
+  restore("XDG_DATA_HOME", xdg);
+  restore("HOME", home);
+  fs::remove_all(root);
+}
+
+// A child process writes in a tight loop and is killed with SIGKILL after a
+// random short delay, many times over. Each write stores every key, and the
+// child sets the keys one by one to the next value, so any file a reader can
+// see holds k0..kj at v and the rest at v - 1. A torn or mixed file breaks
+// that pattern or fails to parse.
+TEST_F(SettingsTest, SurvivesBeingKilledAtAnyMoment) {
+  constexpr int kKeys = 16;
+  const auto key = [](int i) { return "k" + std::to_string(100 + i); };
+  ASSERT_TRUE(settings.open(dir));
+  for (int i = 0; i < kKeys; ++i) settings.setInt(key(i), 0);
+
+  const unsigned seed = std::random_device{}();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 rng(seed);
+  std::uniform_int_distribution<int> delayUs(500, 12000);
+
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  int previous = 0;
+  int rounds = 0;
+  int roundsThatWrote = 0;
+  std::string lastText = readBytes(file());
+  while (rounds < 80 && std::chrono::steady_clock::now() < deadline) {
+    ++rounds;
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      ::alarm(10);  // never outlive a parent that failed to kill
+      Engine child;
+      child.setLogToStderr(false);
+      Settings& s = child.settings();
+      s.open(dir);
+      // Finish the pass the previous child was killed in, then go on.
+      int v = s.getInt(key(0), 0);
+      for (int i = 0; i < kKeys; ++i)
+        if (s.getInt(key(i), 0) < v) s.setInt(key(i), v);
+      for (++v;; ++v)
+        for (int i = 0; i < kKeys; ++i) s.setInt(key(i), v);
+    }
+    ::usleep(static_cast<useconds_t>(delayUs(rng)));
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child died early";
+
+    const std::string text = readBytes(file());
+    const auto values = Settings::parse(text);
+    ASSERT_TRUE(values) << "round " << rounds << " left:\n" << text;
+    ASSERT_EQ(values->size(), static_cast<std::size_t>(kKeys));
+    const int first = values->at(key(0));
+    for (int i = 1; i < kKeys; ++i) {
+      const int v = values->at(key(i));
+      ASSERT_TRUE(v == first || v == first - 1) << key(i) << "=" << v << " with k100=" << first;
+      ASSERT_LE(v, values->at(key(i - 1)));
+    }
+    ASSERT_GE(first, previous);
+    previous = first;
+    if (text != lastText) ++roundsThatWrote;
+    lastText = text;
+  }
+  EXPECT_FALSE(fs::exists(fs::path(dir) / "settings.txt.corrupt"));
+  // Guards against a test that passes because the child never got to write.
+  EXPECT_GE(roundsThatWrote, rounds / 4) << rounds << " rounds";
+
+  Engine reader;
+  reader.setLogToStderr(false);
+  EXPECT_TRUE(reader.settings().open(dir));
+  EXPECT_EQ(reader.settings().getInt(key(0), -1), previous);
+}
+
+}  // namespace
+}  // namespace fl
