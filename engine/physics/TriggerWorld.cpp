@@ -39,9 +39,10 @@ struct Record {
   std::int32_t proxy = -1;   // tree proxy; -1 while the shape is degenerate
   std::int32_t nextFree = -1;
   int layer = -1;
-  bool fresh = true;   // joined since the last query: query whatever happens
-  bool moved = false;  // world shape changed this step
-  int depth = 0;       // links cached; 0 = none yet, kCachedDepth + 1 = too deep
+  bool fresh = true;     // joined (or the matrix changed) since its last query
+  bool moved = false;    // world shape changed this step
+  bool requery = false;  // its tree box changed this step: look for new candidates
+  int depth = 0;         // links cached; 0 = none yet, kCachedDepth + 1 = too deep
   std::array<Link, kCachedDepth> links;
   Affine world;
   b2PolygonShape box;
@@ -49,9 +50,14 @@ struct Record {
   b2AABB aabb;
 };
 
+// Two colliders whose tree boxes overlap. Their shapes are re-tested only
+// when one of them moves, and the tree is asked for new pairs only when a
+// collider leaves its (enlarged) tree box, as Box2D's contact manager does.
 struct Pair {
   std::uint64_t key;  // earlier serial in the high half: sorts in delivery order
   std::int32_t a, b;  // records; a joined first
+  bool touching = false;
+  bool tested = false;  // shapes tested at least once
   friend bool operator<(const Pair& x, const Pair& y) { return x.key < y.key; }
 };
 
@@ -85,9 +91,8 @@ float cross(b2Vec2 a, b2Vec2 b) {
 struct TriggerWorld::Impl {
   explicit Impl(Engine& e) : engine(e) {
     records.reserve(512);
-    pairs.reserve(256);
-    fresh.reserve(64);
-    stillTouching.reserve(256);
+    pairs.reserve(1024);
+    fresh.reserve(128);
   }
 
   Engine& engine;
@@ -97,24 +102,31 @@ struct TriggerWorld::Impl {
   std::int32_t firstFree = -1;
   std::uint32_t nextSerial = 1;
   std::size_t live = 0;
+  std::size_t touchingPairs = 0;
   bool stepping = false;
 
-  std::vector<Pair> pairs;          // in contact, sorted by key
-  std::vector<Pair> fresh;          // began this step, sorted by key
-  std::vector<Pair> stillTouching;  // scratch for the re-test
+  std::vector<Pair> pairs;  // candidates, sorted by key
+  std::vector<Pair> fresh;  // began this step, in delivery order
 
   bool alive(std::int32_t r, std::uint32_t serial) const {
     return records[static_cast<std::size_t>(r)].serial == serial;
   }
   Record& rec(std::int32_t r) { return records[static_cast<std::size_t>(r)]; }
+  const Record& rec(std::int32_t r) const { return records[static_cast<std::size_t>(r)]; }
 
-  bool contains(std::uint64_t key) const {
-    return std::binary_search(pairs.begin(), pairs.end(), Pair{key, 0, 0});
+  const Pair* find(std::uint64_t key, std::size_t count) const {
+    const auto end = pairs.begin() + static_cast<std::ptrdiff_t>(count);
+    const auto it = std::lower_bound(pairs.begin(), end, Pair{key, 0, 0});
+    return it != end && it->key == key ? &*it : nullptr;
   }
 
   void dropPairsOf(std::int32_t r) {
     pairs.erase(std::remove_if(pairs.begin(), pairs.end(),
-                               [r](const Pair& p) { return p.a == r || p.b == r; }),
+                               [this, r](const Pair& p) {
+                                 if (p.a != r && p.b != r) return false;
+                                 if (p.touching) --touchingPairs;
+                                 return true;
+                               }),
                 pairs.end());
   }
 
@@ -217,82 +229,111 @@ struct TriggerWorld::Impl {
     return b2TestOverlap(&shapeOf(x), 0, &shapeOf(y), 0, identity, identity);
   }
 
-  /// Updates the record's tree proxy; sets `moved` when its shape changed.
+  /// Updates the record's shape and tree proxy: sets `moved` when the shape
+  /// changed and `requery` when its tree box did.
   void refresh(std::int32_t index) {
     Record& r = rec(index);
     const bool transformChanged = refreshTransform(r);
     r.moved = r.fresh || transformChanged || r.collider->dirty_;
+    r.requery = r.fresh;
     if (!r.moved) return;
     r.collider->dirty_ = false;
     const b2AABB before = r.aabb;
     if (!buildShape(r)) {
       if (r.proxy >= 0) tree.DestroyProxy(r.proxy);
       r.proxy = -1;
+      r.requery = true;  // its pairs go
       return;
     }
-    if (r.proxy < 0)
+    if (r.proxy < 0) {
       r.proxy =
           tree.CreateProxy(r.aabb, reinterpret_cast<void*>(static_cast<std::intptr_t>(index)));
-    else if (!sameAabb(before, r.aabb))
-      tree.MoveProxy(r.proxy, r.aabb, b2Vec2_zero);
+      r.requery = true;
+    } else if (!sameAabb(before, r.aabb)) {
+      // The tree widens the box along the motion, so steady movement leaves
+      // it rarely.
+      const b2Vec2 displacement = r.aabb.GetCenter() - before.GetCenter();
+      if (tree.MoveProxy(r.proxy, r.aabb, displacement)) r.requery = true;
+    }
   }
 
   // --- the step -------------------------------------------------------------
 
-  // Tree query for one moved record: gathers pairs that begin.
+  // Tree query for one record whose tree box changed: adds the new candidates.
   struct Query {
     Impl* world;
     std::int32_t self;
+    std::size_t known;  // pairs[0, known) are sorted and searchable
     bool QueryCallback(std::int32_t proxy) {
       const auto other = static_cast<std::int32_t>(
           reinterpret_cast<std::intptr_t>(world->tree.GetUserData(proxy)));
       if (other == self) return true;
       const Record& me = world->rec(self);
       const Record& them = world->rec(other);
-      // Both moved: the tight boxes test the same either way, so the pair is
-      // found twice; keep the find from the earlier record only.
-      if (them.moved && other < self) return true;
+      // Tree boxes overlap symmetrically: when both were queried, the earlier
+      // record's query already found this one.
+      if (them.requery && other < self) return true;
       if (!world->matrix.interacts(me.layer, them.layer)) return true;
       const std::uint64_t key = pairKey(me.serial, them.serial);
-      if (world->contains(key)) return true;
-      if (!world->overlap(me, them)) return true;
+      if (world->find(key, known)) return true;
       if (me.serial < them.serial)
-        world->fresh.push_back({key, self, other});
+        world->pairs.push_back({key, self, other});
       else
-        world->fresh.push_back({key, other, self});
+        world->pairs.push_back({key, other, self});
       return true;
     }
   };
+
+  bool treeBoxesOverlap(const Record& a, const Record& b) const {
+    if (a.proxy < 0 || b.proxy < 0) return false;
+    return b2TestOverlap(tree.GetFatAABB(a.proxy), tree.GetFatAABB(b.proxy));
+  }
 
   void findContacts() {
     const auto n = static_cast<std::int32_t>(records.size());
     for (std::int32_t i = 0; i < n; ++i)
       if (rec(i).serial != 0) refresh(i);
 
-    // Pairs that were touching: re-test only those with a side that moved.
-    stillTouching.clear();
-    for (const Pair& p : pairs) {
+    const std::size_t known = pairs.size();
+    for (std::int32_t i = 0; i < n; ++i) {
+      const Record& r = rec(i);
+      if (r.serial == 0 || !r.requery || r.proxy < 0) continue;
+      Query q{this, i, known};
+      tree.Query(&q, tree.GetFatAABB(r.proxy));
+    }
+    if (pairs.size() != known) std::sort(pairs.begin(), pairs.end());
+
+    // Walk the candidates in key order, so what began is already in delivery
+    // order; drop those whose tree boxes came apart.
+    fresh.clear();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+      Pair p = pairs[i];
       const Record& a = rec(p.a);
       const Record& b = rec(p.b);
-      if ((!a.moved && !b.moved) || overlap(a, b)) stillTouching.push_back(p);
+      if ((a.requery || b.requery) && !treeBoxesOverlap(a, b)) {
+        if (p.touching) --touchingPairs;
+        continue;
+      }
+      if (a.moved || b.moved || !p.tested) {
+        const bool now = overlap(a, b);
+        p.tested = true;
+        if (now && !p.touching) {
+          ++touchingPairs;
+          fresh.push_back(p);
+        } else if (!now && p.touching) {
+          --touchingPairs;
+        }
+        p.touching = now;
+      }
+      pairs[kept++] = p;
     }
-    pairs.swap(stillTouching);
+    pairs.resize(kept);
 
-    fresh.clear();
     for (std::int32_t i = 0; i < n; ++i) {
       Record& r = rec(i);
-      if (r.serial == 0 || !r.moved || r.proxy < 0) continue;
-      Query q{this, i};
-      tree.Query(&q, r.aabb);
+      r.fresh = r.moved = r.requery = false;
     }
-    for (std::int32_t i = 0; i < n; ++i) {
-      rec(i).fresh = false;
-      rec(i).moved = false;
-    }
-    std::sort(fresh.begin(), fresh.end());
-    if (fresh.empty()) return;
-    pairs.insert(pairs.end(), fresh.begin(), fresh.end());
-    std::sort(pairs.begin(), pairs.end());
   }
 
   /// Calls onTriggerEnter(other) on each component of `target`'s object while
@@ -389,7 +430,10 @@ void TriggerWorld::setLayerMatrix(LayerMatrix m) {
     }
   w.pairs.erase(std::remove_if(w.pairs.begin(), w.pairs.end(),
                                [&w](const Pair& p) {
-                                 return !w.matrix.interacts(w.rec(p.a).layer, w.rec(p.b).layer);
+                                 if (w.matrix.interacts(w.rec(p.a).layer, w.rec(p.b).layer))
+                                   return false;
+                                 if (p.touching) --w.touchingPairs;
+                                 return true;
                                }),
                 w.pairs.end());
 }
@@ -403,14 +447,16 @@ std::size_t TriggerWorld::colliderCount() const {
 }
 
 std::size_t TriggerWorld::contactCount() const {
-  return impl_->pairs.size();
+  return impl_->touchingPairs;
 }
 
 bool TriggerWorld::touching(const Collider& a, const Collider& b) const {
   if (a.slot_ < 0 || b.slot_ < 0) return false;
   const Impl& w = *impl_;
-  return w.contains(pairKey(w.records[static_cast<std::size_t>(a.slot_)].serial,
-                            w.records[static_cast<std::size_t>(b.slot_)].serial));
+  const Pair* p = w.find(pairKey(w.records[static_cast<std::size_t>(a.slot_)].serial,
+                                 w.records[static_cast<std::size_t>(b.slot_)].serial),
+                         w.pairs.size());
+  return p && p->touching;
 }
 
 }  // namespace fl

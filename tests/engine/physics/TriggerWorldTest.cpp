@@ -96,6 +96,27 @@ TEST_F(Contacts, SeparatingAndMeetingAgainReportsAgain) {
   EXPECT_THAT(contactLog(), ElementsAre("a<-b", "b<-a", "a<-b", "b<-a"));
 }
 
+TEST_F(Contacts, CreepingInAndOutByHairsIsSeenEveryTime) {
+  // Moves far smaller than the broad phase's margins: begin and separation
+  // must still be found exactly when the shapes meet and part.
+  SceneObject& a = box("a", 0, 0);
+  SceneObject& b = box("b", 1.02f, 0);
+  struct Move {
+    float x;
+    bool touching;
+  };
+  const Move moves[] = {{1.01f, false}, {0.99f, true},  {0.98f, true},
+                        {1.01f, false}, {0.995f, true}, {1.005f, false}};
+  engine.step(kDt);
+  EXPECT_FALSE(engine.physics().touching(collider(a), collider(b)));
+  for (const Move& m : moves) {
+    b.setLocalPosition({m.x, 0, 0});
+    engine.step(kDt);
+    EXPECT_EQ(engine.physics().touching(collider(a), collider(b)), m.touching) << "at " << m.x;
+  }
+  EXPECT_EQ(contactLog().size(), 2u * 2u) << "two begins: at 0.99 and at 0.995";
+}
+
 TEST_F(Contacts, LeavingAndComingBackWhileOverlappingReportsAgain) {
   struct Case {
     const char* what;
