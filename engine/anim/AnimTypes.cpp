@@ -1,5 +1,10 @@
+#include "engine/anim/Animator.h"
 #include "engine/content/EngineTypes.h"
 
 namespace fl {
-void registerAnimTypes() {}
+
+void registerAnimTypes() {
+  registerType<Animator>("Animator");
+}
+
 }  // namespace fl

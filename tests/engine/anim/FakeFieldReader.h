@@ -1,0 +1,35 @@
+#pragma once
+// A FieldReader over nothing but a ContentDB, recording the operations a
+// field asks the object to have.
+#include <string>
+#include <vector>
+
+#include "engine/content/ContentDB.h"
+#include "engine/content/ContentError.h"
+#include "engine/content/FieldCodec.h"
+
+namespace fl::test {
+
+struct FakeFieldReader : FieldReader {
+  ContentDB db;
+  bool checkingOnly = false;
+  std::vector<std::string> missingOps;  // operations to report as absent
+  std::vector<std::string> required;    // "op:kind" asked for, in order
+
+  [[noreturn]] void fail(const std::string& message) override {
+    throw ContentError("scenes/test.json", "Skier", "field", message);
+  }
+  ObjectRef object(const std::string&) override { return {}; }
+  void requireSprite(const std::string&) override {}
+  void requireSound(const std::string&) override {}
+  const ObjectDesc* templ(const std::string&) override { return nullptr; }
+  void requireOperation(const std::string& path, const std::string& op, ArgKind given) override {
+    required.push_back(path + op + ":" + std::string(argKindName(given)));
+    for (const auto& m : missingOps)
+      if (m == op) fail("no operation '" + op + "'");
+  }
+  bool checking() const override { return checkingOnly; }
+  const ContentDB& content() const override { return db; }
+};
+
+}  // namespace fl::test
