@@ -1,0 +1,120 @@
+#pragma once
+// The player character: the skier that rides down the slope at 15 degrees and
+// reverses its sideways heading on a tap or at the track's edges.
+//
+// Contract:
+//  - The run controller activates the character's object when a run begins;
+//    activation places it at (10.9, 9.6, 0), rotated (0, 0, 15), measures the
+//    edge margin and starts the descent routine "MonsterMove", which moves it
+//    every frame until the object is deactivated or its routines are stopped.
+//  - Reversals (taps, edges, obstacles) act only while GameManager::state is 2;
+//    outside it an edge keeps the character on the edge without turning it.
+//  - The statics `touchfast` and `insnowball` are shared with the HUD, the run
+//    controller and the course without a reference to the character.
+#include "engine/anim/AnimationCurve.h"
+#include "engine/content/TypeBuilder.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Math.h"
+#include "engine/core/SceneObject.h"
+
+namespace fl::game {
+
+class chMove : public fl::Behaviour {
+ public:
+  static void reflect(fl::TypeBuilder<chMove>& t);
+  /// Back to the values of a fresh process.
+  static void resetStatics();
+
+  // --- fields, in declared order ------------------------------------------
+  fl::ObjectRef snoweffectpo;  ///< anchor at the skis where a turn's spray goes
+  fl::ObjectRef cam;           ///< the game camera (orthographic camera, "camshake")
+  fl::ObjectRef energyDownFx;  ///< hit effect
+  fl::ObjectRef trail;         ///< carries the ski trail renderer
+  fl::ObjectRef textTouchCOj;  ///< label of the remaining taps
+  fl::ObjectRef imageHandOj;   ///< tap-to-escape hand picture
+  fl::ObjectRef fxOj;          ///< effect shown while a zombie holds the character
+  fl::ObjectRef posinfo;       ///< its world X distance from the character is the edge margin
+  fl::ObjectRef setposinfo;    ///< its world X is the track's half-width
+  fl::ObjectRef bar;           ///< the energy bar; its local X scale is the energy
+  fl::ObjectRef camfollow;
+  int monvec = 0;  ///< 1: riding down-left (towards -x); 0: down-right
+  int power = 0;
+
+ private:
+  int shock = 0;
+  float roz = 0;      // Z angle read at the last reversal
+  fl::Vec3 limitpos;  // world position of setposinfo at activation
+  float setpox = 0;   // edge margin
+  int setmove = 0;
+
+ public:
+  float sp = 0;  ///< riding speed, world units per second
+
+ private:
+  float dist = 0;
+
+ public:
+  static int touchfast;    ///< taps still needed to break free
+  bool eat = false;        ///< a zombie holds the character
+  static bool insnowball;  ///< the character is trapped in a rolling snowball
+  bool move = false;       ///< the descent routine has run since the last full stop
+
+ private:
+  fl::Vec2 sc;
+  float barsc = 0;
+  float barbonus = 0;
+  fl::ObjectRef touchsnowOj;
+  fl::Vec3 chrotate;
+  int chmonvec = 0;
+
+ public:
+  float moveTime = 1;  ///< duration of a camera zoom, seconds
+  fl::AnimationCurve curve = fl::AnimationCurve::linear(0, 0, 1, 1);
+
+ private:
+  float camzoom = 0;  // size the camera zooms in to
+  float camnow = 0;   // size of the camera at activation
+
+ public:
+  // --- operations -----------------------------------------------------------
+  /// Activation: placement, edge margin, descent; see the contract above.
+  void onEnable() override;
+
+  /// Measures the edge margin: |x of the character - x of posinfo|, world.
+  void Countsetpox();
+  /// Reverses the heading, keeping the tilt; plays the turn sound and places
+  /// a snow spray. Does nothing unless the run state is 2.
+  void SwitchVec();
+  /// One tap: ignored outside run state 2 or while the character is outside
+  /// the track (the bounds are inclusive); counts towards breaking out of a
+  /// snowball while trapped, otherwise reverses.
+  void TouchSwitch();
+
+  // Letting go of a zombie and breaking out of a snowball come with the
+  // character's contact handling. Nothing can grab or trap the character
+  // yet, so these only keep the flags consistent: StopEatRestart clears
+  // `eat` through StopEat; StopEat and OutSnowBall do nothing so far.
+  void StopEat();
+  void StopEatRestart();
+  void OutSnowBall();
+
+  // --- read-back of private state (tests, trace) -----------------------------
+  float edgeMargin() const { return setpox; }
+  fl::Vec3 trackLimit() const { return limitpos; }
+  float zoomInSize() const { return camzoom; }
+  float zoomOutSize() const { return camnow; }
+  float lastTilt() const { return roz; }
+
+ private:
+  void CheckCam();
+  void CheckZombie();
+  void Abssetpox();
+  fl::Routine MonsterMove();
+  void MoveDown();
+  void MoveSet();
+  void SnowEffectSet();
+  void JombieOut();
+  void InSnowBall();
+};
+
+}  // namespace fl::game

@@ -1,0 +1,42 @@
+#pragma once
+// One line of the object pool's configuration: a template, how many clones
+// to make at start, and whether a request that finds none free may make
+// another. Content writes it as
+//   {"objectToPool": "<template>", "amountToPool": 4, "shouldExpand": true}
+#include <nlohmann/json.hpp>
+
+#include "engine/content/Assets.h"
+#include "engine/content/FieldCodec.h"
+
+namespace fl::game {
+
+struct ObjectPoolItem {
+  fl::TemplateRef objectToPool;  ///< its tag is the key its clones are found by
+  int amountToPool = 0;          ///< clones made at start; 0 or less makes none
+  bool shouldExpand = false;
+};
+
+}  // namespace fl::game
+
+namespace fl {
+
+template <>
+struct FieldCodec<game::ObjectPoolItem> {
+  static std::string_view typeName() { return "pool item"; }
+  static void read(const nlohmann::json& j, game::ObjectPoolItem& v, FieldReader& r) {
+    if (!j.is_object()) r.fail("expected {\"objectToPool\", \"amountToPool\", \"shouldExpand\"}");
+    for (const auto& [key, value] : j.items()) {
+      if (key == "objectToPool")
+        FieldCodec<TemplateRef>::read(value, v.objectToPool, r);
+      else if (key == "amountToPool")
+        FieldCodec<int>::read(value, v.amountToPool, r);
+      else if (key == "shouldExpand")
+        FieldCodec<bool>::read(value, v.shouldExpand, r);
+      else
+        r.fail("unknown key \"" + key + "\" in a pool item");
+    }
+    if (!v.objectToPool) r.fail("a pool item needs an objectToPool template");
+  }
+};
+
+}  // namespace fl

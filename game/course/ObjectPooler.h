@@ -1,0 +1,57 @@
+#pragma once
+// The object pool every spawner takes its zombies, snowballs and effects
+// from. At start it clones each configured template `amountToPool` times, all
+// inactive; an object is free exactly while it is not active in the
+// hierarchy, so it returns to the pool by being deactivated (by itself or by
+// whoever owns it). The pool grows for items that allow it and never
+// shrinks or destroys anything.
+//
+// Contract:
+//  - awake(): SharedInstance := this pooler, unconditionally (a newer game
+//    scene replaces the older pool). It is cleared when this pooler dies.
+//  - start(): fills `pooledObjects` in configuration order.
+//  - GetPooledObject(tag) returns the earliest-created free clone with that
+//    exact tag, else a fresh clone of the first expandable item with that
+//    tag, else null. The object is still inactive: the caller places it and
+//    activates it; until then the next request returns the same object.
+//  - Tracing: when an object this pool handed out is next activated, the
+//    trace gets {"event":"spawn","tag","x","y"} with its world position at
+//    that moment. Each clone carries a small watcher component for this, so
+//    spawners need not report anything; re-activations that didn't come
+//    through a request (a parent switched back on) are not spawns.
+#include <string>
+#include <vector>
+
+#include "engine/content/TypeBuilder.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/SceneObject.h"
+#include "game/course/ObjectPoolItem.h"
+
+namespace fl::game {
+
+class ObjectPooler : public fl::Behaviour {
+ public:
+  static void reflect(fl::TypeBuilder<ObjectPooler>& t);
+  static void resetStatics();
+
+  /// The pool that every spawner uses; null before a pool loads or after it died.
+  static ObjectPooler* SharedInstance;
+
+  std::vector<ObjectPoolItem> itemsToPool;  ///< configuration, in editor order
+  /// Every clone made so far, in creation order (expansion appends).
+  std::vector<fl::ObjectRef> pooledObjects;
+
+  void awake() override;
+  void start() override;
+  void onDestroy() override;
+
+  /// A free object with that tag, or null; see the contract above.
+  fl::SceneObject* GetPooledObject(const std::string& tag);
+
+ private:
+  class SpawnWatch;
+  fl::SceneObject* makeClone(const ObjectPoolItem& item);
+  static void markHandedOut(fl::SceneObject& o);
+};
+
+}  // namespace fl::game

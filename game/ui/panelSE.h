@@ -1,0 +1,25 @@
+#pragma once
+// Sound hooks for the scene's panels, buttons and animation events: each one
+// forwards to the registered SEmanager (and does nothing when none is alive).
+#include "engine/content/TypeBuilder.h"
+#include "engine/core/Behaviour.h"
+
+namespace fl::game {
+
+class panelSE : public fl::Behaviour {
+ public:
+  static void reflect(fl::TypeBuilder<panelSE>& t);
+
+  void ButtonDownSE();
+  void ZombieOnSE();
+  void ButtonOptionDownSE();
+  void SleighSE();
+  void ItemSE01();
+  void ItemSE02();
+  void ItemSE03();
+  void ItemSE04();
+  void ItemSE05();
+  void ZombieSE();
+};
+
+}  // namespace fl::game

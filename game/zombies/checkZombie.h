@@ -1,0 +1,17 @@
+#pragma once
+// Marker on a zombie's root telling the kinds apart for whoever holds it:
+// `check` 2 is the second kind (zombie02Move), 1 or less the first
+// (JombieMove); spawned zombies carry 1. Set in the template, never written.
+#include "engine/content/TypeBuilder.h"
+#include "engine/core/Behaviour.h"
+
+namespace fl::game {
+
+class checkZombie : public fl::Behaviour {
+ public:
+  static void reflect(fl::TypeBuilder<checkZombie>& t) { t.field("check", &checkZombie::check); }
+
+  int check = 0;
+};
+
+}  // namespace fl::game
