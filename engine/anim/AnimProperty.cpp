@@ -1,6 +1,7 @@
 #include "engine/anim/AnimProperty.h"
 
 #include <deque>
+#include <stdexcept>
 
 #include "engine/core/SceneObject.h"
 
@@ -74,13 +75,29 @@ std::string_view animValueKindName(AnimValueKind k) {
 
 void registerAnimProperty(std::string name, AnimValueKind kind, AnimApply apply, AnimRead read) {
   auto& t = table();
-  for (auto& p : t)
-    if (p.name == name) {
-      p.kind = kind;
+  for (auto& p : t) {
+    if (p.name != name) continue;
+    if (p.apply && p.kind != kind)
+      throw std::logic_error("animation property '" + name + "' registered with two kinds");
+    p.kind = kind;
+    // Several modules may answer one name (a sprite on a renderer or on a UI
+    // image); each handler looks for its own component, so all of them run.
+    if (p.apply && apply)
+      p.apply = [first = std::move(p.apply), second = std::move(apply)](SceneObject& o,
+                                                                        const AnimValue& v) {
+        first(o, v);
+        second(o, v);
+      };
+    else if (apply)
       p.apply = std::move(apply);
+    if (p.read && read)
+      p.read = [first = std::move(p.read), second = std::move(read)](SceneObject& o, AnimValue& v) {
+        return first(o, v) || second(o, v);
+      };
+    else if (read)
       p.read = std::move(read);
-      return;
-    }
+    return;
+  }
   t.push_back({std::move(name), kind, std::move(apply), std::move(read)});
 }
 

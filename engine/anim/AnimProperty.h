@@ -51,8 +51,10 @@ struct AnimProperty {
   AnimRead read;    ///< optional
 };
 
-/// Adds or replaces the property `name`. References returned by
-/// findAnimProperty stay valid across later registrations.
+/// Adds the property `name`, or another handler for it: when two modules
+/// register one name, both apply functions run and the first read that finds
+/// something wins. Registering a name under a second kind is a programming
+/// error (std::logic_error). Pointers from findAnimProperty stay valid.
 void registerAnimProperty(std::string name, AnimValueKind kind, AnimApply apply,
                           AnimRead read = {});
 /// The property, registered or only known by name; null if neither.

@@ -379,8 +379,13 @@ void FieldCodec<ControllerRef>::read(const json& j, ControllerRef& v, FieldReade
   v.controller = it->second;
   // Events call operations on the animated object; a missing receiver is a
   // content mistake, found now rather than when the event first fires.
-  for (const AnimClip& clip : v.controller->clips)
+  for (const AnimClip& clip : v.controller->clips) {
     for (const AnimEvent& e : clip.events) r.requireOperation("", e.op, argKindOf(e.arg));
+    for (const AnimTrack& t : clip.tracks)
+      if (v.controller->channels[t.channel].property == "sprite")
+        for (const AnimKey& k : t.keys)
+          if (!k.text.empty()) r.requireSprite(k.text);
+  }
 }
 
 }  // namespace fl

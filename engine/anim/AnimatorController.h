@@ -141,7 +141,8 @@ struct ControllerRef {
 };
 
 /// Looks the name up among the loaded controllers (also while only checking)
-/// and checks that the object being read answers every event of it.
+/// and checks that the object being read answers every event of it and that
+/// every sprite its clips show exists.
 template <>
 struct FieldCodec<ControllerRef> {
   static std::string_view typeName() { return "controller"; }

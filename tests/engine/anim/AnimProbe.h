@@ -24,6 +24,7 @@ struct AnimProbe : Behaviour {
   void Flag(bool v) { note(v ? "Flag true" : "Flag false"); }
   void Say(const std::string& s) { note("Say " + s); }
   void Count() { ++counted; }
+  void Tally(int v) { counted += v; }
   void Hide() {
     note("Hide");
     object().setActive(false);
@@ -44,6 +45,7 @@ struct AnimProbe : Behaviour {
         .op("Flag", &AnimProbe::Flag)
         .op("Say", &AnimProbe::Say)
         .op("Count", &AnimProbe::Count)
+        .op("Tally", &AnimProbe::Tally)
         .op("Hide", &AnimProbe::Hide)
         .op("Go", &AnimProbe::Go)
         .op("Halt", &AnimProbe::Halt);

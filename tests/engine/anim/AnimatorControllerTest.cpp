@@ -233,6 +233,7 @@ TEST(ControllerField, LooksUpTheControllerAndItsEventOperations) {
     EXPECT_EQ(ref.controller, r.db.controllers["skier"]);
     EXPECT_EQ(r.required, (std::vector<std::string>{"Hit:int", "Shake:float", "Flash:bool",
                                                     "Mark:none", "Done:string"}));
+    EXPECT_EQ(r.sprites, std::vector<std::string>{"ski_hit"});
 
     EXPECT_THROW(FieldCodec<ControllerRef>::read(json("skater"), ref, r), ContentError);
     EXPECT_THROW(FieldCodec<ControllerRef>::read(json(3), ref, r), ContentError);

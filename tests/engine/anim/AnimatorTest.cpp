@@ -350,5 +350,19 @@ TEST_F(AnimatorTest, PoseThatTogglesOtherAnimatorsIsSafeMidStep) {
   EXPECT_EQ(engine.animation().animatorCount(), 2u);
 }
 
+TEST_F(AnimatorTest, EveryModuleRegisteredForAPropertyGetsTheValue) {
+  static float seenByRenderer = 0, seenByUi = 0;
+  registerAnimProperty("test.tint", AnimValueKind::Float,
+                       [](SceneObject&, const AnimValue& v) { seenByRenderer = v.number; });
+  registerAnimProperty("test.tint", AnimValueKind::Float,
+                       [](SceneObject&, const AnimValue& v) { seenByUi = v.number; });
+  EXPECT_THROW(registerAnimProperty("test.tint", AnimValueKind::Bool, {}), std::logic_error);
+  animate(R"({"default": "a", "states": {"a": {"clip": {"length": 1, "tracks": [
+    {"property": "test.tint", "keys": [[0, 0], [1, 8]]}]}}}})");
+  run(2);
+  EXPECT_FLOAT_EQ(seenByRenderer, 2.0f);
+  EXPECT_FLOAT_EQ(seenByUi, 2.0f);
+}
+
 }  // namespace
 }  // namespace fl

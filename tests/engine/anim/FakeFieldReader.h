@@ -15,12 +15,13 @@ struct FakeFieldReader : FieldReader {
   bool checkingOnly = false;
   std::vector<std::string> missingOps;  // operations to report as absent
   std::vector<std::string> required;    // "op:kind" asked for, in order
+  std::vector<std::string> sprites;     // sprite names checked
 
   [[noreturn]] void fail(const std::string& message) override {
     throw ContentError("scenes/test.json", "Skier", "field", message);
   }
   ObjectRef object(const std::string&) override { return {}; }
-  void requireSprite(const std::string&) override {}
+  void requireSprite(const std::string& name) override { sprites.push_back(name); }
   void requireSound(const std::string&) override {}
   const ObjectDesc* templ(const std::string&) override { return nullptr; }
   void requireOperation(const std::string& path, const std::string& op, ArgKind given) override {
