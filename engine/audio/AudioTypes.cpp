@@ -1,5 +1,15 @@
+#include "engine/audio/AudioSource.h"
 #include "engine/content/EngineTypes.h"
+#include "engine/content/TypeBuilder.h"
 
 namespace fl {
-void registerAudioTypes() {}
+
+void AudioSource::reflect(TypeBuilder<AudioSource>& t) {
+  t.field("volume", &AudioSource::volume).op("Stop", &AudioSource::stop);
+}
+
+void registerAudioTypes() {
+  registerType<AudioSource>("AudioSource");
+}
+
 }  // namespace fl

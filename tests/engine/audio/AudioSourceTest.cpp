@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/content/ContentDB.h"
+#include "engine/content/EngineTypes.h"
+#include "engine/core/Engine.h"
+
+namespace fl {
+namespace {
+
+using nlohmann::json;
+
+// A sound device that keeps, per source, the clips still sounding: a
+// one-shot adds to the list, a stop clears only that source's list.
+struct FakeBackend : AudioBackend {
+  struct Play {
+    const void* source;
+    std::string clip;
+    float volume;
+  };
+  std::vector<Play> sounding;
+  int plays = 0;
+  void playOneShot(const void* source, const std::string& clip, float volume) override {
+    ++plays;
+    sounding.push_back({source, clip, volume});
+  }
+  void stopSource(const void* source) override {
+    std::erase_if(sounding, [&](const Play& p) { return p.source == source; });
+  }
+  std::vector<std::string> clipsOf(const void* source) const {
+    std::vector<std::string> out;
+    for (const auto& p : sounding)
+      if (p.source == source) out.push_back(p.clip);
+    return out;
+  }
+};
+
+class AudioSourceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine.setLogToStderr(false);
+    traceFile = std::tmpfile();
+    engine.trace().attach(traceFile);
+    auto b = std::make_unique<FakeBackend>();
+    backend = b.get();
+    engine.audio().setBackend(std::move(b));
+  }
+  void TearDown() override {
+    engine.trace().close();
+    std::fclose(traceFile);
+  }
+  AudioSource& source(const char* name) {
+    return engine.createObject(name).addComponent<AudioSource>();
+  }
+  // The "sound" events written so far, as {op, clip} pairs.
+  std::vector<json> soundEvents() {
+    engine.trace().flush();
+    std::rewind(traceFile);
+    std::vector<json> out;
+    char line[1024];
+    while (std::fgets(line, sizeof line, traceFile)) {
+      json j = json::parse(line);
+      if (j["event"] == "sound") out.push_back({{"op", j["op"]}, {"clip", j["clip"]}});
+    }
+    std::fseek(traceFile, 0, SEEK_END);
+    return out;
+  }
+
+  Engine engine;
+  std::FILE* traceFile = nullptr;
+  FakeBackend* backend = nullptr;
+};
+
+TEST_F(AudioSourceTest, OneShotsOverlapAndStopEndsAllOfThemButNoOtherSource) {
+  AudioSource& player = source("SE");
+  AudioSource& other = source("Other");
+  player.playOneShot({"skiturn"});
+  player.playOneShot({"jombieon"});
+  other.playOneShot({"giftbox"});
+  EXPECT_EQ(backend->clipsOf(&player), (std::vector<std::string>{"skiturn", "jombieon"}));
+
+  player.stop();
+  EXPECT_TRUE(backend->clipsOf(&player).empty());
+  EXPECT_EQ(backend->clipsOf(&other), std::vector<std::string>{"giftbox"});
+}
+
+TEST_F(AudioSourceTest, EveryPlayAndStopIsTracedInOrder) {
+  AudioSource& player = source("SE");
+  player.playOneShot({"skiturn"});
+  player.playOneShot({"heart"});
+  player.stop();
+  const json null;
+  EXPECT_EQ(soundEvents(), (std::vector<json>{{{"op", "play"}, {"clip", "skiturn"}},
+                                              {{"op", "play"}, {"clip", "heart"}},
+                                              {{"op", "stop"}, {"clip", null}}}));
+}
+
+TEST_F(AudioSourceTest, WithoutADevicePlaysStillReachTheTrace) {
+  engine.audio().setBackend(nullptr);
+  AudioSource& player = source("SE");
+  player.playOneShot({"sleigh"});
+  player.stop();
+  ASSERT_EQ(soundEvents().size(), 2u);
+  EXPECT_EQ(soundEvents()[0]["clip"], "sleigh");
+}
+
+TEST_F(AudioSourceTest, AnEmptyClipPlaysNothingAndLeavesNoTrace) {
+  AudioSource& player = source("SE");
+  player.playOneShot({});
+  EXPECT_EQ(backend->plays, 0);
+  EXPECT_TRUE(soundEvents().empty());
+}
+
+TEST_F(AudioSourceTest, VolumeScalesEachOneShotWithinZeroToOne) {
+  AudioSource& player = source("SE");
+  player.volume = 0.5f;
+  player.playOneShot({"a"});
+  player.playOneShot({"b"}, 0.5f);
+  player.playOneShot({"c"}, 4.0f);
+  ASSERT_EQ(backend->sounding.size(), 3u);
+  EXPECT_FLOAT_EQ(backend->sounding[0].volume, 0.5f);
+  EXPECT_FLOAT_EQ(backend->sounding[1].volume, 0.25f);
+  EXPECT_FLOAT_EQ(backend->sounding[2].volume, 1.0f);
+}
+
+TEST_F(AudioSourceTest, DestroyingASourceSilencesItWithoutATraceEntry) {
+  SceneObject& o = engine.createObject("SE");
+  AudioSource& player = o.addComponent<AudioSource>();
+  player.playOneShot({"sleigh"});
+  engine.destroyImmediate(o);
+  EXPECT_TRUE(backend->sounding.empty());
+  EXPECT_EQ(soundEvents().size(), 1u);
+}
+
+TEST_F(AudioSourceTest, ContentSetsTheVolumeAndScenesCanCallStop) {
+  registerEngineTypes();
+  ObjectDesc d;
+  d.name = "SE";
+  d.file = "scenes/game.json";
+  d.components.push_back({"AudioSource", {{"volume", 0.3}}});
+  ContentDB db;
+  SceneObject* o = db.instantiate(engine, d, nullptr, 0);
+  ASSERT_NE(o, nullptr);
+  auto* player = o->getComponent<AudioSource>();
+  ASSERT_NE(player, nullptr);
+  player->playOneShot({"giftbox"});
+  ASSERT_EQ(backend->sounding.size(), 1u);
+  EXPECT_FLOAT_EQ(backend->sounding[0].volume, 0.3f);
+  EXPECT_TRUE(engine.callOperation(*o, "Stop"));
+  EXPECT_TRUE(backend->sounding.empty());
+}
+
+}  // namespace
+}  // namespace fl
