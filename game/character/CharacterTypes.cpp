@@ -1,6 +1,12 @@
+#include "engine/content/TypeBuilder.h"
 #include "game/GameTypes.h"
+#include "game/character/chMove.h"
 
 namespace fl::game {
-void registerCharacterTypes() {}
-void resetCharacterStatics() {}
+void registerCharacterTypes() {
+  fl::registerType<chMove>("chMove");
+}
+void resetCharacterStatics() {
+  chMove::resetStatics();
+}
 }  // namespace fl::game

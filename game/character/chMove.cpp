@@ -1,0 +1,205 @@
+#include "game/character/chMove.h"
+
+#include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/render/TrailRenderer.h"
+#include "game/course/ObjectPooler.h"
+#include "game/run/GameManager.h"
+#include "game/ui/SEmanager.h"
+
+namespace fl::game {
+
+int chMove::touchfast = 0;
+bool chMove::insnowball = false;
+
+namespace {
+// Where every ride starts: just right of the track, so the skier rides in.
+constexpr Vec3 kStart{10.9f, 9.6f, 0};
+constexpr float kSlope = 15;
+constexpr float kRideSpeed = 8;
+constexpr int kTapsToBreakFree = 20;
+// The run controller gives the camera 16.64, or 21 on tall phones; each gets
+// its own zoom-in size.
+constexpr float kStandardCamera = 16.64f;
+constexpr float kStandardZoom = 9.64f;
+constexpr float kTallZoom = 14;
+}  // namespace
+
+void chMove::reflect(fl::TypeBuilder<chMove>& t) {
+  t.field("snoweffectpo", &chMove::snoweffectpo)
+      .field("cam", &chMove::cam)
+      .field("energyDownFx", &chMove::energyDownFx)
+      .field("trail", &chMove::trail)
+      .field("textTouchCOj", &chMove::textTouchCOj)
+      .field("imageHandOj", &chMove::imageHandOj)
+      .field("fxOj", &chMove::fxOj)
+      .field("posinfo", &chMove::posinfo)
+      .field("setposinfo", &chMove::setposinfo)
+      .field("bar", &chMove::bar)
+      .field("camfollow", &chMove::camfollow)
+      .field("monvec", &chMove::monvec)
+      .field("power", &chMove::power)
+      .field("sp", &chMove::sp)
+      .field("eat", &chMove::eat)
+      .field("move", &chMove::move)
+      .field("moveTime", &chMove::moveTime)
+      .field("curve", &chMove::curve)
+      .op("Countsetpox", &chMove::Countsetpox)
+      .op("SwitchVec", &chMove::SwitchVec)
+      .op("TouchSwitch", &chMove::TouchSwitch)
+      .op("StopEat", &chMove::StopEat)
+      .op("StopEatRestart", &chMove::StopEatRestart)
+      .op("OutSnowBall", &chMove::OutSnowBall)
+      .routine("MonsterMove", &chMove::MonsterMove);
+}
+
+void chMove::resetStatics() {
+  touchfast = 0;
+  insnowball = false;
+}
+
+void chMove::onEnable() {
+  const Camera* camera = cam ? cam->getComponent<Camera>() : nullptr;
+  camnow = camera ? camera->orthographicSize : 0;
+  CheckCam();
+  CheckZombie();
+  if (setposinfo) limitpos = setposinfo->position();
+  object().setPosition(kStart);
+  object().setEuler({0, 0, kSlope});
+  monvec = 1;
+  setmove = 1;
+  // Its first step runs here, before the margin below is measured: on the
+  // very first ride it moves with the margin and speed of the last one.
+  startRoutine("MonsterMove");
+  Countsetpox();
+  touchfast = kTapsToBreakFree;
+  eat = false;
+  insnowball = false;
+  if (trail)
+    if (auto* r = trail->getComponent<TrailRenderer>()) r->time = 1;
+  sp = kRideSpeed;
+}
+
+void chMove::CheckCam() {
+  camzoom = camnow == kStandardCamera ? kStandardZoom : kTallZoom;
+}
+
+void chMove::CheckZombie() {
+  if (eat) {
+    StopEat();
+    eat = false;
+  }
+  if (insnowball) {
+    object().setParent(nullptr, true);
+    insnowball = false;
+  }
+}
+
+void chMove::Countsetpox() {
+  if (!posinfo) return;
+  setpox = std::fabs(object().position().x - posinfo->position().x);
+}
+
+void chMove::Abssetpox() {
+  if (setpox < 0) setpox = -setpox;
+}
+
+fl::Routine chMove::MonsterMove() {
+  move = true;
+  for (;;) {
+    MoveDown();
+    co_await fl::nextFrame();
+  }
+}
+
+void chMove::MoveDown() {
+  SceneObject& o = object();
+  o.translate({-sp * engine().time().deltaTime, 0, 0});
+  Vec3 p = o.position();
+  if (monvec == 1 && p.x - setpox < -limitpos.x) {
+    o.setPosition({setpox - limitpos.x, p.y, p.z});
+    SwitchVec();
+  }
+  // The heading may just have flipped: the far edge is tested with the new one.
+  p = o.position();
+  if (monvec == 0 && p.x + setpox > limitpos.x) {
+    o.setPosition({limitpos.x - setpox, p.y, p.z});
+    SwitchVec();
+  }
+}
+
+void chMove::MoveSet() {
+  const float step = sp * engine().time().deltaTime;
+  if (setmove == 2)
+    object().translate({step, 0, 0});
+  else if (setmove == 1)
+    object().translate({-step, 0, 0});
+}
+
+void chMove::SwitchVec() {
+  if (GameManager::state != 2) return;
+  SnowEffectSet();
+  roz = object().euler().z;
+  if (SEmanager* se = SEmanager::instance) se->PlaySkiTurnSE();
+  if (monvec == 0) {
+    object().setEuler({0, 0, roz});
+    monvec = 1;
+  } else if (monvec == 1) {
+    object().setEuler({0, 180, roz});
+    monvec = 0;
+  }
+  JombieOut();
+}
+
+void chMove::TouchSwitch() {
+  if (GameManager::state != 2) return;
+  const float x = object().position().x;
+  if (x - setpox < -limitpos.x || limitpos.x < x + setpox) return;
+  if (insnowball)
+    InSnowBall();
+  else
+    SwitchVec();
+}
+
+void chMove::SnowEffectSet() {
+  // The spray leans against the old heading, away from the turn.
+  const float tilt = monvec == 1 ? -100.0f : monvec == 0 ? -80.0f : -90.0f;
+  ObjectPooler* pool = ObjectPooler::SharedInstance;
+  if (!pool || !snoweffectpo) return;
+  SceneObject* spray = pool->GetPooledObject("snoweffect");
+  if (!spray) return;
+  spray->setPosition(snoweffectpo->position());
+  spray->setParent(snoweffectpo.get(), true);
+  spray->setEuler({tilt, -90, 90});
+  spray->setActive(true);
+}
+
+void chMove::JombieOut() {
+  if (!eat) return;
+  --touchfast;
+  if (touchfast == 0 && eat) {
+    StopEat();
+    eat = false;
+  }
+}
+
+void chMove::InSnowBall() {
+  --touchfast;
+  if (touchfast == 0) {
+    OutSnowBall();
+    touchfast = kTapsToBreakFree;
+  }
+}
+
+void chMove::StopEat() {}
+
+void chMove::StopEatRestart() {
+  if (eat) {
+    StopEat();
+    eat = false;
+  }
+}
+
+void chMove::OutSnowBall() {}
+
+}  // namespace fl::game
