@@ -1,0 +1,64 @@
+#include "game/course/StageManager.h"
+
+#include "engine/content/TypeBuilder.h"
+#include "game/run/GameManager.h"
+
+namespace fl::game {
+
+void StageManager::reflect(TypeBuilder<StageManager>& t) {
+  t.field("stage001", &StageManager::stage001)
+      .field("stage002", &StageManager::stage002)
+      .field("stage003", &StageManager::stage003)
+      .field("stage004", &StageManager::stage004)
+      .field("stage005", &StageManager::stage005)
+      .field("stage006", &StageManager::stage006)
+      .field("stage007", &StageManager::stage007)
+      .field("stage008", &StageManager::stage008)
+      .field("stage009", &StageManager::stage009)
+      .field("stage010", &StageManager::stage010)
+      .field("endline", &StageManager::endline)
+      .field("endlineset", &StageManager::endlineset);
+}
+
+std::array<ObjectRef*, 10> StageManager::layouts() {
+  return {&stage001, &stage002, &stage003, &stage004, &stage005,
+          &stage006, &stage007, &stage008, &stage009, &stage010};
+}
+
+bool StageManager::endlineY(int cycle, float& y) {
+  if (cycle < 1 || cycle > 10) return false;
+  // The course grows by 31 units every second cycle.
+  y = -62.0f - 31.0f * float((cycle - 1) / 2);
+  return true;
+}
+
+void StageManager::start() {
+  SetStageOff();
+  stage = GameManager::stageadd;
+  gamecycle = GameManager::gamecycle;
+  SetStage();
+  SetEndline();
+}
+
+void StageManager::SetStageOff() {
+  for (ObjectRef* r : layouts())
+    if (auto* o = r->get()) o->setActive(false);
+}
+
+void StageManager::SetStage() {
+  if (stage < 1 || stage > 10) return;
+  if (auto* o = layouts()[stage - 1]->get()) o->setActive(true);
+}
+
+void StageManager::SetEndline() {
+  float y = 0;
+  if (!endlineY(gamecycle, y)) return;
+  if (auto* o = endline.get()) o->setPosition({0, y, 0});
+  if (auto* o = endlineset.get()) {
+    o->setPosition({0, y, 0});
+    // The longest courses have no end-line clearing.
+    if (gamecycle >= 9) o->setActive(false);
+  }
+}
+
+}  // namespace fl::game

@@ -1,0 +1,374 @@
+// Scene start, set-up, the per-frame dispatch on the run state and the stop
+// and restart batches. The stage cycle, the records and the camera live in
+// GameManagerStage.cpp, GameManagerRecords.cpp and GameManagerCamera.cpp.
+#include "game/run/GameManager.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/anim/Animator.h"
+#include "engine/content/TypeBuilder.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Snapshot.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/settings/Settings.h"
+#include "game/character/chMove.h"
+#include "game/ui/CountStart.h"
+#include "game/ui/SEmanager.h"
+#include "game/ui/score.h"
+#include "game/ui/tuto.h"
+
+namespace fl::game {
+
+namespace {
+
+void setActive(const ObjectRef& r, bool on) {
+  if (auto* o = r.get()) o->setActive(on);
+}
+
+}  // namespace
+
+void GameManager::reflect(TypeBuilder<GameManager>& t) {
+  t.field("ch", &GameManager::ch)
+      .field("barmove", &GameManager::barmove)
+      .field("mpbar", &GameManager::mpbar)
+      .field("setpo", &GameManager::setpo)
+      .field("point", &GameManager::point)
+      .field("cam", &GameManager::cam)
+      .field("camX", &GameManager::camX)
+      .field("camera", &GameManager::camera)
+      .field("camfollow", &GameManager::camfollow)
+      .field("CountOj", &GameManager::CountOj)
+      .field("imageHandOj", &GameManager::imageHandOj)
+      .field("newRecordtext", &GameManager::newRecordtext)
+      .field("topLineText", &GameManager::topLineText)
+      .field("panelConti", &GameManager::panelConti)
+      .field("panelGameOver", &GameManager::panelGameOver)
+      .field("panelclear", &GameManager::panelclear)
+      .field("done", &GameManager::done)
+      .field("donetext", &GameManager::donetext)
+      .field("lockending", &GameManager::lockending)
+      .field("topBar", &GameManager::topBar)
+      .field("panelrate", &GameManager::panelrate)
+      .field("paneltuto01", &GameManager::paneltuto01)
+      .field("paneltuto02A", &GameManager::paneltuto02A)
+      .field("paneltuto03", &GameManager::paneltuto03)
+      .field("smoothValue", &GameManager::smoothValue)
+      .field("storeLink", &GameManager::storeLink)
+      .field("otherGamesLink", &GameManager::otherGamesLink)
+      .op("SetState", &GameManager::SetState)
+      .op("Restart", &GameManager::Restart)
+      .op("ReStartApp", &GameManager::ReStartApp)
+      .op("FinishTuto", &GameManager::FinishTuto)
+      .op("CheckItemBox", &GameManager::CheckItemBox)
+      .op("DeviceSet", &GameManager::DeviceSet)
+      .op("SetRatePanel", &GameManager::SetRatePanel)
+      .op("OnRateButtonClick", &GameManager::OnRateButtonClick)
+      .op("GoLink", &GameManager::GoLink)
+      .routine("GoBox", &GameManager::GoBox);
+}
+
+void GameManager::resetStatics() {
+  state = 0;
+  gift = 0;
+  giftboxcount = 0;
+  giftboxclear = false;
+  house = 0;
+  stage = 0;
+  gamecycle = 0;
+  stageadd = 0;
+  con = 0;
+  setpoint = {};
+  distance = 0;
+  item2 = 0;
+}
+
+chMove* GameManager::character() const {
+  auto* o = ch.get();
+  return o ? o->getComponent<chMove>() : nullptr;
+}
+
+// --- lifecycle ---------------------------------------------------------------
+
+void GameManager::awake() {
+  registerSnapshot();
+}
+
+void GameManager::onDestroy() {
+  if (snapshotOwner_ != this) return;
+  snapshotOwner_ = nullptr;
+  for (const char* key :
+       {"state", "stage", "gamecycle", "stageadd", "gift", "giftboxcount", "giftc", "con",
+        "distance", "touchfast", "insnowball", "energy", "ch", "setpoint", "camera", "zombies"})
+    SnapshotRegistry::global().remove(key);
+}
+
+void GameManager::start() {
+  Starts();
+  if (auto* s = setpo.get()) {
+    if (auto* p = point.get()) s->setPosition(p->position());
+    pointpo = s->localPosition();
+  }
+}
+
+void GameManager::Starts() {
+  Data();
+  con = 1;
+  distance = 0;
+  if (auto* o = cam.get()) o->setPosition({0, -5.5f, -50});
+  if (auto* o = camX.get()) o->setLocalPosition({0, 0, 0});
+  if (auto* o = camera.get())
+    if (auto* c = o->getComponent<Camera>()) c->orthographicSize = CamZoom;
+  if (auto* o = mpbar.get()) o->setLocalScale({0.1f, 1, 1});
+  setActive(ch, false);
+  setActive(imageHandOj, false);
+  setActive(newRecordtext, false);
+  setActive(barmove, false);
+  score::giftc = 0;
+  gift = 0;
+  house = 0;
+  giftboxclear = false;
+  SetStageCount();
+  setActive(lockending, rec_.clear != 1);
+  state = 10;
+}
+
+// --- the per-frame dispatch --------------------------------------------------
+
+void GameManager::traceState(int value) {
+  // A running stage acts on 2 every frame; tracing each would bury the
+  // transitions that tools look for, so a run of 2s is traced once.
+  if (value == 2 && lastActed_ == 2) return;
+  lastActed_ = value;
+  engine().trace().emit("state", [value](nlohmann::json& j) { j["value"] = value; });
+}
+
+void GameManager::update() {
+  const int s = state;
+  switch (s) {
+    case 1:
+      traceState(s);
+      setActive(ch, true);
+      setActive(barmove, true);
+      ReSetCH();
+      if (auto* o = setpo.get()) o->setLocalPosition(pointpo);
+      startRoutine("GoBox");
+      state = 2;
+      break;
+    case 2: {
+      traceState(s);
+      if (auto* o = setpo.get()) setpoint = o->position();
+      auto* c = ch.get();
+      auto* b = barmove.get();
+      if (c && b) {
+        b->setPosition(c->position());
+        if (!chMove::insnowball) b->setLocalScale(c->localScale());
+      }
+      DistanceRecord();
+      CameraMove();
+      CheckClear();
+      break;
+    }
+    case 3:
+      traceState(s);
+      AllStop();
+      setActive(imageHandOj, false);
+      if (SEmanager::instance) SEmanager::instance->StopJombieOnSE();
+      state = 10;
+      break;
+    case 4:
+      traceState(s);
+      if (auto* o = ch.get())
+        if (auto* a = o->getComponent<Animator>()) a->play("choutsnow");
+      AllReStart();
+      state = 2;
+      break;
+    case 5:
+      traceState(s);
+      AllStop();
+      setActive(imageHandOj, false);
+      if (SEmanager::instance) SEmanager::instance->StopJombieOnSE();
+      setActive(topLineText, false);
+      setActive(panelConti, false);
+      setActive(panelGameOver, true);
+      state = 10;
+      break;
+    case 6:
+      traceState(s);
+      if (auto* o = CountOj.get()) {
+        if (auto* c = o->getComponent<CountStart>()) c->SetGo(2);
+        o->setActive(true);
+      }
+      state = 10;
+      break;
+    case 7:
+      traceState(s);
+      TopScore();
+      state = 10;
+      break;
+    case 8:
+      traceState(s);
+      setActive(done, true);
+      setActive(donetext, false);
+      giftboxclear = true;
+      state = 2;
+      break;
+    case 9:
+      traceState(s);
+      AllStop();
+      setActive(panelclear, true);
+      NextStage();
+      state = 10;
+      break;
+    case 13:
+      traceState(s);
+      if (auto* o = CountOj.get()) {
+        if (auto* c = o->getComponent<CountStart>()) c->SetGo(1);
+        o->setActive(true);
+      }
+      state = 10;
+      break;
+    default:
+      // 10 is idle; any other value waits for a valid write.
+      break;
+  }
+}
+
+// --- stop and restart --------------------------------------------------------
+
+void GameManager::AllStop() {
+  stopAllRoutines();
+  if (auto* c = character()) c->stopAllRoutines();
+}
+
+void GameManager::AllReStart() {
+  if (auto* o = mpbar.get()) o->setLocalScale({0.1f, 1, 1});
+  ReSetCH();
+  startRoutine("GoBox");
+  if (auto* c = character(); c && !c->move) c->startRoutine("MonsterMove");
+}
+
+void GameManager::ReSetCH() {
+  if (auto* c = character()) {
+    if (c->eat) c->StopEatRestart();
+    if (chMove::insnowball) c->OutSnowBall();
+  }
+  if (gift < giftboxcount) {
+    setActive(done, false);
+    setActive(donetext, true);
+  }
+}
+
+void GameManager::SetState(int a) {
+  state = a;
+}
+
+void GameManager::Restart() {
+  ReSetCH();
+  UnLoadScene();
+  Starts();
+}
+
+void GameManager::ReStartApp() {
+  engine().scenes().load("start");
+}
+
+void GameManager::FinishTuto() {
+  engine().settings().setInt("tuto", 1);
+}
+
+void GameManager::CheckClear() {
+  if (gift >= giftboxcount && !giftboxclear) state = 8;
+}
+
+// --- tutorial gate -------------------------------------------------------------
+
+void GameManager::CheckItemBox() {
+  auto showTuto = [this](int kind) {
+    if (auto* o = paneltuto02A.get()) {
+      if (auto* t = o->getComponent<tuto>()) t->settuto = kind;
+      o->setActive(true);
+    }
+  };
+  switch (stage) {
+    case 1:
+      setActive(paneltuto01, true);
+      break;
+    case 2:
+      showTuto(1);
+      break;
+    case 4:
+      showTuto(2);
+      break;
+    case 9:
+      showTuto(3);
+      break;
+    case 17:
+      setActive(paneltuto03, true);
+      break;
+    default:
+      state = 13;
+      break;
+  }
+}
+
+// --- snapshot values -------------------------------------------------------------
+
+void GameManager::registerSnapshot() {
+  snapshotOwner_ = this;
+  auto& reg = SnapshotRegistry::global();
+  reg.add("state", [](nlohmann::json& j) { j = state; });
+  reg.add("stage", [](nlohmann::json& j) { j = stage; });
+  reg.add("gamecycle", [](nlohmann::json& j) { j = gamecycle; });
+  reg.add("stageadd", [](nlohmann::json& j) { j = stageadd; });
+  reg.add("gift", [](nlohmann::json& j) { j = gift; });
+  reg.add("giftboxcount", [](nlohmann::json& j) { j = giftboxcount; });
+  reg.add("giftc", [](nlohmann::json& j) { j = score::giftc; });
+  reg.add("con", [](nlohmann::json& j) { j = con; });
+  reg.add("distance", [](nlohmann::json& j) { j = distance; });
+  reg.add("touchfast", [](nlohmann::json& j) { j = chMove::touchfast; });
+  reg.add("insnowball", [](nlohmann::json& j) { j = chMove::insnowball; });
+  reg.add("energy", [](nlohmann::json& j) {
+    auto* gm = snapshotOwner_;
+    auto* bar = gm ? gm->mpbar.get() : nullptr;
+    j = bar ? nlohmann::json(bar->localScale().x) : nlohmann::json();
+  });
+  reg.add("ch", [](nlohmann::json& j) {
+    auto* gm = snapshotOwner_;
+    auto* o = gm ? gm->ch.get() : nullptr;
+    if (!o) {
+      j = nullptr;
+      return;
+    }
+    const Vec3 p = o->position();
+    j = {{"active", o->activeInHierarchy()}, {"x", p.x}, {"y", p.y}};
+    if (auto* c = o->getComponent<chMove>()) {
+      j["monvec"] = c->monvec;
+      j["eat"] = c->eat;
+      j["sp"] = c->sp;
+    }
+  });
+  reg.add("setpoint", [](nlohmann::json& j) { j = {{"x", setpoint.x}, {"y", setpoint.y}}; });
+  reg.add("camera", [](nlohmann::json& j) {
+    auto* gm = snapshotOwner_;
+    auto* o = gm ? gm->camera.get() : nullptr;
+    if (!o) {
+      j = nullptr;
+      return;
+    }
+    const Vec3 p = o->position();
+    auto* c = o->getComponent<Camera>();
+    j = {{"x", p.x}, {"y", p.y}, {"size", c ? c->orthographicSize : 0.0f}};
+  });
+  reg.add("zombies", [](nlohmann::json& j) {
+    auto* gm = snapshotOwner_;
+    if (!gm) {
+      j = 0;
+      return;
+    }
+    const Engine& e = gm->engine();
+    j = e.findAllWithTag("box").size() + e.findAllWithTag("zombie002").size();
+  });
+}
+
+}  // namespace fl::game

@@ -1,0 +1,184 @@
+#pragma once
+// The run controller of the game scene: one behaviour on one object. It sets
+// up every attempt at a stage, and its per-frame update is the only place
+// where the run state `state` is acted upon.
+//
+// Contract:
+//  - Other behaviours never call it. They write a value into the static
+//    `state` (or the other statics below) and the next per-frame update acts
+//    on it; of two writes before that update only the last counts. A one-shot
+//    value is answered by writing its next value in the same update, so it is
+//    acted on exactly once per write.
+//  - Values without an action (0, 11, anything set through SetState) leave
+//    everything as it is.
+//  - start() runs the first set-up; Restart() runs the next ones. The scene's
+//    buttons and animation events call the public operations registered in
+//    reflect().
+//  - Statics live for the process and survive a reload of the game scene;
+//    resetStatics() gives them back their fresh-process values (tests).
+//  - While it is awake it provides the run's values to every trace snapshot
+//    and writes the trace event "state" {"value"} when it acts on a value.
+#include <string>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Math.h"
+#include "engine/core/SceneObject.h"
+
+namespace fl {
+template <class T>
+class TypeBuilder;
+}
+
+namespace fl::game {
+
+class chMove;
+
+class GameManager : public Behaviour {
+ public:
+  static void reflect(TypeBuilder<GameManager>& t);
+  static void resetStatics();
+
+  // --- shared statics -------------------------------------------------------
+  /// The run state; see the per-frame update in GameManager.cpp for the rows.
+  static inline int state = 0;
+  /// Gift boxes collected in this attempt.
+  static inline int gift = 0;
+  /// Gift boxes this stage asks for (3, 5, 7, 9 or 12 by cycle).
+  static inline int giftboxcount = 0;
+  /// The gift goal of this attempt was met and the sleigh placed.
+  static inline bool giftboxclear = false;
+  static inline int house = 0;
+  /// Stage as the player sees it: 1..100, 101 once the last one is cleared.
+  static inline int stage = 0;
+  /// Block of ten stages: 1..10, 11 after the last clear.
+  static inline int gamecycle = 0;
+  /// Stage within the cycle: 1..10; 11 between a cycle's last clear and the
+  /// next set-up.
+  static inline int stageadd = 0;
+  /// 1 while a continue may still be offered in this attempt.
+  static inline int con = 0;
+  /// World position of the spawn anchor, refreshed in every running frame.
+  static inline Vec3 setpoint{};
+  /// Height descended since the start, in world units.
+  static inline float distance = 0;
+  /// Kind of the last heart bonus; never reset by a set-up.
+  static inline int item2 = 0;
+
+  // --- scene references -----------------------------------------------------
+  ObjectRef ch, barmove, mpbar, setpo, point;
+  ObjectRef cam, camX, camera, camfollow;
+  ObjectRef CountOj, imageHandOj, newRecordtext, topLineText;
+  ObjectRef panelConti, panelGameOver, panelclear, done, donetext, lockending;
+  ObjectRef topBar, panelrate;
+  ObjectRef paneltuto01, paneltuto02A, paneltuto03;
+  /// Follow rate of the view, per second.
+  float smoothValue = 0;
+  /// The app's store page, opened by the rating prompt.
+  std::string storeLink;
+  /// The other-games web page (GoLink 3).
+  std::string otherGamesLink;
+
+  // --- engine callbacks -----------------------------------------------------
+  void awake() override;
+  /// Scene start: the first set-up, then the spawn anchor is put on `point`.
+  void start() override;
+  /// Acts on `state`.
+  void update() override;
+  void onDestroy() override;
+
+  // --- run control ----------------------------------------------------------
+  /// Set-up of one attempt at the current stage; leaves `state` at 10.
+  void Starts();
+  void SetState(int a);
+  /// Freezes everything that moves on its own (run states 3, 5, 9).
+  void AllStop();
+  /// Sets everything moving again after a continue (run state 4).
+  void AllReStart();
+  /// Frees the character and resets the gift-goal labels unless the goal is met.
+  void ReSetCH();
+  /// A new attempt at the current stage.
+  void Restart();
+  /// Loads the scene "start", replacing the game scene.
+  void ReStartApp();
+  void FinishTuto();
+  /// Writes 8 once the gifts reach the goal, unless the sleigh is already placed.
+  void CheckClear();
+
+  // --- stage cycle ----------------------------------------------------------
+  void SetStageCount();
+  /// Gift goal and difficulty from the cycle's row, then the stage's removals.
+  void SetStageCycle();
+  /// Loads the cycle's stage scene additively, or the ending after the last.
+  void LoadSceneAdd();
+  /// Unloads the stage scene of the attempt that just ended.
+  void UnLoadScene();
+  /// Advances and stores the position after a clear.
+  void NextStage();
+  /// The zombie spawner; runs until the controller's routines are stopped.
+  Routine GoBox();
+  /// Spawns one zombie from the pool, if it has a free one.
+  void MonsterSet(float smin, float smax, float rmin, float rmax);
+  void DestroyZombie002();
+  void DestroySmBall();
+  void DestroySnowBall();
+
+  // --- records --------------------------------------------------------------
+  /// Loads the stored values, then SetStageCycle and LoadSceneAdd.
+  void Data();
+  /// Stores and shows a new best stage.
+  void TopScore();
+  /// Shows the rating prompt on stages 12, 32, 52, 72 and 92 until rated.
+  void SetRatePanel();
+  void OnRateButtonClick();
+  /// 1: the scene "opening"; 2: the scene "ending"; 3: the other-games page.
+  void GoLink(int a);
+  /// The achievement (1..5) that the stage just reached unlocks and that is
+  /// not unlocked yet; 0 when none.
+  int dueAchievement() const;
+
+  // --- camera ---------------------------------------------------------------
+  void DistanceRecord();
+  /// One smoothing step of the view; it never rises.
+  void CameraMove();
+  /// Camera size and top-bar offset for the device model.
+  void DeviceSet();
+
+  // --- tutorial gate ----------------------------------------------------------
+  /// Shows the stage's tutorial panel, or starts the run countdown.
+  void CheckItemBox();
+
+  /// The difficulty fields, for tests and tools.
+  struct Difficulty {
+    float maketime = 0;
+    float zspeedmin = 0, zspeedmax = 0;
+    float zrotatemin = 0, zrotatemax = 0;
+  };
+  const Difficulty& difficulty() const { return diff_; }
+  /// The stored values that Data() copied in.
+  struct Records {
+    int topstage = 0, clear = 0, rate = 0;
+    int ach01 = 0, ach02 = 0, ach03 = 0, ach04 = 0, ach05 = 0;
+  };
+  const Records& records() const { return rec_; }
+  float camZoom() const { return CamZoom; }
+  const std::string& deviceInfo() const { return dinfo; }
+
+ private:
+  chMove* character() const;
+  void traceState(int value);
+  void registerSnapshot();
+
+  Vec3 pointpo{};
+  float CamZoom = 16.64f;
+  std::string dinfo;
+  Difficulty diff_;
+  Records rec_;
+  float etime = 0;
+  // The last value the update acted on, so a run of 2s traces once.
+  int lastActed_ = -1;
+
+  // The controller whose values snapshots show; one game scene at a time.
+  static inline GameManager* snapshotOwner_ = nullptr;
+};
+
+}  // namespace fl::game

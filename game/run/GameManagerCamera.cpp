@@ -1,0 +1,67 @@
+// The view follows the skier down, the distance ridden, and the screen fit.
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
+#include "game/character/chMove.h"
+#include "game/run/GameManager.h"
+#include "platform/Platform.h"
+
+namespace fl::game {
+
+namespace {
+
+// The character's start height; distance counts down from it.
+constexpr float kStartY = 9.6f;
+
+// Notched phones: a taller view and the top bar pushed below the notch.
+constexpr std::array<std::string_view, 8> kNotchedModels{
+    "iPhone10,3", "iPhone10,6", "iPhone11,2", "iPhone11,6",
+    "iPhone11,8", "iPhone12,1", "iPhone12,3", "iPhone12,5",
+};
+
+}  // namespace
+
+void GameManager::DistanceRecord() {
+  if (auto* o = ch.get()) distance = kStartY - o->position().y;
+}
+
+void GameManager::CameraMove() {
+  SceneObject* c = cam.get();
+  SceneObject* x = camX.get();
+  SceneObject* f = camfollow.get();
+  if (!c || !x || !f) return;
+  const Vec3 C = c->position();
+  const Vec3 X = x->localPosition();
+  const Vec3 F = f->position();
+  // The view only ever goes down; while the follow point is level with it or
+  // above, it holds still sideways too.
+  if (C.y <= F.y) return;
+  const float t = clamp01(smoothValue * engine().time().deltaTime);
+  c->setPosition({C.x, C.y + (F.y - C.y) * t, C.z});
+  const chMove* m = character();
+  // Moving `cam` can move `camfollow` when the rig carries it, hence the re-read.
+  const float nx = (m && m->eat) ? X.x + (f->position().x - X.x) * t : X.x * (1 - t);
+  x->setLocalPosition({nx, X.y, X.z});
+}
+
+void GameManager::DeviceSet() {
+  dinfo = Platform::current().deviceModel();
+  const bool notched =
+      std::find(kNotchedModels.begin(), kNotchedModels.end(), dinfo) != kNotchedModels.end();
+  Vec2 barPos{0, -50};
+  CamZoom = 16.64f;
+  if (notched) {
+    barPos = {0, -135};
+    CamZoom = 21;
+  }
+  if (auto* o = topBar.get())
+    if (auto* r = o->getComponent<RectTransform>()) r->anchoredPosition = barPos;
+  if (auto* o = camera.get())
+    if (auto* c = o->getComponent<Camera>()) c->orthographicSize = CamZoom;
+}
+
+}  // namespace fl::game

@@ -1,0 +1,84 @@
+// What the game keeps between launches: the stored progress and record, the
+// rating prompt and the outside links.
+#include <array>
+
+#include "engine/core/Engine.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/settings/Settings.h"
+#include "game/run/GameManager.h"
+#include "platform/Platform.h"
+
+namespace fl::game {
+
+void GameManager::Data() {
+  const Settings& s = engine().settings();
+  rec_.topstage = s.getInt("topstage", 1);
+  rec_.ach01 = s.getInt("ach01", 0);
+  rec_.ach02 = s.getInt("ach02", 0);
+  rec_.ach03 = s.getInt("ach03", 0);
+  rec_.ach04 = s.getInt("ach04", 0);
+  rec_.ach05 = s.getInt("ach05", 0);
+  // "tuto" is read with the rest but nothing depends on it: the tutorial
+  // panels show on their stages at every attempt.
+  (void)s.getInt("tuto", 0);
+  stageadd = s.getInt("stageadd", 1);
+  gamecycle = s.getInt("gamecycle", 1);
+  rec_.clear = s.getInt("stageclear", 0);
+  rec_.rate = s.getInt("rate", 0);
+  SetStageCycle();
+  LoadSceneAdd();
+}
+
+void GameManager::TopScore() {
+  // The field itself stays: the next set-up reads the stored record again.
+  if (stage <= rec_.topstage) return;
+  engine().settings().setInt("topstage", stage);
+  if (auto* o = newRecordtext.get()) o->setActive(true);
+}
+
+int GameManager::dueAchievement() const {
+  struct Milestone {
+    int stage;
+    int Records::*unlocked;
+    int id;
+  };
+  static constexpr std::array<Milestone, 5> kMilestones{{
+      {20, &Records::ach01, 1},
+      {40, &Records::ach02, 2},
+      {60, &Records::ach03, 3},
+      {80, &Records::ach04, 4},
+      {99, &Records::ach05, 5},
+  }};
+  for (const auto& m : kMilestones)
+    if (stage == m.stage && rec_.*m.unlocked == 0) return m.id;
+  return 0;
+}
+
+void GameManager::SetRatePanel() {
+  if (rec_.rate == 1) return;
+  const bool ask = stage == 12 || stage == 32 || stage == 52 || stage == 72 || stage == 92;
+  if (auto* o = panelrate.get()) o->setActive(ask);
+}
+
+void GameManager::OnRateButtonClick() {
+  engine().settings().setInt("rate", 1);
+  Platform::current().openUrl(storeLink);
+}
+
+void GameManager::GoLink(int a) {
+  switch (a) {
+    case 1:
+      engine().scenes().load("opening");
+      break;
+    case 2:
+      engine().scenes().load("ending");
+      break;
+    case 3:
+      Platform::current().openUrl(otherGamesLink);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace fl::game

@@ -1,0 +1,68 @@
+#include "game/ui/CountStart.h"
+
+#include <string>
+
+#include "engine/content/TypeBuilder.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Text.h"
+#include "game/run/GameManager.h"
+
+namespace fl::game {
+
+namespace {
+constexpr Color kBlue{0, 0, 1, 1};
+constexpr Color kRed{1, 0, 0, 1};
+}  // namespace
+
+void CountStart::reflect(TypeBuilder<CountStart>& t) {
+  t.op("SetGo", &CountStart::SetGo).op("St", &CountStart::St);
+}
+
+void CountStart::SetGo(int go) {
+  countgo = go;
+  // The label may not have been taken yet: SetGo comes before the first
+  // activation.
+  Text* label = text ? text : object().getComponent<Text>();
+  if (go == 1 || go == 3) {
+    startcount = 3;
+    if (label) label->setOutlineColor(kBlue);
+  } else if (go == 2) {
+    startcount = 5;
+    if (label) label->setOutlineColor(kRed);
+  }
+}
+
+void CountStart::onEnable() {
+  text = object().getComponent<Text>();
+  show();
+}
+
+void CountStart::St() {
+  startcount -= 1;
+  if (startcount == 0) {
+    switch (countgo) {
+      case 3:
+        GameManager::state = 4;
+        countgo = 0;
+        break;
+      case 2:
+        GameManager::state = 5;
+        countgo = 0;
+        break;
+      case 1:
+        GameManager::state = 1;
+        countgo = 0;
+        break;
+      default:
+        break;
+    }
+    object().setActive(false);
+  }
+  show();
+}
+
+void CountStart::show() {
+  if (text) text->setText(std::to_string(startcount));
+}
+
+}  // namespace fl::game

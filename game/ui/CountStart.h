@@ -1,0 +1,42 @@
+#pragma once
+// The on-screen countdown before a run, before a resume after a continue, and
+// before game over when a continue is declined. One object serves all three:
+// SetGo() chooses the kind, the caller activates the object, and its tick
+// animation calls St() once a second until the count reaches 0, which writes
+// the run state of the kind and hides the object.
+#include "engine/core/Behaviour.h"
+
+namespace fl {
+class Text;
+template <class T>
+class TypeBuilder;
+}  // namespace fl
+
+namespace fl::game {
+
+class CountStart : public Behaviour {
+ public:
+  static void reflect(TypeBuilder<CountStart>& t);
+
+  /// go 1: a blue 3 ending in a run (state 1); go 3: a blue 3 ending in a
+  /// resume (4); go 2: a red 5 ending in game over (5). Any other go leaves
+  /// the number and colour as they are and makes the end write nothing. The
+  /// number shown changes only at activation and at the next tick.
+  void SetGo(int go);
+  /// One tick.
+  void St();
+
+  void onEnable() override;
+
+  int count() const { return startcount; }
+  int go() const { return countgo; }
+
+ private:
+  void show();
+
+  int startcount = 0;
+  int countgo = 0;
+  Text* text = nullptr;
+};
+
+}  // namespace fl::game
