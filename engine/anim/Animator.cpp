@@ -116,7 +116,11 @@ void Animator::awake() {
 }
 
 void Animator::onEnable() {
-  if (controller()) enterState(controller()->defaultState);
+  const AnimatorController* c = controller();
+  // A controller written into the field after waking (code that builds an
+  // object while its parent is active) still gets bound, once.
+  if (c && bindings_.size() != c->channels.size()) bind(!captured_);
+  if (c) enterState(c->defaultState);
   engine().animation().add(*this);
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "AnimProbe.h"
+#include "FakeFieldReader.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/Animator.h"
 #include "engine/content/EngineTypes.h"
@@ -362,6 +363,25 @@ TEST_F(AnimatorTest, EveryModuleRegisteredForAPropertyGetsTheValue) {
   run(2);
   EXPECT_FLOAT_EQ(seenByRenderer, 2.0f);
   EXPECT_FLOAT_EQ(seenByUi, 2.0f);
+}
+
+TEST_F(AnimatorTest, FieldsFromContentChooseTheControllerAndEnabledFlag) {
+  test::FakeFieldReader r;
+  r.db.controllers["beat"] = parseAnimatorController(json::parse(kEvents), "anim/beat.json");
+  const TypeInfo* type = TypeRegistry::global().find("Animator");
+  ASSERT_NE(type, nullptr);
+  skier.setActive(false);
+  auto& a = static_cast<Animator&>(skier.attach(type->create(), type));
+  type->field("controller")->read(a, json("beat"), r);
+  type->field("enabled")->read(a, json(false), r);
+  EXPECT_THROW(type->field("controller")->read(a, json("drum"), r), ContentError);
+  skier.setActive(true);
+  EXPECT_EQ(a.currentState(), "beat");
+  run(4);
+  EXPECT_TRUE(probe.calls.empty());
+  a.setEnabled(true);
+  run(1);
+  EXPECT_EQ(probe.calls, std::vector<std::string>{"5:Mark"});
 }
 
 }  // namespace
