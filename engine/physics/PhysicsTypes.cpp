@@ -1,3 +1,4 @@
+#include "engine/anim/AnimProperty.h"
 #include "engine/content/EngineTypes.h"
 #include "engine/content/TypeBuilder.h"
 #include "engine/physics/BoxCollider.h"
@@ -25,6 +26,21 @@ void CircleCollider::reflect(TypeBuilder<CircleCollider>& t) {
 void registerPhysicsTypes() {
   registerType<BoxCollider>("BoxCollider");
   registerType<CircleCollider>("CircleCollider");
+
+  // Clips switch catch and notice zones on for a moment (a zombie's lunge):
+  // every collider on the target object follows the track.
+  registerAnimProperty(
+      "collider.enabled", AnimValueKind::Bool,
+      [](SceneObject& o, const AnimValue& v) {
+        for (const auto& c : o.components())
+          if (auto* col = dynamic_cast<Collider*>(c.get())) col->setEnabled(v.flag);
+      },
+      [](SceneObject& o, AnimValue& out) {
+        auto* col = o.getComponent<Collider>();
+        if (!col) return false;
+        out.flag = col->enabled();
+        return true;
+      });
 }
 
 }  // namespace fl
