@@ -1,11 +1,15 @@
 #include "game/character/chMove.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/TrailRenderer.h"
 #include "game/course/ObjectPooler.h"
 #include "game/run/GameManager.h"
 #include "game/ui/SEmanager.h"
+#include "game/zombies/JombieMove.h"
+#include "game/zombies/checkZombie.h"
+#include "game/zombies/zombie02Move.h"
 
 namespace fl::game {
 
@@ -191,7 +195,24 @@ void chMove::InSnowBall() {
   }
 }
 
-void chMove::StopEat() {}
+void chMove::StopEat() {
+  if (SEmanager* se = SEmanager::instance) se->StopJombieOnSE();
+  if (imageHandOj) imageHandOj->setActive(false);
+  if (fxOj) fxOj->setActive(false);
+  stopRoutine("EnergyDown");
+  if (bar)
+    if (auto* a = bar->getComponent<Animator>()) a->play("energybaridle");
+  // The marker says which kind holds on; any other value tells no one.
+  if (const auto* marker = object().getComponentInChildren<checkZombie>()) {
+    if (marker->check == 2) {
+      if (auto* z = object().getComponentInChildren<zombie02Move>()) z->StopEat();
+    } else if (marker->check <= 1) {
+      if (auto* z = object().getComponentInChildren<JombieMove>()) z->StopEat();
+    }
+  }
+  sp = kRideSpeed;
+  touchfast = kTapsToBreakFree;
+}
 
 void chMove::StopEatRestart() {
   if (eat) {

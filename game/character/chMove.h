@@ -90,12 +90,15 @@ class chMove : public fl::Behaviour {
   /// snowball while trapped, otherwise reverses.
   void TouchSwitch();
 
-  // Letting go of a zombie and breaking out of a snowball come with the
-  // character's contact handling. Nothing can grab or trap the character
-  // yet, so these only keep the flags consistent: StopEatRestart clears
-  // `eat` through StopEat; StopEat and OutSnowBall do nothing so far.
+  /// A holding zombie lets go: sounds and hold effects off, the zombie told
+  /// (by its checkZombie marker), speed and tap count back. Callers clear
+  /// `eat` themselves. The camera's zoom-out is not done yet: it joins with
+  /// the camera zoom.
   void StopEat();
+  /// StopEat and clear `eat`, if a zombie holds the character.
   void StopEatRestart();
+  /// Breaking out of a snowball comes with the snowball contacts; nothing
+  /// can trap the character yet, so this does nothing so far.
   void OutSnowBall();
 
   // --- read-back of private state (tests, trace) -----------------------------
