@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/content/EngineTypes.h"
+#include "engine/core/Engine.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CircleCollider.h"
+
+namespace fl {
+namespace {
+
+// A lunge switches the catch zone on for a moment: every collider of the
+// target follows the track, and the pose goes back when the clip says so.
+TEST(ColliderTrack, SwitchesEveryColliderOfTheTarget) {
+  registerEngineTypes();
+  Engine engine;
+  engine.setLogToStderr(false);
+  SceneObject& zombie = engine.createObject("zombie");
+  zombie.setActive(false);
+  SceneObject& zone = engine.createObject("catch", &zombie);
+  auto& box = zone.addComponent<BoxCollider>();
+  auto& circle = zone.addComponent<CircleCollider>();
+  auto controller = parseAnimatorController(nlohmann::json::parse(R"({
+    "default": "lunge",
+    "states": { "lunge": { "end": "hold", "clip": { "length": 1, "tracks": [
+      { "path": "catch", "property": "collider.enabled",
+        "keys": [[0, false], [0.25, true], [0.75, false]] } ] } } }
+  })"),
+                                            "lunge.json");
+  zombie.addComponent<Animator>().setController(controller);
+  zombie.setActive(true);
+
+  const float dt = 0.1f;
+  std::vector<bool> seen;
+  for (int i = 0; i < 10; ++i) {
+    engine.step(dt);
+    EXPECT_EQ(box.enabled(), circle.enabled());
+    seen.push_back(box.enabled());
+  }
+  // Frames end at 0.1 .. 1.0 s: on from 0.25 to 0.75.
+  EXPECT_EQ(seen, (std::vector<bool>{false, false, true, true, true, true, true, false, false,
+                                      false}));
+}
+
+}  // namespace
+}  // namespace fl
