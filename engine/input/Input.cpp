@@ -1,16 +1,91 @@
 #include "engine/input/Input.h"
 
+#include "engine/core/Engine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UiSystem.h"
+
 namespace fl {
 
-Input::Input(Engine& e) : engine_(e) {}
-void Input::pushTap(Vec2 p) { queue_.push_back({InputEvent::Kind::Tap, p, {}}); }
-void Input::pushBack() { queue_.push_back({InputEvent::Kind::Back, {}, {}}); }
+namespace {
+// A burst of taps in one frame never needs more; the vectors grow past it if
+// it must, once, and keep the capacity.
+constexpr std::size_t kReserved = 64;
+
+const char* kindName(InputEvent::Kind k) {
+  switch (k) {
+    case InputEvent::Kind::Tap:
+      return "tap";
+    case InputEvent::Kind::Back:
+      return "back";
+    case InputEvent::Kind::Press:
+      return "press";
+  }
+  return "?";
+}
+}  // namespace
+
+Input::Input(Engine& e) : engine_(e) {
+  queue_.reserve(kReserved);
+  delivering_.reserve(kReserved);
+}
+
+void Input::pushTap(Vec2 p) {
+  queue_.push_back({InputEvent::Kind::Tap, p, {}});
+}
+void Input::pushBack() {
+  queue_.push_back({InputEvent::Kind::Back, {}, {}});
+}
 void Input::pushPress(std::string name) {
   queue_.push_back({InputEvent::Kind::Press, {}, std::move(name)});
 }
+void Input::push(const InputEvent& e) {
+  queue_.push_back(e);
+}
+
+Button* Input::firstActiveButton(const SceneObject& o) {
+  if (!o.activeInHierarchy()) return nullptr;
+  if (auto* b = o.getComponent<Button>(); b && b->interactable) return b;
+  for (std::size_t i = 0; i < o.children().size(); ++i)
+    if (const SceneObject* c = o.child(i))
+      if (Button* b = firstActiveButton(*c)) return b;
+  return nullptr;
+}
+
 void Input::deliver() {
   backDown_ = false;
-  queue_.clear();  // routing comes with the UI system
+  // Swapping, not copying: whatever a click pushes lands in the (empty) queue
+  // for the next frame, and both vectors keep their capacity.
+  delivering_.swap(queue_);
+  for (std::size_t i = 0; i < delivering_.size(); ++i) route(delivering_[i]);
+  delivering_.clear();
+}
+
+void Input::route(const InputEvent& e) {
+  Button* button = nullptr;
+  switch (e.kind) {
+    case InputEvent::Kind::Tap:
+      button = engine_.ui().hitTest(e.point);
+      break;
+    case InputEvent::Kind::Press:
+      if (SceneObject* o = engine_.find(e.target)) button = firstActiveButton(*o);
+      break;
+    case InputEvent::Kind::Back:
+      backDown_ = true;
+      break;
+  }
+  Trace& trace = engine_.trace();
+  if (trace.on()) {
+    nlohmann::json j = {{"kind", kindName(e.kind)}, {"target", nullptr}};
+    if (button) j["target"] = button->object().name();
+    if (e.kind == InputEvent::Kind::Press) j["name"] = e.target;
+    if (e.kind == InputEvent::Kind::Tap) {
+      j["x"] = e.point.x;
+      j["y"] = e.point.y;
+    }
+    trace.write("input", j);
+  }
+  // The trace line comes first so that whatever the click causes reads after it.
+  if (button) button->click();
 }
 
 }  // namespace fl

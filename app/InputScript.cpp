@@ -1,0 +1,124 @@
+#include "app/InputScript.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace fl::app {
+
+namespace {
+
+std::string_view trim(std::string_view s) {
+  const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+  while (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
+  while (!s.empty() && isSpace(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+// Splits off the next whitespace-separated word.
+std::string_view word(std::string_view& rest) {
+  rest = trim(rest);
+  std::size_t n = 0;
+  while (n < rest.size() && rest[n] != ' ' && rest[n] != '\t') ++n;
+  std::string_view w = rest.substr(0, n);
+  rest = trim(rest.substr(n));
+  return w;
+}
+
+bool number(std::string_view s, double& out) {
+  if (s.empty()) return false;
+  // from_chars rejects a leading '+', which hand-written scripts do use.
+  if (s.front() == '+') s.remove_prefix(1);
+  const char* end = s.data() + s.size();
+  auto [p, ec] = std::from_chars(s.data(), end, out);
+  return ec == std::errc() && p == end && std::isfinite(out);
+}
+
+}  // namespace
+
+std::vector<ScriptEvent> parseInputScript(std::string_view text, const std::string& source) {
+  std::vector<ScriptEvent> events;
+  int lineNo = 0;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    ++lineNo;
+    const std::size_t nl = text.find('\n', pos);
+    std::string_view line = text.substr(pos, nl == std::string_view::npos ? nl : nl - pos);
+    pos = nl == std::string_view::npos ? text.size() : nl + 1;
+    if (const std::size_t hash = line.find('#'); hash != std::string_view::npos)
+      line = line.substr(0, hash);
+    std::string_view rest = trim(line);
+    if (rest.empty()) continue;
+    const auto fail = [&](const std::string& m) { throw InputScriptError(source, lineNo, m); };
+
+    ScriptEvent e;
+    e.line = lineNo;
+    const std::string_view t = word(rest);
+    if (!number(t, e.time)) fail("expected a time in seconds, got '" + std::string(t) + "'");
+    if (e.time < 0) fail("a time can't be negative");
+    const std::string_view kind = word(rest);
+    if (kind == "tap") {
+      e.kind = InputEvent::Kind::Tap;
+      if (!rest.empty()) {
+        const std::string_view xs = word(rest), ys = word(rest);
+        double x = 0, y = 0;
+        if (!number(xs, x) || !number(ys, y))
+          fail("a tap takes no position or both X and Y, as numbers");
+        if (!rest.empty()) fail("unexpected '" + std::string(rest) + "' after the tap position");
+        e.reference = {float(x), float(y)};
+      }
+    } else if (kind == "back") {
+      e.kind = InputEvent::Kind::Back;
+      if (!rest.empty()) fail("unexpected '" + std::string(rest) + "' after back");
+    } else if (kind == "press") {
+      e.kind = InputEvent::Kind::Press;
+      if (rest.empty()) fail("press needs the name of an object");
+      e.name = std::string(rest);
+    } else if (kind.empty()) {
+      fail("expected tap, back or press after the time");
+    } else {
+      fail("unknown event '" + std::string(kind) + "' (expected tap, back or press)");
+    }
+    events.push_back(std::move(e));
+  }
+  std::stable_sort(events.begin(), events.end(),
+                   [](const ScriptEvent& a, const ScriptEvent& b) { return a.time < b.time; });
+  return events;
+}
+
+std::vector<ScriptEvent> loadInputScript(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw InputScriptError(path, 0, "can't read the input script");
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return parseInputScript(ss.str(), path);
+}
+
+Vec2 referenceToCanvas(Vec2 r, Vec2 canvas) {
+  return {r.x / 1080.0f * canvas.x, (1.0f - r.y / 1920.0f) * canvas.y};
+}
+
+void InputScriptPlayer::pushDue(double frameTime, Input& input, Vec2 canvasSize) {
+  // A fixed step sums to a hair under a round time (30 * 1/60 < 0.5), and a
+  // script that says 0.5 means that frame.
+  constexpr double kSlack = 1e-6;
+  while (next_ < events_.size() && events_[next_].time <= frameTime + kSlack) {
+    const ScriptEvent& e = events_[next_++];
+    switch (e.kind) {
+      case InputEvent::Kind::Tap:
+        input.pushTap(referenceToCanvas(e.reference, canvasSize));
+        break;
+      case InputEvent::Kind::Back:
+        input.pushBack();
+        break;
+      case InputEvent::Kind::Press:
+        input.pushPress(e.name);
+        break;
+    }
+  }
+}
+
+}  // namespace fl::app

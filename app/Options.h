@@ -1,0 +1,48 @@
+#pragma once
+// What the command line asked for. parseOptions() fills it from argv with
+// CLI11 and checks the combinations; run() (Runner.h) carries it out.
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace fl::app {
+
+struct Screenshot {
+  double time = 0;  ///< seconds since the run started
+  std::string path;
+};
+
+struct Options {
+  enum class Mode { Window, Headless, CheckContent };
+  Mode mode = Mode::Window;
+
+  std::string scene;       ///< empty: the content's first scene
+  std::string contentDir;  ///< empty: the content the program was built with
+  std::string dataDir;     ///< empty: Settings::defaultDataDir()
+  std::optional<std::uint64_t> seed;
+  double fps = 60;
+  std::optional<double> seconds;
+  std::optional<std::uint64_t> frames;
+  int width = 540, height = 960;
+
+  std::string inputFile;
+  std::string traceFile;
+  std::uint64_t snapshotEvery = 0;
+  std::vector<std::string> watch;
+  std::vector<Screenshot> screenshots;
+  std::string recordFile;
+  std::string replayFile;
+
+  /// Frames a headless run steps (from --frames, or --seconds at --fps).
+  std::uint64_t frameCount() const;
+};
+
+/// Parses the command line. Returns an exit code when the program should stop
+/// now: 0 after --help or --version (printed to `out`), 2 for a usage error
+/// (explained on `err`). nullopt: go on and run.
+std::optional<int> parseOptions(int argc, const char* const* argv, Options& opts, std::ostream& out,
+                                std::ostream& err);
+
+}  // namespace fl::app

@@ -1,0 +1,158 @@
+#include "app/Replay.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace fl::app {
+
+using nlohmann::json;
+
+namespace {
+
+json eventJson(const InputEvent& e) {
+  switch (e.kind) {
+    case InputEvent::Kind::Tap:
+      return json::array({"tap", e.point.x, e.point.y});
+    case InputEvent::Kind::Back:
+      return json::array({"back"});
+    case InputEvent::Kind::Press:
+      return json::array({"press", e.target});
+  }
+  return json::array();
+}
+
+bool readEvent(const json& j, InputEvent& e) {
+  if (!j.is_array() || j.empty() || !j[0].is_string()) return false;
+  const std::string& k = j[0].get_ref<const std::string&>();
+  if (k == "tap" && j.size() == 3 && j[1].is_number() && j[2].is_number()) {
+    e = {InputEvent::Kind::Tap, {j[1].get<float>(), j[2].get<float>()}, {}};
+    return true;
+  }
+  if (k == "back" && j.size() == 1) {
+    e = {InputEvent::Kind::Back, {}, {}};
+    return true;
+  }
+  if (k == "press" && j.size() == 2 && j[1].is_string()) {
+    e = {InputEvent::Kind::Press, {}, j[1].get<std::string>()};
+    return true;
+  }
+  return false;
+}
+
+bool readSize(const json& j, int& w, int& h) {
+  if (!j.is_array() || j.size() != 2 || !j[0].is_number_integer() || !j[1].is_number_integer())
+    return false;
+  w = j[0].get<int>();
+  h = j[1].get<int>();
+  return w > 0 && h > 0;
+}
+
+}  // namespace
+
+Recording parseRecording(const std::string& text, const std::string& source) {
+  Recording r;
+  std::istringstream in(text);
+  std::string line;
+  int lineNo = 0;
+  bool header = false;
+  const auto fail = [&](const std::string& m) {
+    throw ReplayError(source + ":" + std::to_string(lineNo) + ": " + m);
+  };
+  while (std::getline(in, line)) {
+    ++lineNo;
+    if (line.empty()) continue;
+    json j = json::parse(line, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) fail("not a JSON object");
+    if (!header) {
+      if (j.value("recording", "") != "frostline") fail("not a Frostline recording");
+      if (j.value("format", 0) != 1) fail("unknown recording format");
+      if (!j.contains("seed") || !j["seed"].is_number_unsigned()) fail("the header needs a seed");
+      if (!j.contains("scene") || !j["scene"].is_string()) fail("the header needs a scene");
+      r.seed = j["seed"].get<std::uint64_t>();
+      r.scene = j["scene"].get<std::string>();
+      r.version = j.value("version", "");
+      if (j.contains("size") && !readSize(j["size"], r.width, r.height)) fail("bad size");
+      if (j.contains("settings") && j["settings"].is_string())
+        r.settings = j["settings"].get<std::string>();
+      header = true;
+      continue;
+    }
+    RecordedFrame f;
+    if (!j.contains("f") || !j["f"].is_number_unsigned() ||
+        j["f"].get<std::uint64_t>() != r.frames.size() + 1)
+      fail("expected frame " + std::to_string(r.frames.size() + 1));
+    if (!j.contains("dt") || !j["dt"].is_number() || j["dt"].get<double>() < 0)
+      fail("a frame needs its dt");
+    f.dt = j["dt"].get<float>();
+    if (j.contains("in")) {
+      if (!j["in"].is_array()) fail("\"in\" must be a list of events");
+      for (const auto& e : j["in"]) {
+        InputEvent ev;
+        if (!readEvent(e, ev)) fail("bad input event " + e.dump());
+        f.inputs.push_back(std::move(ev));
+      }
+    }
+    if (j.contains("size") && !readSize(j["size"], f.width, f.height)) fail("bad size");
+    r.frames.push_back(std::move(f));
+  }
+  if (!header) throw ReplayError(source + ": empty recording");
+  return r;
+}
+
+Recording loadRecording(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw ReplayError(path + ": can't read the recording");
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return parseRecording(ss.str(), path);
+}
+
+RecordWriter::~RecordWriter() {
+  close();
+}
+
+bool RecordWriter::open(const std::string& path, const Recording& h) {
+  close();
+  out_ = std::fopen(path.c_str(), "w");
+  if (!out_) return false;
+  json head = {{"recording", "frostline"},
+               {"format", 1},
+               {"version", h.version},
+               {"seed", h.seed},
+               {"scene", h.scene},
+               {"size", {h.width, h.height}},
+               {"settings", h.settings ? json(*h.settings) : json(nullptr)}};
+  width_ = h.width;
+  height_ = h.height;
+  const std::string s = head.dump();
+  std::fprintf(out_, "%s\n", s.c_str());
+  std::fflush(out_);
+  return true;
+}
+
+void RecordWriter::frame(std::uint64_t number, float dt, const std::vector<InputEvent>& inputs,
+                         int width, int height) {
+  if (!out_) return;
+  json j = {{"f", number}, {"dt", dt}};
+  if (!inputs.empty()) {
+    json in = json::array();
+    for (const auto& e : inputs) in.push_back(eventJson(e));
+    j["in"] = std::move(in);
+  }
+  if (width != width_ || height != height_) {
+    j["size"] = {width, height};
+    width_ = width;
+    height_ = height;
+  }
+  const std::string s = j.dump();
+  std::fprintf(out_, "%s\n", s.c_str());
+  std::fflush(out_);
+}
+
+void RecordWriter::close() {
+  if (out_) std::fclose(out_);
+  out_ = nullptr;
+}
+
+}  // namespace fl::app

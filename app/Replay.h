@@ -1,0 +1,76 @@
+#pragma once
+// Recorded sessions: what the player did, so that a headless run can play it
+// back frame for frame and reach the same trace. A recording is JSON lines:
+//
+//   {"recording": "frostline", "format": 1, "version": "0.1.0", "seed": 42,
+//    "scene": "splash", "size": [540, 960], "settings": "<file text>" | null}
+//   {"f": 1, "dt": 0.016666668}
+//   {"f": 2, "dt": 0.017, "in": [["tap", 540.0, 960.0], ["back"], ["press", "Ok"]]}
+//   {"f": 3, "dt": 0.016, "size": [720, 1280]}
+//
+// One line per frame, in order from 1: the real frame time handed to
+// Engine::step (before the engine caps and scales it), the input events
+// delivered in that frame (taps in canvas units), and the screen size when
+// it changed before that frame. The header keeps the settings file as it was
+// at the start, so a replay starts from the player's progress.
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/input/Input.h"
+
+namespace fl::app {
+
+struct RecordedFrame {
+  float dt = 0;
+  std::vector<InputEvent> inputs;
+  int width = 0, height = 0;  ///< 0: unchanged
+};
+
+struct Recording {
+  std::uint64_t seed = 1;
+  std::string scene;
+  std::string version;
+  int width = 540, height = 960;
+  std::optional<std::string> settings;
+  std::vector<RecordedFrame> frames;
+};
+
+/// A recording that can't be read; what() names the file and line.
+class ReplayError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+/// Parses recording text; `source` names it in errors. Throws ReplayError.
+Recording parseRecording(const std::string& text, const std::string& source = "recording");
+Recording loadRecording(const std::string& path);
+
+/// Writes a recording as the session goes, one flushed line per frame, so a
+/// crash loses at most the frame it happened in.
+class RecordWriter {
+ public:
+  RecordWriter() = default;
+  ~RecordWriter();
+  RecordWriter(const RecordWriter&) = delete;
+  RecordWriter& operator=(const RecordWriter&) = delete;
+
+  /// Creates the file and writes the header (frames stay empty). False when
+  /// the file can't be written.
+  bool open(const std::string& path, const Recording& header);
+  bool isOpen() const { return out_ != nullptr; }
+  /// The frame about to run: its real dt, the events it will deliver, and the
+  /// current screen size (written only when it changed).
+  void frame(std::uint64_t number, float dt, const std::vector<InputEvent>& inputs, int width,
+             int height);
+  void close();
+
+ private:
+  std::FILE* out_ = nullptr;
+  int width_ = 0, height_ = 0;
+};
+
+}  // namespace fl::app

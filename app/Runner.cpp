@@ -1,0 +1,368 @@
+#include "app/Runner.h"
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <ostream>
+#include <random>
+#include <sstream>
+
+#include "app/InputScript.h"
+#include "app/Replay.h"
+#include "engine/content/ContentDB.h"
+#include "engine/content/ContentError.h"
+#include "engine/content/EngineTypes.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Snapshot.h"
+#include "engine/input/Input.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/settings/Settings.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+#include "game/GameTypes.h"
+
+#if FROSTLINE_HAVE_SDL
+#include "engine/sdl/Frontend.h"
+#endif
+
+#ifndef FROSTLINE_VERSION
+#define FROSTLINE_VERSION "0.0.0"
+#endif
+#ifndef FROSTLINE_CONTENT_DIR
+#define FROSTLINE_CONTENT_DIR "content"
+#endif
+
+namespace fl::app {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Times in scripts and screenshots land on a frame whose summed fixed steps
+// fall a hair short of the round number.
+constexpr double kTimeSlack = 1e-6;
+
+#if !FROSTLINE_HAVE_SDL
+class Frontend {
+ public:
+  bool pollEvents(Engine&) { return false; }
+  float frameSeconds() { return 0; }
+  void draw(Engine&) {}
+  bool screenshot(const std::string&) { return false; }
+};
+#endif
+
+std::unique_ptr<Frontend> startFrontend(Engine& engine, int width, int height, bool offscreen,
+                                        const std::string& contentDir, std::string& error) {
+#if FROSTLINE_HAVE_SDL
+  FrontendConfig config;
+  config.width = width;
+  config.height = height;
+  config.offscreen = offscreen;
+  config.contentDir = contentDir;
+  return makeFrontend(engine, config, &error);
+#else
+  (void)engine, (void)width, (void)height, (void)offscreen, (void)contentDir;
+  error = "this build has no SDL front end";
+  return nullptr;
+#endif
+}
+
+bool checkArt(const ContentDB& db, std::string& error) {
+#if FROSTLINE_HAVE_SDL
+  return checkContentArt(db, &error);
+#else
+  (void)db, (void)error;
+  return true;
+#endif
+}
+
+void registerTypes() {
+  registerEngineTypes();
+  game::registerGameTypes();
+}
+
+std::string readFile(const fs::path& p, bool& exists) {
+  std::ifstream in(p, std::ios::binary);
+  exists = bool(in);
+  if (!exists) return {};
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// A replay must not touch the player's own progress, so unless told where,
+// it runs in a scratch folder holding the settings the recording started with.
+class ScratchDir {
+ public:
+  ~ScratchDir() {
+    std::error_code ec;
+    if (!path_.empty()) fs::remove_all(path_, ec);
+  }
+  bool make(const std::optional<std::string>& settingsText) {
+    std::error_code ec;
+    const fs::path base = fs::temp_directory_path(ec);
+    if (ec) return false;
+    std::mt19937_64 rng(std::random_device{}());
+    for (int i = 0; i < 16; ++i) {
+      fs::path p = base / ("frostline-replay-" + std::to_string(rng() % 1000000000));
+      if (fs::create_directory(p, ec)) {
+        path_ = p;
+        break;
+      }
+    }
+    if (path_.empty()) return false;
+    if (settingsText) {
+      std::ofstream f(path_ / Settings::kFileName, std::ios::binary);
+      f << *settingsText;
+      if (!f) return false;
+    }
+    return true;
+  }
+  std::string path() const { return path_.string(); }
+
+ private:
+  fs::path path_;
+};
+
+// Everything a run does after each frame: snapshots, drawing, screenshots.
+class FrameObserver {
+ public:
+  FrameObserver(Engine& e, const Options& o, Frontend* fe) : engine_(e), opts_(o), fe_(fe) {
+    shots_ = o.screenshots;
+    std::stable_sort(shots_.begin(), shots_.end(),
+                     [](const Screenshot& a, const Screenshot& b) { return a.time < b.time; });
+  }
+
+  /// False when a screenshot couldn't be written (reported on `err`).
+  bool afterFrame(std::ostream& err) {
+    const std::uint64_t frame = engine_.time().frameCount;
+    if (opts_.snapshotEvery && frame % opts_.snapshotEvery == 0 && engine_.trace().on()) {
+      nlohmann::json j = nlohmann::json::object();
+      fillSnapshot(engine_, opts_.watch, j);
+      engine_.trace().write("snapshot", j);
+    }
+    // Drawn every frame, not only at the shots: trails and particles are
+    // built up by the frames before the one we look at.
+    if (fe_) fe_->draw(engine_);
+    while (next_ < shots_.size() &&
+           shots_[next_].time <= engine_.time().unscaledTime + kTimeSlack) {
+      const Screenshot& s = shots_[next_++];
+      if (!fe_ || !fe_->screenshot(s.path)) {
+        err << "frostline: couldn't write the screenshot " << s.path << "\n";
+        return false;
+      }
+    }
+    return true;
+  }
+
+ private:
+  Engine& engine_;
+  const Options& opts_;
+  Frontend* fe_;
+  std::vector<Screenshot> shots_;
+  std::size_t next_ = 0;
+};
+
+}  // namespace
+
+void fillSnapshot(Engine& engine, const std::vector<std::string>& watch, nlohmann::json& out) {
+  SnapshotRegistry::global().fill(out);
+  if (watch.empty()) return;
+  nlohmann::json& w = out["watch"];
+  w = nlohmann::json::object();
+  for (const auto& name : watch) {
+    SceneObject* o = engine.findAny(name);
+    if (!o) {
+      w[name] = nullptr;
+      continue;
+    }
+    const Vec3 p = o->position(), r = o->euler(), s = o->localScale();
+    nlohmann::json j = {{"active", o->activeInHierarchy()},
+                        {"x", p.x},
+                        {"y", p.y},
+                        {"rx", r.x},
+                        {"ry", r.y},
+                        {"rz", r.z},
+                        {"sx", s.x},
+                        {"sy", s.y},
+                        {"text", nullptr}};
+    if (const Text* t = o->getComponent<Text>()) j["text"] = t->text();
+    w[name] = std::move(j);
+  }
+}
+
+int run(const Options& o, std::ostream& out, std::ostream& err) {
+  registerTypes();
+  // A run in a process that already ran one (tests) starts as a fresh process would.
+  game::resetGameStatics();
+
+  const std::string contentDir = o.contentDir.empty() ? FROSTLINE_CONTENT_DIR : o.contentDir;
+  ContentDB db;
+  try {
+    db.load(contentDir);
+  } catch (const ContentError& e) {
+    err << "frostline: content error: " << e.what() << "\n";
+    return 2;
+  } catch (const std::exception& e) {
+    err << "frostline: content error: " << e.what() << "\n";
+    return 2;
+  }
+  const bool headless = o.mode == Options::Mode::Headless;
+  const bool drawing = !headless || !o.screenshots.empty();
+  if (o.mode == Options::Mode::CheckContent || drawing) {
+    std::string artError;
+    if (!checkArt(db, artError)) {
+      err << "frostline: content error: " << artError << "\n";
+      return 2;
+    }
+  }
+  if (o.mode == Options::Mode::CheckContent) {
+    out << "content OK: " << db.scenes.size() << " scenes, " << db.templates.size()
+        << " templates, " << db.controllers.size() << " animator controllers, " << db.sprites.size()
+        << " sprites, " << db.sounds.size() << " sounds\n";
+    return 0;
+  }
+
+  // Everything the run will read is checked before anything is changed.
+  std::optional<Recording> replay;
+  std::optional<InputScriptPlayer> script;
+  try {
+    if (!o.replayFile.empty()) replay = loadRecording(o.replayFile);
+    if (!o.inputFile.empty()) script.emplace(loadInputScript(o.inputFile));
+  } catch (const std::exception& e) {
+    err << "frostline: " << e.what() << "\n";
+    return 2;
+  }
+  const std::string scene = replay ? replay->scene : (o.scene.empty() ? db.firstScene : o.scene);
+  if (!db.scene(scene)) {
+    err << "frostline: no scene named '" << scene << "' in " << contentDir << "\n";
+    return 2;
+  }
+  const std::uint64_t frames = replay ? replay->frames.size() : o.frameCount();
+  if (headless) {
+    const float dt = replay ? 0.0f : float(1.0 / o.fps);
+    for (const auto& s : o.screenshots)
+      if (!replay && s.time > double(frames) * dt + kTimeSlack) {
+        err << "frostline: the screenshot at " << s.time << " s is after the end of the run\n";
+        return 2;
+      }
+  }
+
+  Engine engine;
+  engine.setContent(&db);
+  std::uint64_t seed = 1;
+  if (replay)
+    seed = replay->seed;
+  else if (o.seed)
+    seed = *o.seed;
+  else if (!headless)
+    seed = std::random_device{}() ^
+           std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
+  engine.random().reseed(seed);
+  // A replay sees the screen the player had, so taps land where they did.
+  const int width = replay ? replay->width : o.width;
+  const int height = replay ? replay->height : o.height;
+  engine.ui().setScreenSize(width, height);
+  if (!o.traceFile.empty() && !engine.trace().open(o.traceFile)) {
+    err << "frostline: can't write the trace to " << o.traceFile << "\n";
+    return 1;
+  }
+
+  std::unique_ptr<Frontend> fe;
+  if (drawing) {
+    std::string error;
+    fe = startFrontend(engine, width, height, headless, contentDir, error);
+    if (!fe) {
+      err << "frostline: can't start the " << (headless ? "off-screen renderer" : "window") << ": "
+          << (error.empty() ? "unknown error" : error) << "\n";
+      return 1;
+    }
+  }
+
+  ScratchDir scratch;
+  std::string dataDir = o.dataDir;
+  if (dataDir.empty() && replay) {
+    if (!scratch.make(replay->settings)) {
+      err << "frostline: can't make a scratch folder for the replay's settings\n";
+      return 1;
+    }
+    dataDir = scratch.path();
+  }
+  if (dataDir.empty()) dataDir = Settings::defaultDataDir();
+  bool hadSettings = false;
+  const std::string settingsText = readFile(fs::path(dataDir) / Settings::kFileName, hadSettings);
+  engine.settings().open(dataDir);
+
+  RecordWriter recorder;
+  if (!o.recordFile.empty()) {
+    Recording header;
+    header.seed = seed;
+    header.scene = scene;
+    header.version = FROSTLINE_VERSION;
+    header.width = engine.ui().screenWidth();
+    header.height = engine.ui().screenHeight();
+    if (hadSettings) header.settings = settingsText;
+    if (!recorder.open(o.recordFile, header)) {
+      err << "frostline: can't write the recording to " << o.recordFile << "\n";
+      return 1;
+    }
+  }
+
+  if (!engine.scenes().loadNow(scene)) {
+    err << "frostline: the scene '" << scene << "' failed to load\n";
+    return 2;
+  }
+
+  FrameObserver observer(engine, o, fe.get());
+  int status = 0;
+  if (replay) {
+    for (const RecordedFrame& f : replay->frames) {
+      if (f.width > 0) engine.ui().setScreenSize(f.width, f.height);
+      for (const InputEvent& e : f.inputs) engine.input().push(e);
+      engine.step(f.dt);
+      if (!observer.afterFrame(err)) {
+        status = 1;
+        break;
+      }
+    }
+  } else if (headless) {
+    const float dt = float(1.0 / o.fps);
+    const double step = std::min(dt, Time::kMaxFrame);
+    for (std::uint64_t i = 0; i < frames; ++i) {
+      if (script)
+        script->pushDue(engine.time().unscaledTime + step, engine.input(),
+                        engine.ui().canvasSize());
+      // Recorded before the step: these are exactly the events it delivers.
+      if (recorder.isOpen())
+        recorder.frame(engine.time().frameCount + 1, dt, engine.input().pending(),
+                       engine.ui().screenWidth(), engine.ui().screenHeight());
+      engine.step(dt);
+      if (!observer.afterFrame(err)) {
+        status = 1;
+        break;
+      }
+    }
+  } else {
+    while (fe->pollEvents(engine)) {
+      const float dt = fe->frameSeconds();
+      if (recorder.isOpen())
+        recorder.frame(engine.time().frameCount + 1, dt, engine.input().pending(),
+                       engine.ui().screenWidth(), engine.ui().screenHeight());
+      engine.step(dt);
+      observer.afterFrame(err);
+    }
+  }
+  engine.trace().flush();
+  return status;
+}
+
+int runCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+  Options opts;
+  if (auto code = parseOptions(argc, argv, opts, out, err)) return *code;
+  return run(opts, out, err);
+}
+
+}  // namespace fl::app

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/Options.h"
+
+namespace fl::app {
+namespace {
+
+struct Parsed {
+  std::optional<int> code;
+  Options opts;
+  std::string out, err;
+};
+
+Parsed parse(std::vector<const char*> args) {
+  args.insert(args.begin(), "frostline");
+  Parsed p;
+  std::ostringstream out, err;
+  p.code = parseOptions(int(args.size()), args.data(), p.opts, out, err);
+  p.out = out.str();
+  p.err = err.str();
+  return p;
+}
+
+TEST(CommandLine, HeadlessOptionsAreRead) {
+  const Parsed p = parse({"--headless",
+                          "--scene",
+                          "game",
+                          "--seconds",
+                          "2.5",
+                          "--fps",
+                          "30",
+                          "--seed",
+                          "7",
+                          "--watch",
+                          "Skier",
+                          "--watch",
+                          "Gift Count",
+                          "--screenshot",
+                          "1.5:a.png",
+                          "--screenshot",
+                          "2:dir/b:c.png",
+                          "--size",
+                          "1080x1920",
+                          "--snapshot-every",
+                          "10",
+                          "--trace",
+                          "-"});
+  ASSERT_FALSE(p.code) << p.err;
+  EXPECT_EQ(p.opts.mode, Options::Mode::Headless);
+  EXPECT_EQ(p.opts.scene, "game");
+  EXPECT_EQ(p.opts.frameCount(), 75u);
+  EXPECT_EQ(p.opts.seed, 7u);
+  EXPECT_EQ(p.opts.watch, (std::vector<std::string>{"Skier", "Gift Count"}));
+  ASSERT_EQ(p.opts.screenshots.size(), 2u);
+  EXPECT_DOUBLE_EQ(p.opts.screenshots[0].time, 1.5);
+  EXPECT_EQ(p.opts.screenshots[1].path, "dir/b:c.png");
+  EXPECT_EQ(p.opts.width, 1080);
+  EXPECT_EQ(p.opts.height, 1920);
+  EXPECT_EQ(p.opts.snapshotEvery, 10u);
+}
+
+TEST(CommandLine, SecondsBecomeWholeFramesWithoutAnExtraOne) {
+  Options o;
+  o.seconds = 10;
+  EXPECT_EQ(o.frameCount(), 600u);
+  o.seconds = 0.01;
+  EXPECT_EQ(o.frameCount(), 1u);
+  o.fps = 30;
+  o.seconds = 1.0 / 3;
+  EXPECT_EQ(o.frameCount(), 10u);
+}
+
+TEST(CommandLine, HelpAndVersionExitCleanly) {
+  const Parsed help = parse({"--help"});
+  EXPECT_EQ(help.code, 0);
+  for (const char* flag : {"--headless", "--input", "--trace", "--replay", "--screenshot"})
+    EXPECT_NE(help.out.find(flag), std::string::npos) << flag;
+  const Parsed version = parse({"--version"});
+  EXPECT_EQ(version.code, 0);
+  EXPECT_EQ(version.out.rfind("frostline ", 0), 0u) << version.out;
+}
+
+TEST(CommandLine, MistakesAreUsageErrorsThatSayWhatIsWrong) {
+  const struct {
+    std::vector<const char*> args;
+    const char* says;
+  } cases[] = {
+      {{"--bogus"}, "--bogus"},
+      {{"--headless"}, "--seconds"},
+      {{"--headless", "--seconds", "1", "--frames", "3"}, "excludes"},
+      {{"--headless", "--frames", "0"}, "frames"},
+      {{"--headless", "--frames", "3", "--size", "big"}, "--size"},
+      {{"--headless", "--frames", "3", "--size", "540x"}, "--size"},
+      {{"--headless", "--frames", "3", "--screenshot", "a.png"}, "TIME:PATH"},
+      {{"--headless", "--frames", "3", "--screenshot", "-1:a.png"}, "TIME:PATH"},
+      {{"--seconds", "3"}, "--headless"},
+      {{"--headless", "--frames", "3", "--fps", "0"}, "fps"},
+      {{"--check-content", "--headless"}, "excludes"},
+      {{"--headless", "--frames", "3", "--seed", "x"}, "seed"},
+  };
+  for (const auto& c : cases) {
+    std::string line;
+    for (const char* a : c.args) line += std::string(a) + " ";
+    SCOPED_TRACE(line);
+    const Parsed p = parse(c.args);
+    EXPECT_EQ(p.code, 2);
+    EXPECT_NE(p.err.find(c.says), std::string::npos) << p.err;
+  }
+}
+
+}  // namespace
+}  // namespace fl::app

@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/Replay.h"
+#include "app/Runner.h"
+
+namespace fl::app {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+// The fixture content: a menu whose Play button (bottom centre) hides Logo
+// and opens Panel, whose Close button undoes both.
+const std::string kContent = std::string(FROSTLINE_TEST_DIR) + "/app/fixtures/content";
+
+class HeadlessRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::random_device rd;
+    dir = fs::temp_directory_path() / ("frostline-app-test-" + std::to_string(rd()));
+    fs::create_directories(dir / "data");
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  std::string path(const std::string& name) const { return (dir / name).string(); }
+  void write(const std::string& name, const std::string& text) const {
+    fs::create_directories((dir / name).parent_path());
+    std::ofstream(dir / name) << text;
+  }
+  int run(std::vector<std::string> args) {
+    args.insert(args.begin(), "frostline");
+    std::vector<const char*> argv;
+    for (const auto& a : args) argv.push_back(a.c_str());
+    std::ostringstream out, err;
+    const int code = runCommandLine(int(argv.size()), argv.data(), out, err);
+    this->out = out.str();
+    this->err = err.str();
+    return code;
+  }
+  std::vector<json> trace(const std::string& name) const {
+    std::ifstream in(dir / name);
+    std::vector<json> lines;
+    for (std::string l; std::getline(in, l);) lines.push_back(json::parse(l));
+    return lines;
+  }
+  std::string text(const std::string& name) const {
+    std::ifstream in(dir / name);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+  static std::vector<json> events(const std::vector<json>& lines, const std::string& kind) {
+    std::vector<json> out;
+    for (const auto& l : lines)
+      if (l["event"] == kind) out.push_back(l);
+    return out;
+  }
+
+  fs::path dir;
+  std::string out, err;
+};
+
+TEST_F(HeadlessRun, ScriptedTapsAndPressesReachTheButtonsAndShowInTheTrace) {
+  write("taps.txt",
+        "0.5 tap 540 1600  # the Play button, bottom centre of the mock-up\n"
+        "1.0 press Close\n"
+        "1.2 press Nowhere\n"
+        "1.25 back\n");
+  ASSERT_EQ(run({"--headless", "--content", kContent, "--data-dir", path("data"), "--frames", "90",
+                 "--input", path("taps.txt"), "--trace", path("trace.jsonl"), "--snapshot-every",
+                 "30", "--watch", "Logo", "--watch", "Title", "--watch", "Missing"}),
+            0)
+      << err;
+  const auto lines = trace("trace.jsonl");
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0]["event"], "scene");
+  EXPECT_EQ(lines[0]["name"], "menu");
+
+  const auto in = events(lines, "input");
+  ASSERT_EQ(in.size(), 4u);
+  EXPECT_EQ(in[0]["kind"], "tap");
+  EXPECT_EQ(in[0]["target"], "Play");
+  EXPECT_EQ(in[0]["frame"], 30);  // the first frame whose time reaches 0.5 s
+  EXPECT_EQ(in[1]["target"], "Close");
+  EXPECT_EQ(in[1]["frame"], 60);
+  EXPECT_TRUE(in[2]["target"].is_null());
+  EXPECT_EQ(in[3]["kind"], "back");
+
+  const auto snaps = events(lines, "snapshot");
+  ASSERT_EQ(snaps.size(), 3u);
+  const json& logo = snaps[0]["watch"]["Logo"];  // frame 30: Play hid it
+  EXPECT_EQ(logo["active"], false);
+  EXPECT_FLOAT_EQ(logo["x"].get<float>(), 1);
+  EXPECT_FLOAT_EQ(logo["y"].get<float>(), 2);
+  EXPECT_FLOAT_EQ(logo["rz"].get<float>(), 30);
+  EXPECT_FLOAT_EQ(logo["sy"].get<float>(), 3);
+  EXPECT_TRUE(logo["text"].is_null());
+  EXPECT_EQ(snaps[0]["watch"]["Title"]["text"], "FROSTLINE");
+  EXPECT_TRUE(snaps[0]["watch"]["Missing"].is_null());
+  EXPECT_EQ(snaps[1]["watch"]["Logo"]["active"], true);  // Close brought it back
+}
+
+TEST_F(HeadlessRun, TapOffTheButtonDoesNothing) {
+  write("taps.txt", "0.1 tap 100 100\n");
+  ASSERT_EQ(run({"--headless", "--content", kContent, "--data-dir", path("data"), "--frames", "10",
+                 "--input", path("taps.txt"), "--trace", path("t.jsonl"), "--snapshot-every", "10",
+                 "--watch", "Logo"}),
+            0)
+      << err;
+  const auto lines = trace("t.jsonl");
+  EXPECT_TRUE(events(lines, "input").at(0)["target"].is_null());
+  EXPECT_EQ(events(lines, "snapshot").at(0)["watch"]["Logo"]["active"], true);
+}
+
+TEST_F(HeadlessRun, ContentErrorExitsWithTwoAndTouchesNoSettings) {
+  write("bad/app.json", R"({"firstScene": "menu"})");
+  write(
+      "bad/scenes/menu.json",
+      R"({"objects": [{"name": "B", "components": [{"type": "Button", "onClick": [{"deactivate": "Gone"}]}]}]})");
+  const std::string data = path("fresh-data");
+  EXPECT_EQ(run({"--headless", "--content", path("bad"), "--data-dir", data, "--frames", "1"}), 2);
+  EXPECT_NE(err.find("scenes/menu.json"), std::string::npos) << err;
+  EXPECT_NE(err.find("Gone"), std::string::npos) << err;
+  EXPECT_FALSE(fs::exists(data));
+  EXPECT_EQ(run({"--check-content", "--content", path("bad")}), 2);
+  EXPECT_EQ(run({"--check-content", "--content", kContent}), 0) << err;
+}
+
+TEST_F(HeadlessRun, StartUpMistakesAreReportedBeforeAnythingRuns) {
+  write("taps.txt", "0.1 tap\n0.2 tapp\n");
+  EXPECT_EQ(run({"--headless", "--content", kContent, "--data-dir", path("data"), "--frames", "5",
+                 "--input", path("taps.txt")}),
+            2);
+  EXPECT_NE(err.find("taps.txt:2:"), std::string::npos) << err;
+  EXPECT_EQ(run({"--headless", "--content", kContent, "--data-dir", path("data"), "--frames", "5",
+                 "--scene", "nope"}),
+            2);
+  EXPECT_NE(err.find("nope"), std::string::npos) << err;
+  EXPECT_EQ(run({"--headless", "--content", kContent, "--data-dir", path("data"), "--frames", "5",
+                 "--screenshot", "1:x.png"}),
+            2);
+  EXPECT_EQ(run({"--headless", "--content", kContent, "--data-dir", path("data"), "--frames", "5",
+                 "--trace", path("no/such/dir/t.jsonl")}),
+            1);
+}
+
+TEST_F(HeadlessRun, ReplayOfARecordedSessionGivesTheIdenticalTrace) {
+  write("taps.txt", "0.2 tap 540 1600\n0.4 press Close\n0.5 tap 540 1600\n0.6 back\n");
+  ASSERT_EQ(run({"--headless",
+                 "--content",
+                 kContent,
+                 "--data-dir",
+                 path("data"),
+                 "--frames",
+                 "45",
+                 "--fps",
+                 "50",
+                 "--seed",
+                 "99",
+                 "--size",
+                 "720x1280",
+                 "--input",
+                 path("taps.txt"),
+                 "--record",
+                 path("session.rec"),
+                 "--trace",
+                 path("a.jsonl"),
+                 "--snapshot-every",
+                 "5",
+                 "--watch",
+                 "Logo"}),
+            0)
+      << err;
+  const Recording rec = loadRecording(path("session.rec"));
+  EXPECT_EQ(rec.seed, 99u);
+  EXPECT_EQ(rec.scene, "menu");
+  EXPECT_EQ(rec.width, 720);
+  ASSERT_EQ(rec.frames.size(), 45u);
+  EXPECT_EQ(rec.frames[9].inputs.size(), 1u);  // 0.2 s at 50 fps is frame 10
+
+  ASSERT_EQ(run({"--replay", path("session.rec"), "--content", kContent, "--trace", path("b.jsonl"),
+                 "--snapshot-every", "5", "--watch", "Logo"}),
+            0)
+      << err;
+  EXPECT_EQ(events(trace("a.jsonl"), "input").size(), 4u);
+  EXPECT_EQ(text("a.jsonl"), text("b.jsonl"));
+}
+
+TEST(Recording, DamagedFilesAreRejectedWithTheirLine) {
+  const std::string head =
+      R"({"recording": "frostline", "format": 1, "seed": 3, "scene": "menu", "size": [540, 960]})"
+      "\n";
+  const struct {
+    std::string text;
+    const char* says;
+  } cases[] = {
+      {"", "empty"},
+      {"{\"seed\": 1}\n", "not a Frostline recording"},
+      {head + "{\"f\": 2, \"dt\": 0.1}\n", ":2: expected frame 1"},
+      {head + "{\"f\": 1}\n", "dt"},
+      {head + "{\"f\": 1, \"dt\": 0.1, \"in\": [[\"tap\", 1]]}\n", "bad input event"},
+      {head + "garbage\n", ":2: not a JSON object"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    try {
+      parseRecording(c.text, "s.rec");
+      ADD_FAILURE() << "accepted";
+    } catch (const ReplayError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+    }
+  }
+  const Recording r = parseRecording(
+      head + R"({"f": 1, "dt": 0.25, "in": [["press", "Ok"], ["back"]], "size": [100, 200]})"
+             "\n");
+  ASSERT_EQ(r.frames.size(), 1u);
+  EXPECT_EQ(r.frames[0].dt, 0.25f);
+  EXPECT_EQ(r.frames[0].inputs[0].target, "Ok");
+  EXPECT_EQ(r.frames[0].width, 100);
+}
+
+}  // namespace
+}  // namespace fl::app
