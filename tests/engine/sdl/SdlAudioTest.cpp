@@ -1,0 +1,75 @@
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/content/ContentError.h"
+#include "engine/sdl/SdlAudio.h"
+
+namespace fl {
+namespace {
+
+// SDL's dummy driver is a real device as far as the mixer knows: channels
+// play in real time, nothing is heard. The long clips (the sleigh, about a
+// second) are still sounding when each check runs.
+class SdlAudioTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::string why;
+    backend = makeSdlAudioBackend(FROSTLINE_CONTENT_DIR, &why);
+    ASSERT_NE(backend, nullptr) << why;
+  }
+  std::unique_ptr<AudioBackend> backend;
+  const int a = 0, b = 0;  // two sources, told apart by address
+};
+
+TEST_F(SdlAudioTest, StoppingASourceHaltsAllItsOneShotsAndNoOthers) {
+  backend->playOneShot(&a, "sleigh", 1);
+  backend->playOneShot(&a, "zombie02", 0.5f);
+  backend->playOneShot(&b, "sleigh", 1);
+  EXPECT_EQ(Mix_Playing(-1), 3);
+  backend->stopSource(&a);
+  EXPECT_EQ(Mix_Playing(-1), 1);
+  backend->stopSource(&b);
+  EXPECT_EQ(Mix_Playing(-1), 0);
+}
+
+TEST_F(SdlAudioTest, ABurstBeyondTheFirstChannelsStillPlaysEveryOneShot) {
+  for (int i = 0; i < 40; ++i) backend->playOneShot(&a, "sleigh", 0.1f);
+  EXPECT_EQ(Mix_Playing(-1), 40);
+  backend->stopSource(&a);
+}
+
+TEST_F(SdlAudioTest, AnUnknownClipPlaysNothing) {
+  backend->playOneShot(&a, "no_such_clip", 1);
+  EXPECT_EQ(Mix_Playing(-1), 0);
+}
+
+TEST(SdlAudioDevice, WithoutADeviceThereIsNoBackEndAndTheErrorSaysWhy) {
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  std::string why;
+  EXPECT_EQ(makeSdlAudioBackend(FROSTLINE_CONTENT_DIR, &why), nullptr);
+  EXPECT_NE(why.find("no sound"), std::string::npos) << why;
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+TEST(SdlAudioDevice, ABrokenRecipeIsAContentError) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / "frostline_sdlaudio_test";
+  fs::create_directories(dir / "sounds");
+  std::ofstream(dir / "sounds" / "bad.json") << R"({"voices": [{"wave": "sine"}]})";
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  try {
+    makeSdlAudioBackend(dir.string());
+    ADD_FAILURE() << "accepted";
+  } catch (const ContentError& e) {
+    EXPECT_EQ(e.file(), "sounds/bad.json");
+  }
+  fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace fl
