@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/content/ContentDB.h"
+#include "engine/content/ContentError.h"
+#include "engine/core/Engine.h"
+#include "game/GameTypes.h"
+#include "game/course/ObjectPooler.h"
+
+namespace fl::game {
+namespace {
+
+ObjectDesc templ(const std::string& name, const std::string& tag) {
+  ObjectDesc d;
+  d.name = name;
+  d.tag = tag;
+  d.position = {1, 2, 0};
+  return d;
+}
+
+class PoolTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    registerGameTypes();
+    resetGameStatics();
+    engine.setLogToStderr(false);
+    for (auto [name, tag] : {std::pair{"spray", "snoweffect"}, {"fxA", "fx"}, {"fxB", "fx"}})
+      db.templates[name] = templ(name, tag);
+    engine.setContent(&db);
+  }
+  ObjectPoolItem item(const char* name, int amount, bool expand) {
+    return {TemplateRef{&db.templates[name], name}, amount, expand};
+  }
+  ObjectPooler& pool(std::vector<ObjectPoolItem> items) {
+    SceneObject& o = engine.createObject("pool");
+    o.setActive(false);
+    auto& p = o.addComponent<ObjectPooler>();
+    p.itemsToPool = std::move(items);
+    o.setActive(true);
+    engine.step(0.02f);
+    return p;
+  }
+  std::vector<std::string> names(const ObjectPooler& p) {
+    std::vector<std::string> out;
+    for (const auto& r : p.pooledObjects) out.push_back(r->name());
+    return out;
+  }
+
+  ContentDB db;
+  Engine engine;
+};
+
+TEST_F(PoolTest, StartClonesEveryItemInOrderAllInactiveWhereTheTemplateIs) {
+  ObjectPooler& p = pool({item("fxA", 2, false), item("spray", 0, true), item("fxB", 1, false)});
+  EXPECT_EQ(ObjectPooler::SharedInstance, &p);
+  EXPECT_EQ(names(p), (std::vector<std::string>{"fxA", "fxA", "fxB"}));
+  for (const auto& r : p.pooledObjects) {
+    EXPECT_FALSE(r->activeSelf());
+    EXPECT_EQ(r->parent(), nullptr);
+    EXPECT_EQ(r->position(), (Vec3{1, 2, 0}));
+  }
+}
+
+TEST_F(PoolTest, HandsOutTheEarliestFreeCloneUntilItIsActivated) {
+  ObjectPooler& p = pool({item("fxA", 1, false), item("fxB", 1, false)});
+  SceneObject* first = p.GetPooledObject("fx");
+  EXPECT_EQ(first, p.pooledObjects[0].get());
+  EXPECT_EQ(p.GetPooledObject("fx"), first) << "not activated, so still free";
+  first->setActive(true);
+  EXPECT_EQ(p.GetPooledObject("fx"), p.pooledObjects[1].get()) << "one pool across both items";
+}
+
+TEST_F(PoolTest, AnExhaustedTagYieldsNothingUnlessItsItemMayGrow) {
+  for (bool expand : {false, true}) {
+    SCOPED_TRACE(expand);
+    ObjectPooler& p = pool({item("spray", 3, expand)});
+    for (int i = 0; i < 3; ++i) p.GetPooledObject("snoweffect")->setActive(true);
+    SceneObject* fourth = p.GetPooledObject("snoweffect");
+    if (!expand) {
+      EXPECT_EQ(fourth, nullptr);
+      SceneObject* back = p.pooledObjects[1].get();
+      back->setActive(false);  // an effect that switched itself off
+      EXPECT_EQ(p.GetPooledObject("snoweffect"), back);
+    } else {
+      ASSERT_NE(fourth, nullptr);
+      EXPECT_EQ(p.pooledObjects.size(), 4u);
+      EXPECT_EQ(p.pooledObjects.back().get(), fourth);
+      EXPECT_FALSE(fourth->activeSelf());
+      EXPECT_EQ(p.GetPooledObject("snoweffect"), fourth) << "kept from then on";
+    }
+    engine.destroyImmediate(p.object());
+  }
+}
+
+TEST_F(PoolTest, GrowthUsesTheFirstExpandableItemWithTheTag) {
+  ObjectPooler& p = pool({item("fxA", 0, false), item("spray", 0, true), item("fxB", 0, true)});
+  SceneObject* grown = p.GetPooledObject("fx");
+  ASSERT_NE(grown, nullptr);
+  EXPECT_EQ(grown->name(), "fxB");
+}
+
+TEST_F(PoolTest, ACloneUnderAnInactiveParentCountsAsFree) {
+  ObjectPooler& p = pool({item("spray", 1, false)});
+  SceneObject& skier = engine.createObject("skier");
+  SceneObject* spray = p.GetPooledObject("snoweffect");
+  spray->setParent(&skier);
+  spray->setActive(true);
+  EXPECT_EQ(p.GetPooledObject("snoweffect"), nullptr);
+  skier.setActive(false);
+  EXPECT_EQ(p.GetPooledObject("snoweffect"), spray);
+}
+
+TEST_F(PoolTest, ATagNoItemCarriesYieldsNothing) {
+  ObjectPooler& p = pool({item("spray", 2, true)});
+  EXPECT_EQ(p.GetPooledObject("box"), nullptr);
+  EXPECT_EQ(p.GetPooledObject("Snoweffect"), nullptr) << "tags compare exactly";
+  EXPECT_EQ(p.pooledObjects.size(), 2u);
+}
+
+TEST_F(PoolTest, ActivatingAHandedOutCloneTracesOneSpawn) {
+  std::FILE* f = std::tmpfile();
+  engine.trace().attach(f);
+  ObjectPooler& p = pool({item("spray", 1, false)});
+  SceneObject& skier = engine.createObject("skier");
+  SceneObject* spray = p.GetPooledObject("snoweffect");
+  spray->setPosition({3, -4, 0});
+  spray->setParent(&skier);
+  spray->setActive(true);
+  skier.setActive(false);
+  skier.setActive(true);  // back on with its spray: not a new spawn
+  engine.trace().flush();
+  std::rewind(f);
+  std::vector<nlohmann::json> spawns;
+  char line[1024];
+  while (std::fgets(line, sizeof line, f)) {
+    auto j = nlohmann::json::parse(line);
+    if (j["event"] == "spawn") spawns.push_back(j);
+  }
+  engine.trace().close();
+  std::fclose(f);
+  ASSERT_EQ(spawns.size(), 1u);
+  EXPECT_EQ(spawns[0]["tag"], "snoweffect");
+  EXPECT_EQ(spawns[0]["x"], 3);
+  EXPECT_EQ(spawns[0]["y"], -4);
+}
+
+TEST_F(PoolTest, ConfigurationReadsFromContentAndNamesItsMistakes) {
+  const TypeInfo* t = TypeRegistry::global().find("ObjectPooler");
+  ASSERT_NE(t, nullptr);
+  ASSERT_NE(t->field("itemsToPool"), nullptr);
+  ObjectDesc pooler;
+  pooler.name = "pool";
+  pooler.components.push_back(
+      {"ObjectPooler",
+       {{"itemsToPool",
+         {{{"objectToPool", "spray"}, {"amountToPool", 2}, {"shouldExpand", true}}}}}});
+  SceneObject* o = db.instantiate(engine, pooler, nullptr, -1);
+  ASSERT_NE(o, nullptr);
+  auto* p = o->getComponent<ObjectPooler>();
+  ASSERT_EQ(p->itemsToPool.size(), 1u);
+  EXPECT_EQ(p->itemsToPool[0].objectToPool.desc, &db.templates["spray"]);
+  EXPECT_EQ(p->itemsToPool[0].amountToPool, 2);
+  EXPECT_TRUE(p->itemsToPool[0].shouldExpand);
+
+  for (const char* bad : {R"({"objectToPool": "spray", "amount": 2})", R"({"amountToPool": 2})",
+                          R"({"objectToPool": "nosuch"})", R"("spray")"}) {
+    SCOPED_TRACE(bad);
+    ObjectDesc d = pooler;
+    d.components[0].fields["itemsToPool"] = nlohmann::json::array({nlohmann::json::parse(bad)});
+    EXPECT_THROW(db.instantiate(engine, d, nullptr, -1), ContentError);
+  }
+}
+
+}  // namespace
+}  // namespace fl::game
