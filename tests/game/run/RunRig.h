@@ -1,0 +1,240 @@
+#pragma once
+// A game scene built in code: the run controller with every object it refers
+// to, the character with its behaviour, the countdown and the tutorial
+// panels, stage scenes "st01"/"st02" and the scenes that replace the game
+// scene. Nothing runs until start() wakes the controller.
+#include <cstdio>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/content/ContentDB.h"
+#include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/settings/Settings.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/GameTypes.h"
+#include "game/character/chMove.h"
+#include "game/course/ObjectPooler.h"
+#include "game/run/GameManager.h"
+#include "game/ui/CountStart.h"
+#include "game/ui/score.h"
+#include "game/ui/tuto.h"
+#include "platform/Platform.h"
+
+namespace fl::game::test {
+
+/// Records the links the game opens and answers a chosen device model.
+class FakePlatform : public Platform {
+ public:
+  std::string model = "desktop";
+  std::vector<std::string>* opened = nullptr;
+
+  std::string platformName() const override { return "Linux"; }
+  std::string deviceModel() const override { return model; }
+  int screenWidth() const override { return 1080; }
+  int screenHeight() const override { return 1920; }
+  bool readScreen(RgbImage&) override { return false; }
+  bool encodePng(const RgbImage&, std::vector<std::uint8_t>&) override { return false; }
+  std::string temporaryCachePath() override { return {}; }
+  bool writeFile(const std::string&, const std::vector<std::uint8_t>&) override { return false; }
+  bool openUrl(const std::string& url) override {
+    if (opened) opened->push_back(url);
+    return true;
+  }
+  void quit() override {}
+  bool quitRequested() const override { return false; }
+};
+
+inline ObjectDesc sceneRoot(const std::string& name, const std::string& tag = "Untagged") {
+  ObjectDesc d;
+  d.name = name;
+  d.tag = tag;
+  return d;
+}
+
+struct RunRig {
+  static constexpr float kDt = 1.0f / 60.0f;
+
+  Engine engine;
+  ContentDB db;
+  std::vector<std::string> opened;
+  FakePlatform* platform = nullptr;
+
+  SceneObject* gmObj = nullptr;
+  GameManager* gm = nullptr;
+  SceneObject *ch, *barmove, *mpbar, *setpo, *point, *cam, *camX, *camera, *camfollow;
+  SceneObject *countOj, *imageHand, *newRecord, *topLine, *panelConti, *panelGameOver, *panelclear;
+  SceneObject *done, *donetext, *lockending, *topBar, *panelrate, *tuto01, *tuto02A, *tuto03;
+  SceneObject *tutoTree, *tutoRock, *tutoSnowball, *tutoText;
+  chMove* skier = nullptr;
+  CountStart* count = nullptr;
+  tuto* tutoPanel = nullptr;
+
+  RunRig() {
+    registerGameTypes();
+    resetGameStatics();
+    engine.setLogToStderr(false);
+    auto p = std::make_unique<FakePlatform>();
+    p->opened = &opened;
+    platform = p.get();
+    Platform::set(std::move(p));
+
+    for (const char* s : {"st01", "st02", "ending", "start", "opening"}) {
+      SceneDesc d;
+      d.name = s;
+      d.roots.push_back(sceneRoot(std::string(s) + "-root"));
+      db.scenes[s] = d;
+    }
+    engine.setContent(&db);
+
+    auto make = [this](const char* name, SceneObject* parent = nullptr) -> SceneObject* {
+      return &engine.createObject(name, parent);
+    };
+    cam = make("cam");
+    camX = make("camX", cam);
+    camera = make("camera", camX);
+    camera->addComponent<Camera>();
+    setpo = make("setpo", camera);
+    point = make("point");
+    point->setPosition({8, 4, 0});
+    ch = make("ch");
+    ch->setActive(false);
+    skier = &ch->addComponent<chMove>();
+    camfollow = make("camfollow", ch);
+    camfollow->setLocalPosition({0, -3, 0});
+    barmove = make("barmove");
+    mpbar = make("mpbar", barmove);
+    countOj = make("CountOj");
+    countOj->setActive(false);
+    countOj->addComponent<Text>();
+    count = &countOj->addComponent<CountStart>();
+    imageHand = make("imageHandOj");
+    newRecord = make("newRecordtext");
+    topLine = make("topLineText");
+    panelConti = make("panelConti");
+    panelGameOver = make("panelGameOver");
+    panelGameOver->setActive(false);
+    panelclear = make("panelclear");
+    panelclear->setActive(false);
+    done = make("done");
+    donetext = make("donetext");
+    lockending = make("lockending");
+    topBar = make("topBar");
+    topBar->addComponent<RectTransform>();
+    panelrate = make("panelrate");
+    panelrate->setActive(false);
+    tuto01 = make("paneltuto01");
+    tuto01->setActive(false);
+    tuto02A = make("paneltuto02A");
+    tuto02A->setActive(false);
+    tutoPanel = &tuto02A->addComponent<tuto>();
+    tutoTree = make("tree", tuto02A);
+    tutoRock = make("rock", tuto02A);
+    tutoSnowball = make("snowball", tuto02A);
+    tutoText = make("texts", tuto02A);
+    tutoText->addComponent<Text>().setText("editor");
+    tutoPanel->tree = tutoTree;
+    tutoPanel->rock = tutoRock;
+    tutoPanel->snowball = tutoSnowball;
+    tutoPanel->texts = tutoText;
+    tuto03 = make("paneltuto03");
+    tuto03->setActive(false);
+
+    gmObj = make("GameManager");
+    gmObj->setActive(false);
+    gm = &gmObj->addComponent<GameManager>();
+    gm->ch = ch;
+    gm->barmove = barmove;
+    gm->mpbar = mpbar;
+    gm->setpo = setpo;
+    gm->point = point;
+    gm->cam = cam;
+    gm->camX = camX;
+    gm->camera = camera;
+    gm->camfollow = camfollow;
+    gm->CountOj = countOj;
+    gm->imageHandOj = imageHand;
+    gm->newRecordtext = newRecord;
+    gm->topLineText = topLine;
+    gm->panelConti = panelConti;
+    gm->panelGameOver = panelGameOver;
+    gm->panelclear = panelclear;
+    gm->done = done;
+    gm->donetext = donetext;
+    gm->lockending = lockending;
+    gm->topBar = topBar;
+    gm->panelrate = panelrate;
+    gm->paneltuto01 = tuto01;
+    gm->paneltuto02A = tuto02A;
+    gm->paneltuto03 = tuto03;
+    gm->smoothValue = 3;
+    gm->storeLink = "store://frostline";
+    gm->otherGamesLink = "https://example.org/games";
+  }
+  ~RunRig() { Platform::set(nullptr); }
+
+  /// Stored progress before the first set-up.
+  void stored(int cycle, int stageInCycle) {
+    engine.settings().setInt("gamecycle", cycle);
+    engine.settings().setInt("stageadd", stageInCycle);
+  }
+  /// Wakes the controller; its first frame runs the scene start.
+  void start() {
+    gmObj->setActive(true);
+    step();
+  }
+  void step(int frames = 1) {
+    for (int i = 0; i < frames; ++i) engine.step(kDt);
+  }
+  /// Writes a run state and runs the frame that acts on it.
+  void act(int value) {
+    GameManager::state = value;
+    step();
+  }
+  /// Steps until game time reaches `t` seconds.
+  void runUntil(double t) {
+    while (engine.time().time < t) step();
+  }
+  /// A pool of `amount` zombies of the first kind, woken now.
+  ObjectPooler& addPool(int amount, bool expand) {
+    ObjectDesc box = sceneRoot("box", "box");
+    box.components.push_back(ComponentDesc{"JombieMove", nlohmann::json::object()});
+    db.templates["box"] = box;
+    SceneObject& o = engine.createObject("pool");
+    o.setActive(false);
+    auto& pool = o.addComponent<ObjectPooler>();
+    ObjectPoolItem item;
+    item.objectToPool.name = "box";
+    item.objectToPool.desc = &db.templates["box"];
+    item.amountToPool = amount;
+    item.shouldExpand = expand;
+    pool.itemsToPool.push_back(item);
+    o.setActive(true);
+    return pool;
+  }
+  std::vector<std::string> loaded() { return engine.scenes().loadedScenes(); }
+};
+
+/// Captures the trace in memory; events() parses what was written so far.
+struct TraceCapture {
+  std::FILE* f = std::tmpfile();
+  explicit TraceCapture(Engine& e) { e.trace().attach(f); }
+  std::vector<nlohmann::json> events(Engine& e, const std::string& name) {
+    e.trace().flush();
+    std::vector<nlohmann::json> out;
+    std::rewind(f);
+    char buf[4096];
+    while (std::fgets(buf, sizeof buf, f)) {
+      auto j = nlohmann::json::parse(buf, nullptr, false);
+      if (!j.is_discarded() && j.value("event", "") == name) out.push_back(j);
+    }
+    std::fseek(f, 0, SEEK_END);
+    return out;
+  }
+};
+
+}  // namespace fl::game::test

@@ -1,0 +1,364 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "game/run/RunRig.h"
+
+namespace fl::game {
+namespace {
+
+using test::RunRig;
+using test::TraceCapture;
+
+bool on(const SceneObject* o) {
+  return o->activeSelf();
+}
+
+// --- the run-state table --------------------------------------------------------
+
+struct Row {
+  int value;
+  int next;
+  std::function<void(RunRig&)> arrange;  // runs after the set-up, before the write
+  std::function<void(RunRig&)> check;
+};
+
+void startRun(RunRig& r) {
+  r.act(1);
+}
+
+TEST(RunStateTable, EachRowActsAndWritesItsNextValue) {
+  // The descent moves the character in the routine pass, after the update,
+  // so a running frame copies where the character was when the frame began.
+  Vec3 chBefore;
+  const Row rows[] = {
+      {1, 2,
+       [](RunRig& r) {
+         r.setpo->setLocalPosition({0, 0, 0});
+       },
+       [](RunRig& r) {
+         EXPECT_TRUE(on(r.ch));
+         EXPECT_TRUE(on(r.barmove));
+         EXPECT_EQ(r.gm->runningRoutines("GoBox"), 1);
+         EXPECT_EQ(r.setpo->position(), r.point->position()) << "setpo back on its start place";
+         EXPECT_TRUE(on(r.donetext));
+         EXPECT_FALSE(on(r.done));
+       }},
+      {2, 2,
+       [&](RunRig& r) {
+         startRun(r);
+         r.step(5);
+         r.ch->setLocalScale({2, 2, 1});
+         chBefore = r.ch->position();
+       },
+       [&](RunRig& r) {
+         EXPECT_EQ(GameManager::setpoint, r.setpo->position());
+         EXPECT_EQ(r.barmove->position(), chBefore);
+         EXPECT_EQ(r.barmove->localScale(), (Vec3{2, 2, 1}));
+         EXPECT_FLOAT_EQ(GameManager::distance, 9.6f - chBefore.y);
+         EXPECT_GT(GameManager::distance, 0.0f) << "the skier has descended";
+       }},
+      {3, 10, [](RunRig& r) { startRun(r); },
+       [](RunRig& r) {
+         EXPECT_EQ(r.gm->runningRoutines("GoBox"), 0);
+         EXPECT_EQ(r.skier->runningRoutines(), 0) << "the descent stops";
+         EXPECT_FALSE(on(r.imageHand));
+         EXPECT_TRUE(on(r.panelConti)) << "the continue panel stays up";
+       }},
+      {4, 2,
+       [](RunRig& r) {
+         startRun(r);
+         r.act(3);
+         r.mpbar->setLocalScale({0.02f, 1, 1});
+       },
+       [](RunRig& r) {
+         EXPECT_EQ(r.gm->runningRoutines("GoBox"), 1);
+         EXPECT_EQ(r.mpbar->localScale(), (Vec3{0.1f, 1, 1}));
+       }},
+      {5, 10, [](RunRig& r) { startRun(r); },
+       [](RunRig& r) {
+         EXPECT_EQ(r.gm->runningRoutines("GoBox"), 0);
+         EXPECT_FALSE(on(r.imageHand));
+         EXPECT_FALSE(on(r.topLine));
+         EXPECT_FALSE(on(r.panelConti));
+         EXPECT_TRUE(on(r.panelGameOver));
+       }},
+      {6, 10, nullptr,
+       [](RunRig& r) {
+         EXPECT_TRUE(on(r.countOj));
+         EXPECT_EQ(r.count->go(), 2);
+         EXPECT_EQ(r.countOj->getComponent<Text>()->text(), "5");
+       }},
+      {7, 10, [](RunRig&) { GameManager::stage = 4; },
+       [](RunRig& r) {
+         EXPECT_EQ(r.engine.settings().getInt("topstage", 0), 4);
+         EXPECT_TRUE(on(r.newRecord));
+       }},
+      {8, 2,
+       [](RunRig& r) {
+         r.done->setActive(false);
+         r.donetext->setActive(true);
+       },
+       [](RunRig& r) {
+         EXPECT_TRUE(on(r.done));
+         EXPECT_FALSE(on(r.donetext));
+         EXPECT_TRUE(GameManager::giftboxclear);
+       }},
+      {9, 10, [](RunRig& r) { startRun(r); },
+       [](RunRig& r) {
+         EXPECT_EQ(r.gm->runningRoutines("GoBox"), 0);
+         EXPECT_TRUE(on(r.panelclear));
+         EXPECT_EQ(GameManager::stage, 2);
+         EXPECT_EQ(GameManager::stageadd, 2);
+         EXPECT_EQ(r.engine.settings().getInt("stageadd", 0), 2);
+       }},
+      {13, 10, nullptr,
+       [](RunRig& r) {
+         EXPECT_TRUE(on(r.countOj));
+         EXPECT_EQ(r.count->go(), 1);
+         EXPECT_EQ(r.countOj->getComponent<Text>()->text(), "3");
+         EXPECT_EQ(r.countOj->getComponent<Text>()->outlineColor(), (Color{0, 0, 1, 1}));
+       }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE("state " + std::to_string(row.value));
+    RunRig r;
+    r.start();
+    ASSERT_EQ(GameManager::state, 10);
+    if (row.arrange) row.arrange(r);
+    r.act(row.value);
+    EXPECT_EQ(GameManager::state, row.next);
+    row.check(r);
+  }
+}
+
+TEST(RunStateTable, RunningFrameLeavesTheBarScaleAloneInsideASnowball) {
+  RunRig r;
+  r.start();
+  r.act(1);
+  r.barmove->setLocalScale({1, 1, 1});
+  r.ch->setLocalScale({0.5f, 0.5f, 1});
+  chMove::insnowball = true;
+  const Vec3 chBefore = r.ch->position();
+  r.step();
+  EXPECT_EQ(r.barmove->localScale(), (Vec3{1, 1, 1}));
+  EXPECT_EQ(r.barmove->position(), chBefore) << "it still rides with the character";
+}
+
+// Everything a row could touch, to show that a value without a row touches none.
+std::string signature(RunRig& r) {
+  std::string s;
+  for (SceneObject* o : {r.ch, r.barmove, r.countOj, r.imageHand, r.newRecord, r.topLine,
+                         r.panelConti, r.panelGameOver, r.panelclear, r.done, r.donetext,
+                         r.lockending, r.tuto01, r.tuto02A, r.tuto03})
+    s += on(o) ? '1' : '0';
+  s += " " + std::to_string(GameManager::stage) + " " + std::to_string(GameManager::stageadd) +
+       " " + std::to_string(GameManager::gamecycle) + " " +
+       std::to_string(GameManager::giftboxclear) + " " + std::to_string(r.gm->runningRoutines()) +
+       " " + std::to_string(r.engine.settings().hasKey("topstage"));
+  return s;
+}
+
+TEST(RunStateTable, ValuesWithoutARowChangeNothing) {
+  for (int value : {0, 11, 14, 99, -1}) {
+    SCOPED_TRACE("state " + std::to_string(value));
+    RunRig r;
+    r.start();
+    GameManager::stage = 50;  // would be a new record if 7 ran
+    const std::string before = signature(r);
+    r.act(value);
+    r.step(3);
+    EXPECT_EQ(GameManager::state, value) << "nothing answers it";
+    EXPECT_EQ(signature(r), before);
+  }
+}
+
+TEST(RunStateTable, OneShotRowActsOncePerWrite) {
+  RunRig r;
+  r.start();
+  r.act(9);
+  r.step(5);
+  EXPECT_EQ(GameManager::stageadd, 2) << "the clear advanced the stage exactly once";
+  EXPECT_EQ(GameManager::state, 10);
+  r.act(9);
+  EXPECT_EQ(GameManager::stageadd, 3) << "a second write is a second clear";
+}
+
+TEST(RunStateTable, OfTwoWritesBeforeAnUpdateOnlyTheLastIsActedOn) {
+  RunRig r;
+  r.start();
+  GameManager::state = 13;
+  GameManager::state = 5;
+  r.step();
+  EXPECT_TRUE(on(r.panelGameOver));
+  EXPECT_FALSE(on(r.countOj)) << "13 was overwritten before it was seen";
+}
+
+TEST(RunStateTable, GiftGoalIsMetOnceAndTheRunGoesOn) {
+  RunRig r;
+  r.start();
+  r.act(1);
+  // Two pick-ups between frames carry gift past the goal in one go.
+  GameManager::gift = GameManager::giftboxcount + 1;
+  r.step();
+  EXPECT_EQ(GameManager::state, 8);
+  r.step();
+  EXPECT_EQ(GameManager::state, 2);
+  EXPECT_TRUE(GameManager::giftboxclear);
+  r.step(3);
+  EXPECT_EQ(GameManager::state, 2) << "CheckClear writes 8 only once per attempt";
+}
+
+TEST(RunStateTable, TraceShowsTheValuesActedOnAndARunningStretchOnce) {
+  RunRig r;
+  TraceCapture trace(r.engine);
+  r.start();
+  r.act(13);
+  r.act(1);
+  r.step(10);
+  r.act(5);
+  std::vector<int> values;
+  for (const auto& e : trace.events(r.engine, "state")) values.push_back(e["value"].get<int>());
+  EXPECT_EQ(values, (std::vector<int>{13, 1, 2, 5}));
+}
+
+// --- set-up ---------------------------------------------------------------------
+
+TEST(SetUp, LoadsTheStoredStageAndResetsTheAttempt) {
+  RunRig r;
+  r.stored(3, 5);
+  // A second-kind zombie left over in a scene already open goes at once; one in
+  // the stage scene that this set-up asks for is not there yet when the
+  // removal runs.
+  SceneObject& leftover = r.engine.createObject("z", nullptr);
+  leftover.setTag("zombie002");
+  r.db.scenes["st01"].roots.push_back(test::sceneRoot("placed", "zombie002"));
+  GameManager::gift = 2;
+  GameManager::giftboxclear = true;
+  GameManager::distance = 40;
+  GameManager::con = 2;
+  score::giftc = 2;
+  r.start();
+
+  EXPECT_EQ(GameManager::stage, 25);
+  EXPECT_EQ(GameManager::giftboxcount, 5);
+  EXPECT_FALSE(leftover.activeSelf());
+  ASSERT_EQ(r.loaded(), (std::vector<std::string>{"st01"}));
+  EXPECT_NE(r.engine.findWithTag("zombie002"), nullptr) << "the stage scene's own zombie stays";
+
+  EXPECT_EQ(r.cam->position(), (Vec3{0, -5.5f, -50}));
+  EXPECT_EQ(r.camX->localPosition(), (Vec3{0, 0, 0}));
+  EXPECT_FLOAT_EQ(r.camera->getComponent<Camera>()->orthographicSize, 16.64f);
+  EXPECT_EQ(r.mpbar->localScale(), (Vec3{0.1f, 1, 1}));
+  for (SceneObject* o : {r.ch, r.imageHand, r.newRecord, r.barmove})
+    EXPECT_FALSE(on(o)) << o->name();
+  EXPECT_EQ(score::giftc, 0);
+  EXPECT_EQ(GameManager::gift, 0);
+  EXPECT_FALSE(GameManager::giftboxclear);
+  EXPECT_EQ(GameManager::con, 1);
+  EXPECT_EQ(GameManager::distance, 0);
+  EXPECT_TRUE(on(r.lockending)) << "the game was never completed";
+  EXPECT_EQ(GameManager::state, 10);
+  // Scene start puts the spawn anchor on `point` after the set-up has moved the rig.
+  EXPECT_EQ(r.setpo->position(), r.point->position());
+}
+
+TEST(SetUp, EndingLockFollowsTheStoredCompletion) {
+  for (int clear : {0, 1}) {
+    RunRig r;
+    r.engine.settings().setInt("stageclear", clear);
+    r.start();
+    EXPECT_EQ(on(r.lockending), clear != 1) << "stageclear " << clear;
+  }
+}
+
+TEST(SetUp, RestartAfterAGameOverRepeatsTheStage) {
+  RunRig r;
+  r.stored(1, 4);
+  r.start();
+  r.act(1);
+  r.act(5);
+  r.gm->Restart();
+  r.step();
+  EXPECT_EQ(GameManager::stage, 4);
+  EXPECT_EQ(GameManager::state, 10);
+  EXPECT_EQ(r.loaded(), (std::vector<std::string>{"st01"}))
+      << "the old copy went, a fresh one came";
+}
+
+TEST(SetUp, RestartAfterTheLastStageOfACycleMovesToTheOtherStageScene) {
+  RunRig r;
+  r.stored(1, 10);
+  r.start();
+  r.act(1);
+  r.act(9);
+  EXPECT_EQ(GameManager::stageadd, 11);
+  r.gm->Restart();
+  r.step();
+  EXPECT_EQ(r.loaded(), (std::vector<std::string>{"st02"}));
+  EXPECT_EQ(GameManager::stage, 11);
+  EXPECT_EQ(GameManager::gamecycle, 2);
+  EXPECT_EQ(GameManager::stageadd, 1);
+}
+
+// --- ReSetCH --------------------------------------------------------------------
+
+TEST(ReSetCH, ResetsTheGoalLabelsOnlyWhileTheGoalIsOpen) {
+  struct Case {
+    int gift;
+    bool doneAfter, donetextAfter;
+  };
+  // Labels start as "goal met" so a reset is visible.
+  for (const Case c :
+       {Case{0, false, true}, Case{2, false, true}, Case{3, true, false}, Case{4, true, false}}) {
+    RunRig r;
+    r.start();
+    ASSERT_EQ(GameManager::giftboxcount, 3);
+    r.done->setActive(true);
+    r.donetext->setActive(false);
+    GameManager::gift = c.gift;
+    r.gm->ReSetCH();
+    EXPECT_EQ(on(r.done), c.doneAfter) << "gift " << c.gift;
+    EXPECT_EQ(on(r.donetext), c.donetextAfter) << "gift " << c.gift;
+  }
+}
+
+TEST(ReSetCH, LetsAHeldCharacterGo) {
+  RunRig r;
+  r.start();
+  r.act(1);
+  r.skier->eat = true;
+  r.gm->ReSetCH();
+  EXPECT_FALSE(r.skier->eat);
+}
+
+TEST(AllReStart, DoesNotStartASecondDescent) {
+  RunRig r;
+  r.start();
+  r.act(1);
+  ASSERT_TRUE(r.skier->move);
+  ASSERT_EQ(r.skier->runningRoutines("MonsterMove"), 1);
+  r.gm->AllReStart();
+  EXPECT_EQ(r.skier->runningRoutines("MonsterMove"), 1);
+}
+
+TEST(SceneOps, SetStateWritesAnyValueAndFinishTutoStoresIt) {
+  RunRig r;
+  r.start();
+  r.gm->SetState(11);
+  EXPECT_EQ(GameManager::state, 11);
+  r.gm->FinishTuto();
+  EXPECT_EQ(r.engine.settings().getInt("tuto", 0), 1);
+}
+
+TEST(SceneOps, ReStartAppReplacesTheGameSceneWithStart) {
+  RunRig r;
+  r.start();
+  r.gm->ReStartApp();
+  r.step();
+  EXPECT_EQ(r.loaded(), (std::vector<std::string>{"start"}));
+}
+
+}  // namespace
+}  // namespace fl::game
