@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "engine/anim/AnimatorController.h"
+#include "engine/audio/Synth.h"
 #include "engine/content/ContentError.h"
 #include "engine/content/ContentReaders.h"
 #include "engine/content/EngineTypes.h"
@@ -242,7 +243,9 @@ void ContentDB::load(const std::string& dir) {
   for (const auto& p : filesIn(base / "art", ".svg")) db.sprites.push_back(p.stem().string());
   for (const auto& p : filesIn(base / "sounds", ".json")) {
     const std::string file = "sounds/" + p.filename().string();
-    parseContentJson(readText(p, file), file);
+    // A recipe is checked now so that a broken sound stops the start-up like
+    // any other content mistake, not later when a device opens.
+    parseSoundRecipe(parseContentJson(readText(p, file), file), file);
     db.sounds.push_back(p.stem().string());
   }
   for (const auto& p : filesIn(base / "anim", ".json")) {
