@@ -7,6 +7,9 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TrailRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 
@@ -62,9 +65,8 @@ void SceneDrawer::draw(Engine& e) {
   sprites_.clear();
   effects_.clear();
   trails_.clear();
-  roots_.clear();
+  canvases_.clear();
   e.forEachObject([&](SceneObject& o) {
-    if (!o.parent()) roots_.push_back(&o);
     if (!o.activeInHierarchy()) return;
     for (const auto& c : o.components()) {
       if (auto* s = dynamic_cast<const SpriteRenderer*>(c.get())) {
@@ -73,6 +75,9 @@ void SceneDrawer::draw(Engine& e) {
         if (p->particleCount() > 0) effects_.push_back(p);
       } else if (auto* t = dynamic_cast<const TrailRenderer*>(c.get())) {
         if (t->pointCount() > 0 && t->time > 0) trails_.push_back(t);
+      } else if (dynamic_cast<const Canvas*>(c.get())) {
+        // A canvas nested in another canvas's tree is drawn by that tree.
+        if (!o.parent() || !e.ui().canvasOf(*o.parent())) canvases_.push_back(&o);
       }
     }
   });
@@ -90,8 +95,11 @@ void SceneDrawer::draw(Engine& e) {
   for (const auto* p : effects_) drawParticles(*p);
   const double now = e.time().time;
   for (const auto* t : trails_) drawTrail(*t, now);
-  for (const auto* r : roots_)
-    if (r->activeInHierarchy()) drawUi(e, *r);
+  std::stable_sort(
+      canvases_.begin(), canvases_.end(), [](const SceneObject* a, const SceneObject* b) {
+        return a->getComponent<Canvas>()->sortOrder < b->getComponent<Canvas>()->sortOrder;
+      });
+  for (const auto* c : canvases_) drawUi(e, *c, e.ui().canvasRect(), true);
   text_.endFrame();
 }
 
@@ -107,7 +115,7 @@ void SceneDrawer::drawBackground(const Camera* cam) {
   const Vec2 tile = doc * (1 / SpriteRenderer::kPixelsPerUnit);
   const float tilePx = tile.x * view_.pixelsPerUnit;
   if (tilePx < 2) return;
-  const SvgArt::Texture* tex = art_.get(cam->background.name, tilePx);
+  const SvgArt::Texture* tex = art_.get(cam->background.name, std::round(tilePx));
   if (!tex) return;
   // The tile is opaque: copying without blending is several times faster in
   // the software renderer, and the background covers the whole screen.
@@ -150,18 +158,27 @@ void SceneDrawer::drawSprite(const SpriteRenderer& r) {
   const float w = std::hypot(px[1].x - px[0].x, px[1].y - px[0].y);
   const float h = std::hypot(px[3].x - px[0].x, px[3].y - px[0].y);
   if (w < 0.5f && h < 0.5f) return;
-  const SvgArt::Texture* tex = art_.get(r.sprite.name, std::max(w, h * doc.x / doc.y));
-  if (!tex) return;
   const SDL_Color c = toSdl(r.color);
   const auto& l = m.linear.m;
-  const bool upright = l[0][1] == 0 && l[1][0] == 0 && l[0][0] > 0 && l[1][1] > 0;
-  if (upright && !r.flipX && !r.flipY) {
+  // Unrotated and not flipped upside down, mirrored or not: a plain copy of
+  // a (mirrored) raster, the cheapest draw there is.
+  const bool axisAligned = l[0][1] == 0 && l[1][0] == 0 && l[1][1] > 0 && !r.flipY;
+  if (axisAligned) {
+    const bool mirrored = (l[0][0] < 0) != r.flipX;
+    const SvgArt::Texture* tex = art_.get(r.sprite.name, std::fabs(px[1].x - px[0].x), mirrored);
+    if (!tex) return;
     SDL_SetTextureColorMod(tex->texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(tex->texture, c.a);
-    const SDL_FRect dst{px[0].x, px[0].y, px[2].x - px[0].x, px[2].y - px[0].y};
+    const float x0 = std::min(px[0].x, px[1].x);
+    SDL_FRect dst{x0, px[0].y, std::fabs(px[1].x - px[0].x), px[2].y - px[0].y};
+    // A raster made for this size is copied onto whole pixels, unscaled.
+    if (tex->width == int(std::lround(dst.w)) && std::fabs(dst.h - tex->height) < 1.5f)
+      dst = {std::round(dst.x), std::round(dst.y), float(tex->width), float(tex->height)};
     SDL_RenderCopyF(renderer_, tex->texture, nullptr, &dst);
     return;
   }
+  const SvgArt::Texture* tex = art_.get(r.sprite.name, std::max(w, h * doc.x / doc.y));
+  if (!tex) return;
   // Rotated, mirrored or flipped: two textured triangles carry the exact
   // transform, which a rotate-and-flip copy can't do for a 3D rotation.
   const float u0 = r.flipX ? 1.0f : 0.0f, u1 = 1 - u0;
@@ -232,26 +249,60 @@ void SceneDrawer::drawTrail(const TrailRenderer& t, double now) {
   flushGeometry(nullptr);
 }
 
-void SceneDrawer::drawUi(Engine& e, const SceneObject& o) {
-  const UiSystem& ui = e.ui();
+void SceneDrawer::drawUi(Engine& e, const SceneObject& o, const UiRect& parentRect, bool isCanvas) {
+  if (!o.activeInHierarchy()) return;
+  // Rects are placed on the way down, as UiSystem::rectOf would place them,
+  // without walking back up for every element.
+  UiRect r = parentRect;
+  Vec2 pivot{0.5f, 0.5f};
+  if (const auto* rt = o.getComponent<RectTransform>()) {
+    if (!isCanvas) r = rt->place(parentRect);
+    pivot = rt->pivot;
+  }
+  const float scale = e.ui().canvasScale();
+  // The element's own scale pops it around its pivot without moving its
+  // tap area; a mirrored scale is drawn unmirrored, as the rect stays put.
+  const Vec3 ls = o.localScale();
+  const float sx = std::fabs(ls.x), sy = std::fabs(ls.y);
+  const float px = (r.x + r.w * pivot.x) * scale, py = height_ - (r.y + r.h * pivot.y) * scale;
+  auto toScreen = [&](float x, float y, float w, float h) {  // canvas-pixel rect, y down
+    return SDL_FRect{px + (x - px) * sx, py + (y - py) * sy, w * sx, h * sy};
+  };
+  const float x0 = r.x * scale, y0 = height_ - (r.y + r.h) * scale;
+  const float w = r.w * scale, h = r.h * scale;
   for (const auto& c : o.components()) {
-    if (auto* t = dynamic_cast<const Text*>(c.get())) {
-      const float scale = ui.canvasScale();
+    if (auto* img = dynamic_cast<const Image*>(c.get())) {
+      if (img->sprite.empty() || img->color.a <= 0 || w <= 0 || h <= 0) continue;
+      const Vec2 doc = art_.size(img->sprite.name);
+      if (doc.x <= 0) continue;
+      float dw = w, dh = h;
+      if (img->preserveAspect) {
+        const float k = std::min(w / doc.x, h / doc.y);
+        dw = doc.x * k;
+        dh = doc.y * k;
+      }
+      const SvgArt::Texture* tex = art_.get(img->sprite.name, dw * sx);
+      if (!tex) continue;
+      const SDL_Color col = toSdl(img->color);
+      SDL_SetTextureColorMod(tex->texture, col.r, col.g, col.b);
+      SDL_SetTextureAlphaMod(tex->texture, col.a);
+      const SDL_FRect dst = toScreen(x0 + (w - dw) * 0.5f, y0 + (h - dh) * 0.5f, dw, dh);
+      SDL_RenderCopyF(renderer_, tex->texture, nullptr, &dst);
+    } else if (auto* t = dynamic_cast<const Text*>(c.get())) {
       const TextCache::Texture* tex = text_.get(*t, o.id(), scale);
       if (!tex) continue;
-      const UiRect r = ui.rectOf(o);
-      const float x0 = r.x * scale, w = r.w * scale, h = r.h * scale;
-      const float y0 = height_ - (r.y + r.h) * scale;
       float x = x0 + (w - tex->width) * 0.5f;
       if (t->align() == TextAlign::Left) x = x0;
       if (t->align() == TextAlign::Right) x = x0 + w - tex->width;
-      const SDL_FRect dst{x, y0 + (h - tex->height) * 0.5f, float(tex->width), float(tex->height)};
+      const SDL_FRect dst =
+          toScreen(x, y0 + (h - tex->height) * 0.5f, float(tex->width), float(tex->height));
+      SDL_SetTextureColorMod(tex->texture, 255, 255, 255);
       SDL_SetTextureAlphaMod(tex->texture, toSdl(t->color()).a);
       SDL_RenderCopyF(renderer_, tex->texture, nullptr, &dst);
     }
   }
   for (std::size_t i = 0; i < o.children().size(); ++i)
-    if (const SceneObject* ch = o.child(i); ch && ch->activeInHierarchy()) drawUi(e, *ch);
+    if (const SceneObject* ch = o.child(i)) drawUi(e, *ch, r, false);
 }
 
 void SceneDrawer::flushGeometry(SDL_Texture* texture) {

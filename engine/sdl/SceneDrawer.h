@@ -11,6 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/sdl/SvgArt.h"
 #include "engine/sdl/TextCache.h"
+#include "engine/ui/UiSystem.h"
 
 namespace fl {
 
@@ -41,7 +42,7 @@ class SceneDrawer {
   void drawSprite(const SpriteRenderer& r);
   void drawParticles(const ParticleSystem& ps);
   void drawTrail(const TrailRenderer& t, double now);
-  void drawUi(Engine& e, const SceneObject& o);
+  void drawUi(Engine& e, const SceneObject& o, const UiRect& parentRect, bool isCanvas);
   void flushGeometry(SDL_Texture* texture);
 
   SDL_Renderer* renderer_;
@@ -53,7 +54,7 @@ class SceneDrawer {
   std::vector<const SpriteRenderer*> sprites_;
   std::vector<const ParticleSystem*> effects_;
   std::vector<const TrailRenderer*> trails_;
-  std::vector<const SceneObject*> roots_;
+  std::vector<const SceneObject*> canvases_;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
 };

@@ -59,6 +59,17 @@ SDL_Surface* rasterise(const std::string& text, int w, int h) {
   return s;
 }
 
+void mirror(SDL_Surface* s) {
+  SDL_LockSurface(s);
+  const int bpp = s->format->BytesPerPixel;
+  for (int y = 0; y < s->h; ++y) {
+    auto* row = static_cast<Uint8*>(s->pixels) + y * s->pitch;
+    for (int x = 0; x < s->w / 2; ++x)
+      for (int b = 0; b < bpp; ++b) std::swap(row[x * bpp + b], row[(s->w - 1 - x) * bpp + b]);
+  }
+  SDL_UnlockSurface(s);
+}
+
 }  // namespace
 
 bool parseSvgSize(const std::string& text, Vec2& size) {
@@ -104,7 +115,10 @@ bool checkArt(const std::string& artDir, const std::vector<std::string>& names,
 }
 
 SvgArt::SvgArt(SDL_Renderer* renderer, std::string artDir)
-    : renderer_(renderer), dir_(std::move(artDir)) {}
+    : renderer_(renderer), dir_(std::move(artDir)) {
+  SDL_RendererInfo info;
+  exactSizes_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
 
 SvgArt::~SvgArt() {
   for (auto& [name, e] : entries_)
@@ -128,13 +142,20 @@ Vec2 SvgArt::size(const std::string& name) {
   return entry(name).size;
 }
 
-const SvgArt::Texture* SvgArt::get(const std::string& name, float pixelWidth) {
+const SvgArt::Texture* SvgArt::get(const std::string& name, float pixelWidth, bool mirrored) {
   Entry& e = entry(name);
   if (e.broken) return nullptr;
-  const int w = bucketFor(pixelWidth);
-  auto it = e.buckets.find(w);
-  if (it != e.buckets.end()) return &it->second;
   if (e.text.empty()) return e.buckets.empty() ? nullptr : &e.buckets.begin()->second;
+  // The software renderer blends an unscaled copy several times faster than
+  // a scaled one, so there every drawn width gets its own raster (within a
+  // budget per sprite); a GPU scales for free and uses the coarse buckets.
+  int w = bucketFor(pixelWidth);
+  if (exactSizes_) {
+    const int exact = std::max(1, int(std::lround(pixelWidth)));
+    if (e.buckets.count(key(exact, mirrored)) || e.exactCount < kMaxExactSizes) w = exact;
+  }
+  auto it = e.buckets.find(key(w, mirrored));
+  if (it != e.buckets.end()) return &it->second;
   const int h = std::max(1, int(std::lround(w * e.size.y / e.size.x)));
   SDL_Surface* s = rasterise(e.text, w, h);
   if (!s) {
@@ -142,11 +163,13 @@ const SvgArt::Texture* SvgArt::get(const std::string& name, float pixelWidth) {
     std::fprintf(stderr, "art: %s/%s.svg: %s\n", dir_.c_str(), name.c_str(), IMG_GetError());
     return nullptr;
   }
+  if (mirrored) mirror(s);
   Texture t{SDL_CreateTextureFromSurface(renderer_, s), s->w, s->h};
   SDL_FreeSurface(s);
   if (!t.texture) return nullptr;
   SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
-  return &(e.buckets[w] = t);
+  if (exactSizes_ && w != bucketFor(pixelWidth)) ++e.exactCount;
+  return &(e.buckets[key(w, mirrored)] = t);
 }
 
 void SvgArt::put(const std::string& name, SDL_Surface* surface) {
@@ -158,7 +181,7 @@ void SvgArt::put(const std::string& name, SDL_Surface* surface) {
   e.size = {float(surface->w), float(surface->h)};
   Texture t{SDL_CreateTextureFromSurface(renderer_, surface), surface->w, surface->h};
   SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
-  e.buckets[0] = t;
+  e.buckets[key(0, false)] = t;
 }
 
 }  // namespace fl

@@ -36,9 +36,13 @@ class SvgArt {
 
   /// Document size in SVG units; {0, 0} when the sprite can't be read.
   Vec2 size(const std::string& name);
-  /// The sprite rasterised at least `pixelWidth` wide (aspect kept); null when
-  /// it can't be read (reported once on stderr; start-up checks catch it).
-  const Texture* get(const std::string& name, float pixelWidth);
+  /// The sprite rasterised for drawing `pixelWidth` wide (aspect kept),
+  /// mirrored left to right when asked; null when it can't be read (reported
+  /// once on stderr; start-up checks catch it). With the software renderer
+  /// the texture is exactly that wide (up to kMaxExactSizes widths per
+  /// sprite, then buckets); otherwise at least that wide.
+  const Texture* get(const std::string& name, float pixelWidth, bool mirrored = false);
+  static constexpr int kMaxExactSizes = 48;
   /// A texture made by the caller under a name of its own (generated art).
   void put(const std::string& name, SDL_Surface* surface);
 
@@ -47,12 +51,15 @@ class SvgArt {
     std::string text;  // the SVG source, kept for re-rasterising
     Vec2 size;
     bool broken = false;
-    std::map<int, Texture> buckets;
+    int exactCount = 0;
+    std::map<int, Texture> buckets;  // by key(width, mirrored)
   };
   Entry& entry(const std::string& name);
+  static int key(int width, bool mirrored) { return mirrored ? -width - 1 : width; }
 
   SDL_Renderer* renderer_;
   std::string dir_;
+  bool exactSizes_ = false;
   std::map<std::string, Entry, std::less<>> entries_;
 };
 
