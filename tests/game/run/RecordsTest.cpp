@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/run/RunRig.h"
+
+namespace fl::game {
+namespace {
+
+using test::RunRig;
+
+TEST(Records, FreshInstallStartsAtStageOneWithNothingUnlocked) {
+  RunRig r;
+  r.start();
+  const auto& rec = r.gm->records();
+  EXPECT_EQ(rec.topstage, 1);
+  EXPECT_EQ(rec.clear, 0);
+  EXPECT_EQ(rec.rate, 0);
+  EXPECT_EQ(rec.ach01 + rec.ach02 + rec.ach03 + rec.ach04 + rec.ach05, 0);
+  EXPECT_EQ(GameManager::gamecycle, 1);
+  EXPECT_EQ(GameManager::stageadd, 1);
+  EXPECT_EQ(GameManager::stage, 1);
+  EXPECT_EQ(GameManager::giftboxcount, 3);
+  EXPECT_EQ(r.loaded(), (std::vector<std::string>{"st01"}));
+}
+
+TEST(Records, TopScoreStoresAndShowsOnlyANewBest) {
+  struct Case {
+    int storedTop;  // 0: never stored
+    int stage;
+    int storedAfter;  // 0: still not stored
+    bool shown;
+  };
+  const Case cases[] = {
+      {0, 1, 0, false},  // the first game over on a fresh install beats nothing
+      {0, 2, 2, true},  {5, 6, 6, true},       {6, 6, 6, false},
+      {9, 3, 9, false}, {100, 101, 101, true},  // clearing the last stage records 101
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("record " + std::to_string(c.storedTop) + " stage " + std::to_string(c.stage));
+    RunRig r;
+    if (c.storedTop) r.engine.settings().setInt("topstage", c.storedTop);
+    r.start();
+    GameManager::stage = c.stage;
+    r.act(7);
+    EXPECT_EQ(r.engine.settings().getInt("topstage", 0), c.storedAfter);
+    EXPECT_EQ(r.newRecord->activeSelf(), c.shown);
+  }
+}
+
+TEST(Records, ClearingRecordsTheStageReached) {
+  RunRig r;
+  r.stored(1, 5);
+  r.engine.settings().setInt("topstage", 5);
+  r.start();
+  r.act(1);
+  r.act(9);
+  r.act(7);
+  EXPECT_EQ(r.engine.settings().getInt("topstage", 0), 6);
+}
+
+TEST(Records, MilestoneTable) {
+  struct Case {
+    int stage;
+    int unlocked;  // which of ach01..ach05 is stored as 1 (0: none)
+    int due;
+  };
+  const Case cases[] = {
+      {20, 0, 1}, {20, 1, 0}, {40, 0, 2}, {40, 1, 2}, {60, 0, 3},  {80, 0, 4},
+      {99, 0, 5}, {99, 5, 0}, {19, 0, 0}, {21, 0, 0}, {100, 0, 0}, {101, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("stage " + std::to_string(c.stage) + " unlocked " + std::to_string(c.unlocked));
+    RunRig r;
+    if (c.unlocked) r.engine.settings().setInt("ach0" + std::to_string(c.unlocked), 1);
+    r.start();
+    GameManager::stage = c.stage;
+    EXPECT_EQ(r.gm->dueAchievement(), c.due);
+  }
+}
+
+TEST(Records, ClearingStageNineteenReachesTheFirstMilestone) {
+  RunRig r;
+  r.stored(2, 9);
+  r.start();
+  r.act(1);
+  r.act(9);
+  EXPECT_EQ(GameManager::stage, 20);
+  EXPECT_EQ(r.gm->dueAchievement(), 1);
+}
+
+TEST(Records, RatePanelShowsOnItsStagesUntilRated) {
+  struct Case {
+    int rate, stage;
+    bool before, after;
+  };
+  const Case cases[] = {
+      {0, 32, false, true}, {0, 12, false, true},  {0, 92, false, true}, {0, 33, true, false},
+      {0, 1, true, false},  {1, 32, false, false}, {1, 33, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("rate " + std::to_string(c.rate) + " stage " + std::to_string(c.stage));
+    RunRig r;
+    r.engine.settings().setInt("rate", c.rate);
+    r.start();
+    GameManager::stage = c.stage;
+    r.panelrate->setActive(c.before);
+    r.gm->SetRatePanel();
+    EXPECT_EQ(r.panelrate->activeSelf(), c.after);
+  }
+}
+
+TEST(Records, RatingStoresItAndOpensTheStorePage) {
+  RunRig r;
+  r.start();
+  r.gm->OnRateButtonClick();
+  EXPECT_EQ(r.engine.settings().getInt("rate", 0), 1);
+  EXPECT_EQ(r.opened, (std::vector<std::string>{"store://frostline"}));
+  // The prompt stays away from the next set-up on.
+  r.gm->Restart();
+  r.step();
+  GameManager::stage = 32;
+  r.gm->SetRatePanel();
+  EXPECT_FALSE(r.panelrate->activeSelf());
+}
+
+TEST(Records, GoLinkChoosesASceneOrThePage) {
+  struct Case {
+    int a;
+    std::vector<std::string> loaded;
+    std::vector<std::string> opened;
+  };
+  const Case cases[] = {
+      {1, {"opening"}, {}}, {2, {"ending"}, {}}, {3, {"st01"}, {"https://example.org/games"}},
+      {0, {"st01"}, {}},    {4, {"st01"}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("GoLink " + std::to_string(c.a));
+    RunRig r;
+    r.start();
+    r.gm->GoLink(c.a);
+    r.step();
+    EXPECT_EQ(r.loaded(), c.loaded);
+    EXPECT_EQ(r.opened, c.opened);
+  }
+}
+
+}  // namespace
+}  // namespace fl::game

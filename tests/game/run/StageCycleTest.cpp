@@ -1,0 +1,275 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/run/RunRig.h"
+#include "game/zombies/JombieMove.h"
+
+namespace fl::game {
+namespace {
+
+using test::RunRig;
+using test::TraceCapture;
+
+TEST(StageCycle, DifficultyRowsWithTheFirstStageColumn) {
+  struct Case {
+    int cycle, stageadd;
+    int gifts;
+    float maketime, smin, smax, rmax;
+  };
+  const Case cases[] = {
+      {1, 1, 3, 4, 9, 13, 22},        {2, 2, 3, 9, 9, 10, 20},    {3, 1, 5, 3.5f, 10, 13.5f, 24},
+      {4, 10, 5, 8, 9, 10.5f, 22},    {6, 1, 7, 3, 11, 14, 26},   {5, 7, 7, 7, 9, 11, 24},
+      {7, 1, 9, 2.5f, 12, 14.5f, 28}, {8, 4, 9, 6, 9, 11.5f, 26}, {10, 1, 12, 2, 13, 15, 30},
+      {9, 9, 12, 5, 9, 12, 28},
+  };
+  RunRig r;
+  for (const Case& c : cases) {
+    SCOPED_TRACE("cycle " + std::to_string(c.cycle) + " stage " + std::to_string(c.stageadd));
+    GameManager::gamecycle = c.cycle;
+    GameManager::stageadd = c.stageadd;
+    r.gm->SetStageCycle();
+    const auto& d = r.gm->difficulty();
+    EXPECT_EQ(GameManager::giftboxcount, c.gifts);
+    EXPECT_FLOAT_EQ(d.maketime, c.maketime);
+    EXPECT_FLOAT_EQ(d.zspeedmin, c.smin);
+    EXPECT_FLOAT_EQ(d.zspeedmax, c.smax);
+    EXPECT_FLOAT_EQ(d.zrotatemin, 15);
+    EXPECT_FLOAT_EQ(d.zrotatemax, c.rmax);
+  }
+}
+
+TEST(StageCycle, CycleOutsideTheTableKeepsThePreviousDifficulty) {
+  RunRig r;
+  GameManager::gamecycle = 5;
+  GameManager::stageadd = 1;
+  r.gm->SetStageCycle();
+  for (int cycle : {0, 11, -2}) {
+    GameManager::gamecycle = cycle;
+    GameManager::stageadd = 2;
+    r.gm->SetStageCycle();
+    EXPECT_EQ(GameManager::giftboxcount, 7) << cycle;
+    EXPECT_FLOAT_EQ(r.gm->difficulty().maketime, 3) << cycle;
+  }
+}
+
+TEST(StageCycle, HazardTableRemovesTheStagesTaggedObjects) {
+  struct Case {
+    int cycle, stageadd;
+    const char* removed;  // null: nothing
+  };
+  const Case cases[] = {
+      {1, 5, "zombie002"}, {3, 6, "zombie002"}, {1, 9, "smball"}, {9, 10, "smball"},
+      {2, 7, "sball"},     {10, 8, "sball"},    {2, 5, nullptr},  {1, 7, nullptr},
+      {4, 9, nullptr},     {1, 1, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("cycle " + std::to_string(c.cycle) + " stage " + std::to_string(c.stageadd));
+    RunRig r;
+    std::vector<SceneObject*> hazards;
+    for (const char* tag : {"zombie002", "smball", "sball"})
+      for (int i = 0; i < 2; ++i) {
+        SceneObject& o = r.engine.createObject(tag);
+        o.setTag(tag);
+        hazards.push_back(&o);
+      }
+    GameManager::gamecycle = c.cycle;
+    GameManager::stageadd = c.stageadd;
+    r.gm->SetStageCycle();
+    for (SceneObject* o : hazards) {
+      const bool gone = c.removed && o->tag() == c.removed;
+      EXPECT_EQ(o->activeSelf(), !gone) << o->tag();
+    }
+  }
+}
+
+TEST(StageCycle, LoadSceneAddPicksTheCyclesScene) {
+  struct Case {
+    int cycle;
+    std::vector<std::string> loaded;
+  };
+  const Case cases[] = {
+      {1, {"st01"}},    {2, {"st02"}}, {9, {"st01"}}, {10, {"st02"}},
+      {11, {"ending"}}, {0, {}},       {12, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("cycle " + std::to_string(c.cycle));
+    RunRig r;
+    GameManager::gamecycle = c.cycle;
+    r.gm->LoadSceneAdd();
+    r.step();
+    EXPECT_EQ(r.loaded(), c.loaded);
+    EXPECT_EQ(r.engine.settings().getInt("stageclear", 0), c.cycle == 11 ? 1 : 0);
+  }
+}
+
+TEST(StageCycle, UnLoadSceneNamesTheScenePlayed) {
+  struct Case {
+    int cycle, stageadd;
+    std::vector<std::string> left;
+  };
+  const Case cases[] = {
+      {1, 3, {"st02"}},   {1, 11, {"st01"}}, {2, 3, {"st01"}},          {2, 11, {"st02"}},
+      {10, 11, {"st02"}}, {9, 10, {"st02"}}, {11, 1, {"st01", "st02"}}, {0, 1, {"st01", "st02"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("cycle " + std::to_string(c.cycle) + " stage " + std::to_string(c.stageadd));
+    RunRig r;
+    r.engine.scenes().loadAdditive("st01");
+    r.engine.scenes().loadAdditive("st02");
+    r.step();
+    GameManager::gamecycle = c.cycle;
+    GameManager::stageadd = c.stageadd;
+    r.gm->UnLoadScene();
+    r.step();
+    EXPECT_EQ(r.loaded(), c.left);
+  }
+}
+
+TEST(StageCycle, NextStageAdvancesAndStores) {
+  struct Case {
+    int cycle, stageadd;
+    int stage, cycleAfter, stageaddAfter, storedCycle, storedStageadd;
+  };
+  const Case cases[] = {
+      {1, 9, 10, 1, 10, 1, 10},  // within a cycle the stored cycle stays untouched (default 1)
+      {1, 10, 11, 2, 11, 2, 1},  // a cycle's end: the static keeps 11 until the next set-up
+      {10, 10, 101, 11, 11, 11, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("cycle " + std::to_string(c.cycle) + " stage " + std::to_string(c.stageadd));
+    RunRig r;
+    GameManager::gamecycle = c.cycle;
+    GameManager::stageadd = c.stageadd;
+    r.gm->SetStageCount();
+    r.gm->NextStage();
+    EXPECT_EQ(GameManager::stage, c.stage);
+    EXPECT_EQ(GameManager::gamecycle, c.cycleAfter);
+    EXPECT_EQ(GameManager::stageadd, c.stageaddAfter);
+    EXPECT_EQ(r.engine.settings().getInt("gamecycle", 1), c.storedCycle);
+    EXPECT_EQ(r.engine.settings().getInt("stageadd", 1), c.storedStageadd);
+  }
+}
+
+TEST(StageCycle, AfterStageHundredTheNextSetUpLoadsTheEnding) {
+  RunRig r;
+  r.stored(10, 10);
+  r.start();
+  r.act(1);
+  r.act(9);
+  EXPECT_EQ(GameManager::stage, 101);
+  r.gm->Restart();
+  r.step();
+  EXPECT_EQ(r.loaded(), (std::vector<std::string>{"ending"}));
+  EXPECT_EQ(r.engine.settings().getInt("stageclear", 0), 1);
+}
+
+// --- the spawner ------------------------------------------------------------------
+
+// Game times of the pool's spawn events over the first `seconds` of a run.
+std::vector<double> spawnTimes(RunRig& r, TraceCapture& trace, double seconds) {
+  r.act(1);
+  const double t0 = r.engine.time().time;
+  r.runUntil(t0 + seconds);
+  std::vector<double> out;
+  for (const auto& e : trace.events(r.engine, "spawn")) out.push_back(e["time"].get<double>() - t0);
+  return out;
+}
+
+TEST(Spawner, PeriodIsMaketimeAboveThreeAndMaketimePlusATenthAtOrBelow) {
+  struct Case {
+    int cycle, stageadd;
+    std::vector<double> times;
+  };
+  const Case cases[] = {
+      {1, 1, {3, 7, 11}},     // maketime 4
+      {1, 2, {3, 12}},        // 9
+      {5, 1, {3, 6.1, 9.2}},  // 3
+      {9, 1, {2, 4.1, 6.2}},  // 2
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("cycle " + std::to_string(c.cycle) + " stage " + std::to_string(c.stageadd));
+    RunRig r;
+    TraceCapture trace(r.engine);
+    r.addPool(10, false);
+    r.stored(c.cycle, c.stageadd);
+    r.start();
+    const auto got = spawnTimes(r, trace, c.times.back() + 0.5);
+    ASSERT_EQ(got.size(), c.times.size());
+    for (std::size_t i = 0; i < got.size(); ++i)
+      EXPECT_NEAR(got[i], c.times[i], 1.5 * RunRig::kDt) << i;
+  }
+}
+
+TEST(Spawner, PlacesTheZombieAboveTheAnchorWithTheStagesSpeedAndHeading) {
+  RunRig r;
+  TraceCapture trace(r.engine);
+  ObjectPooler& pool = r.addPool(10, false);
+  r.start();  // stage 1: speeds 9..13, headings 15..22
+  r.act(1);
+  r.runUntil(12);
+  const auto spawns = trace.events(r.engine, "spawn");
+  ASSERT_EQ(spawns.size(), 3u);
+  const float anchorX = GameManager::setpoint.x;
+  ASSERT_GT(anchorX, 0);
+  for (const auto& e : spawns) {
+    EXPECT_GE(e["x"].get<float>(), 0);
+    EXPECT_LE(e["x"].get<float>(), anchorX);
+  }
+  int active = 0;
+  for (const ObjectRef& ref : pool.pooledObjects) {
+    SceneObject* z = ref.get();
+    if (!z || !z->activeSelf()) continue;
+    ++active;
+    const float heading = z->euler().z;
+    EXPECT_GE(heading, 15);
+    EXPECT_LE(heading, 22);
+    const float sp = z->getComponent<JombieMove>()->sp;
+    EXPECT_GE(sp, 9);
+    EXPECT_LE(sp, 13);
+  }
+  EXPECT_EQ(active, 3);
+}
+
+TEST(Spawner, EmptyPoolSkipsThePassAndTheNextComesOnTime) {
+  RunRig r;
+  TraceCapture trace(r.engine);
+  ObjectPooler& pool = r.addPool(1, false);
+  r.start();  // maketime 4: passes at 3, 7, 11
+  r.act(1);
+  const double t0 = r.engine.time().time;
+  r.runUntil(t0 + 8);
+  ASSERT_EQ(pool.pooledObjects.size(), 1u);
+  pool.pooledObjects[0]->setActive(false);  // back in the pool after the skipped pass
+  r.runUntil(t0 + 11.5);
+  std::vector<double> times;
+  for (const auto& e : trace.events(r.engine, "spawn"))
+    times.push_back(e["time"].get<double>() - t0);
+  ASSERT_EQ(times.size(), 2u);
+  EXPECT_NEAR(times[0], 3, 1.5 * RunRig::kDt);
+  EXPECT_NEAR(times[1], 11, 1.5 * RunRig::kDt);
+  EXPECT_EQ(r.gm->runningRoutines("GoBox"), 1) << "the spawner keeps running";
+}
+
+TEST(Spawner, StopsWithTheRunAndStartsAnewAfterAContinue) {
+  RunRig r;
+  TraceCapture trace(r.engine);
+  r.addPool(10, false);
+  r.start();
+  r.act(1);
+  r.runUntil(r.engine.time().time + 2.5);
+  r.act(3);
+  r.runUntil(r.engine.time().time + 10);
+  EXPECT_TRUE(trace.events(r.engine, "spawn").empty()) << "a stopped run spawns nothing";
+  r.act(4);
+  const double t0 = r.engine.time().time;
+  r.runUntil(t0 + 3.5);
+  const auto spawns = trace.events(r.engine, "spawn");
+  ASSERT_EQ(spawns.size(), 1u);
+  EXPECT_NEAR(spawns[0]["time"].get<double>() - t0, 3, 1.5 * RunRig::kDt)
+      << "the first pass waits its full 3 s again";
+}
+
+}  // namespace
+}  // namespace fl::game
