@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/ui/Text.h"
+#include "game/GameTypes.h"
+#include "game/character/chMove.h"
+#include "game/run/GameManager.h"
+#include "game/ui/score.h"
+
+namespace fl::game {
+namespace {
+
+TEST(HudText, LabelNameChoosesTheText) {
+  using GM = GameManager;
+  struct Case {
+    const char* name;
+    std::function<void()> arrange;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"TextTopScore", [] { GM::stage = 12; }, "Stage:12/100"},
+      {"TextTouchC", [] { chMove::touchfast = 7; }, "7"},
+      {"TextRecordLineCount", [] {}, "-0"},
+      {"TextNewRecordsc", [] {}, "0"},
+      {"TextGiftBox", [] { GM::giftboxcount = 5; }, "0/5"},
+      {"TextGiftBox", [] { GM::giftboxcount = 5, score::giftc = 4; }, "4/5"},
+      {"TextGiftBox", [] { GM::giftboxcount = 5, score::giftc = 5; }, "OK!"},
+      {"TextGiftBox", [] { GM::giftboxcount = 5, score::giftc = 6; }, "OK!"},
+      {"TextHouse", [] {}, ""},
+      {"TextHouse", [] { GM::house = 3; }, "3"},
+      {"TextStageTitle", [] { GM::stage = 12; }, "Stage 12"},
+      {"TextStageTitleClear", [] { GM::stage = 1; }, "Stage 0"},
+      {"TextGiftBoxCount", [] { GM::giftboxcount = 12; }, "+12"},
+      {"TextStagetitle", [] { GM::stage = 12; }, "editor"},  // names match exactly
+      {"Other", [] {}, "editor"},
+  };
+  registerGameTypes();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    resetGameStatics();
+    Engine engine;
+    SceneObject& o = engine.createObject(c.name);
+    auto& label = o.addComponent<Text>();
+    label.setText("editor");
+    o.addComponent<score>();
+    c.arrange();
+    engine.step(1 / 60.f);
+    EXPECT_EQ(label.text(), c.text);
+  }
+}
+
+TEST(HudText, LabelFollowsTheValueEveryFrameButOnlyWhileActive) {
+  registerGameTypes();
+  resetGameStatics();
+  Engine engine;
+  SceneObject& o = engine.createObject("TextGiftBox");
+  auto& label = o.addComponent<Text>();
+  o.addComponent<score>();
+  GameManager::giftboxcount = 3;
+  engine.step(1 / 60.f);
+  score::giftc = 1;
+  engine.step(1 / 60.f);
+  EXPECT_EQ(label.text(), "1/3");
+  o.setActive(false);
+  score::giftc = 2;
+  engine.step(1 / 60.f);
+  EXPECT_EQ(label.text(), "1/3");
+  o.setActive(true);
+  engine.step(1 / 60.f);
+  EXPECT_EQ(label.text(), "2/3");
+}
+
+}  // namespace
+}  // namespace fl::game

@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/run/RunRig.h"
+#include "game/ui/goState.h"
+#include "game/ui/tuto.h"
+
+namespace fl::game {
+namespace {
+
+using test::RunRig;
+
+TEST(CheckItemBox, ShowsTheStagesPanelOrStartsTheCountdown) {
+  enum Panel { None, One, Obstacle, Three };
+  struct Case {
+    int stage;
+    Panel panel;
+    int settuto;
+    const char* caption;
+  };
+  const Case cases[] = {
+      {1, One, 0, "editor"},           {2, Obstacle, 1, "a tree!"}, {4, Obstacle, 2, "a rock!"},
+      {9, Obstacle, 3, "a snowball!"}, {17, Three, 0, "editor"},    {3, None, 0, "editor"},
+      {18, None, 0, "editor"},         {100, None, 0, "editor"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("stage " + std::to_string(c.stage));
+    RunRig r;
+    r.start();
+    GameManager::stage = c.stage;
+    r.gm->CheckItemBox();
+    EXPECT_EQ(r.tuto01->activeSelf(), c.panel == One);
+    EXPECT_EQ(r.tuto02A->activeSelf(), c.panel == Obstacle);
+    EXPECT_EQ(r.tuto03->activeSelf(), c.panel == Three);
+    EXPECT_EQ(GameManager::state, c.panel == None ? 13 : 10);
+    if (c.panel == Obstacle) {
+      EXPECT_EQ(r.tutoPanel->settuto, c.settuto);
+      EXPECT_EQ(r.tutoTree->activeSelf(), c.settuto == 1);
+      EXPECT_EQ(r.tutoRock->activeSelf(), c.settuto == 2);
+      EXPECT_EQ(r.tutoSnowball->activeSelf(), c.settuto == 3);
+    }
+    EXPECT_EQ(r.tutoText->getComponent<Text>()->text(), c.caption);
+    if (c.panel == None) {
+      r.step();
+      EXPECT_TRUE(r.countOj->activeSelf()) << "the next update starts the countdown";
+    }
+  }
+}
+
+TEST(Tutorial, PanelWithoutAKnownObstacleKeepsItsPictures) {
+  RunRig r;
+  r.tutoRock->setActive(false);
+  r.tutoPanel->settuto = 0;
+  r.tuto02A->setActive(true);
+  EXPECT_TRUE(r.tutoTree->activeSelf());
+  EXPECT_FALSE(r.tutoRock->activeSelf());
+  EXPECT_TRUE(r.tutoSnowball->activeSelf());
+  EXPECT_EQ(r.tutoText->getComponent<Text>()->text(), "editor");
+}
+
+TEST(Tutorial, ButtonsStartTheCountdownAndCloseTheirPanel) {
+  RunRig r;
+  r.start();
+  auto& hook = r.tuto01->addComponent<goState>();
+  r.tuto01->setActive(true);
+  hook.GoState13();
+  EXPECT_EQ(GameManager::state, 13);
+  EXPECT_FALSE(r.tuto01->activeSelf());
+
+  r.step();
+  GameManager::state = 10;
+  r.tuto02A->setActive(true);
+  r.tutoPanel->GoState13();
+  EXPECT_EQ(GameManager::state, 13);
+  EXPECT_FALSE(r.tuto02A->activeSelf());
+}
+
+TEST(Tutorial, ButtonCountdownAndRideFollowInOrder) {
+  RunRig r;
+  r.start();
+  r.gm->CheckItemBox();  // stage 1: the first tutorial panel
+  auto& hook = r.tuto01->addComponent<goState>();
+  hook.GoState13();
+  r.step();
+  ASSERT_TRUE(r.countOj->activeSelf());
+  for (int i = 0; i < 3; ++i) r.count->St();
+  EXPECT_EQ(GameManager::state, 1);
+  r.step();
+  EXPECT_EQ(GameManager::state, 2);
+  EXPECT_TRUE(r.ch->activeSelf());
+}
+
+}  // namespace
+}  // namespace fl::game
