@@ -22,6 +22,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameTypes.h"
+#include "platform/DesktopPlatform.h"
 
 #if FROSTLINE_HAVE_SDL
 #include "engine/sdl/Frontend.h"
@@ -51,8 +52,28 @@ class Frontend {
   float frameSeconds() { return 0; }
   void draw(Engine&) {}
   bool screenshot(const std::string&) { return false; }
+  bool readPixels(std::vector<std::uint8_t>&, int&, int&) { return false; }
 };
 #endif
+
+// The game reaches the screen and quitting through the platform; a fresh one
+// per run, so a quit asked for in one run (tests run several) ends only that.
+DesktopPlatform& installPlatform(Engine& engine, Frontend* fe) {
+  auto p = std::make_unique<DesktopPlatform>();
+  DesktopPlatform& ref = *p;
+  DesktopPlatform::Screen screen;
+  screen.size = [&engine](int& w, int& h) {
+    w = engine.ui().screenWidth();
+    h = engine.ui().screenHeight();
+  };
+  if (fe)
+    screen.read = [fe](RgbImage& img) { return fe->readPixels(img.pixels, img.width, img.height); };
+  else
+    screen.read = [](RgbImage&) { return false; };
+  ref.setScreen(std::move(screen));
+  Platform::set(std::move(p));
+  return ref;
+}
 
 std::unique_ptr<Frontend> startFrontend(Engine& engine, int width, int height, bool offscreen,
                                         const std::string& contentDir, std::string& error) {
@@ -311,6 +332,12 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
     }
   }
 
+  DesktopPlatform& platform = installPlatform(engine, fe.get());
+  // Whatever happens below, the next run (or a test) starts from a fresh
+  // platform that doesn't point at this run's engine.
+  struct PlatformReset {
+    ~PlatformReset() { Platform::set(nullptr); }
+  } platformReset;
   if (!engine.scenes().loadNow(scene)) {
     err << "frostline: the scene '" << scene << "' failed to load\n";
     return 2;
@@ -320,6 +347,7 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
   int status = 0;
   if (replay) {
     for (const RecordedFrame& f : replay->frames) {
+      if (platform.quitRequested()) break;
       if (f.width > 0) engine.ui().setScreenSize(f.width, f.height);
       for (const InputEvent& e : f.inputs) engine.input().push(e);
       engine.step(f.dt);
@@ -331,7 +359,7 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
   } else if (headless) {
     const float dt = float(1.0 / o.fps);
     const double step = std::min(dt, Time::kMaxFrame);
-    for (std::uint64_t i = 0; i < frames; ++i) {
+    for (std::uint64_t i = 0; i < frames && !platform.quitRequested(); ++i) {
       if (script)
         script->pushDue(engine.time().unscaledTime + step, engine.input(),
                         engine.ui().canvasSize());
@@ -346,7 +374,7 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
       }
     }
   } else {
-    while (fe->pollEvents(engine)) {
+    while (!platform.quitRequested() && fe->pollEvents(engine)) {
       const float dt = fe->frameSeconds();
       if (recorder.isOpen())
         recorder.frame(engine.time().frameCount + 1, dt, engine.input().pending(),

@@ -193,6 +193,32 @@ TEST_F(HeadlessRun, ReplayOfARecordedSessionGivesTheIdenticalTrace) {
   EXPECT_EQ(text("a.jsonl"), text("b.jsonl"));
 }
 
+// Width and height from a PNG's IHDR chunk; {0, 0} when it isn't a PNG.
+std::pair<int, int> pngSize(const std::string& bytes) {
+  if (bytes.size() < 24 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0) return {0, 0};
+  const auto be32 = [&](std::size_t at) {
+    int v = 0;
+    for (int i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
+    return v;
+  };
+  return {be32(16), be32(20)};
+}
+
+TEST_F(HeadlessRun, ScreenshotsAreWrittenAsPngsOfTheLogicalSize) {
+  ASSERT_EQ(run({"--headless", "--content", kContent, "--data-dir", path("data"), "--frames", "30",
+                 "--size", "270x480", "--screenshot", "0.25:" + path("early.png"), "--screenshot",
+                 "0.5:" + path("late.png")}),
+            0)
+      << err;
+  EXPECT_EQ(pngSize(text("early.png")), (std::pair{270, 480}));
+  EXPECT_EQ(pngSize(text("late.png")), (std::pair{270, 480}));
+
+  EXPECT_EQ(run({"--headless", "--content", kContent, "--data-dir", path("data"), "--frames", "30",
+                 "--screenshot", "0.1:" + path("no/such/folder/x.png")}),
+            1);
+  EXPECT_NE(err.find("x.png"), std::string::npos) << err;
+}
+
 TEST(Recording, DamagedFilesAreRejectedWithTheirLine) {
   const std::string head =
       R"({"recording": "frostline", "format": 1, "seed": 3, "scene": "menu", "size": [540, 960]})"
