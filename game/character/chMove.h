@@ -41,7 +41,9 @@ class chMove : public fl::Behaviour {
   int power = 0;
 
  private:
-  int shock = 0;
+  // Fields marked maybe_unused are read by no operation yet; the contact,
+  // energy and zoom code that uses them joins this class later.
+  [[maybe_unused]] int shock = 0;
   float roz = 0;      // Z angle read at the last reversal
   fl::Vec3 limitpos;  // world position of setposinfo at activation
   float setpox = 0;   // edge margin
@@ -51,7 +53,7 @@ class chMove : public fl::Behaviour {
   float sp = 0;  ///< riding speed, world units per second
 
  private:
-  float dist = 0;
+  [[maybe_unused]] float dist = 0;
 
  public:
   static int touchfast;    ///< taps still needed to break free
@@ -60,12 +62,12 @@ class chMove : public fl::Behaviour {
   bool move = false;       ///< the descent routine has run since the last full stop
 
  private:
-  fl::Vec2 sc;
-  float barsc = 0;
-  float barbonus = 0;
-  fl::ObjectRef touchsnowOj;
-  fl::Vec3 chrotate;
-  int chmonvec = 0;
+  [[maybe_unused]] fl::Vec2 sc;
+  [[maybe_unused]] float barsc = 0;
+  [[maybe_unused]] float barbonus = 0;
+  [[maybe_unused]] fl::ObjectRef touchsnowOj;
+  [[maybe_unused]] fl::Vec3 chrotate;
+  [[maybe_unused]] int chmonvec = 0;
 
  public:
   float moveTime = 1;  ///< duration of a camera zoom, seconds
