@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/Snapshot.h"
 #include "game/run/RunRig.h"
 
 namespace fl::game {
@@ -358,6 +359,46 @@ TEST(SceneOps, ReStartAppReplacesTheGameSceneWithStart) {
   r.gm->ReStartApp();
   r.step();
   EXPECT_EQ(r.loaded(), (std::vector<std::string>{"start"}));
+}
+
+}  // namespace
+}  // namespace fl::game
+
+namespace fl::game {
+namespace {
+
+TEST(Snapshot, CarriesTheRunsValuesWhileTheControllerLives) {
+  nlohmann::json j;
+  {
+    test::RunRig r;
+    SceneObject& z = r.engine.createObject("z");
+    z.setTag("zombie002");
+    r.start();
+    r.act(1);
+    r.step(3);
+    SnapshotRegistry::global().fill(j);
+    EXPECT_EQ(j["state"], 2);
+    EXPECT_EQ(j["stage"], 1);
+    EXPECT_EQ(j["gamecycle"], 1);
+    EXPECT_EQ(j["stageadd"], 1);
+    EXPECT_EQ(j["giftboxcount"], 3);
+    EXPECT_EQ(j["gift"], 0);
+    EXPECT_EQ(j["giftc"], 0);
+    EXPECT_EQ(j["con"], 1);
+    EXPECT_FLOAT_EQ(j["energy"].get<float>(), 0.1f);
+    EXPECT_EQ(j["ch"]["active"], true);
+    EXPECT_FLOAT_EQ(j["ch"]["x"].get<float>(), r.ch->position().x);
+    EXPECT_EQ(j["ch"]["monvec"], r.skier->monvec);
+    EXPECT_FLOAT_EQ(j["setpoint"]["y"].get<float>(), GameManager::setpoint.y);
+    EXPECT_FLOAT_EQ(j["camera"]["size"].get<float>(), 16.64f);
+    EXPECT_FLOAT_EQ(j["camera"]["y"].get<float>(), r.camera->position().y);
+    EXPECT_EQ(j["zombies"], 1);
+    for (const char* key : {"distance", "touchfast", "insnowball"})
+      EXPECT_TRUE(j.contains(key)) << key;
+  }
+  nlohmann::json after;
+  SnapshotRegistry::global().fill(after);
+  EXPECT_FALSE(after.contains("state")) << "the provider goes with the controller";
 }
 
 }  // namespace
