@@ -2,7 +2,6 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
-#include "engine/render/ParticleSystem.h"
 #include "engine/render/TrailRenderer.h"
 #include "game/character/chMove.h"
 #include "game/course/ObjectPooler.h"
@@ -20,7 +19,6 @@ void setTrailTime(const ObjectRef& r, float t) {
   if (!r) return;
   if (auto* tr = r->getComponent<TrailRenderer>()) tr->time = t;
 }
-constexpr Color kBurst{0, 1, 0, 1};
 }  // namespace
 
 void JombieMove::reflect(fl::TypeBuilder<JombieMove>& t) {
@@ -116,25 +114,7 @@ void JombieMove::StopEat() {
   if (auto* a = object().getComponent<Animator>()) a->play("jombie001ani003");
 }
 
-void JombieMove::DestroySelf() {
-  auto* a = object().getComponent<Animator>();
-  if (a && a->currentState() == "jombie001ani002")
-    if (SceneObject* holder = object().parent())
-      if (auto* ch = holder->getComponent<chMove>(); ch && ch->eat) {
-        ch->StopEat();
-        ch->eat = false;
-      }
-  if (ObjectPooler* pool = ObjectPooler::SharedInstance)
-    if (SceneObject* fx = pool->GetPooledObject("fx")) {
-      if (point) {
-        fx->setPosition(point->position());
-        fx->setEuler(point->euler());
-      }
-      if (auto* ps = fx->getComponent<ParticleSystem>()) ps->startColor = kBurst;
-      fx->setActive(true);
-    }
-  object().setActive(false);
-}
+void JombieMove::DestroySelf() { zombie::destroySelf(object(), "jombie001ani002", point); }
 
 void JombieMove::AllStop() {
   setTrailTime(trail, 0);

@@ -3,9 +3,16 @@
 // bounce between the playfield's side edges, and the heading flip.
 #include <cmath>
 
+#include <string_view>
+
 #include "engine/core/SceneObject.h"
 
 namespace fl::game::zombie {
+
+/// The end of a zombie: lets go of the character when it is holding it
+/// (its animator is in `eatingState` and it hangs under the character), bursts
+/// the pooled explosion effect green at `point`, and goes back to the pool.
+void destroySelf(SceneObject& zombie, std::string_view eatingState, const ObjectRef& point);
 
 /// Flips the Y rotation between 0 and 180 keeping Z (any other Y is left
 /// alone) and toggles a heading of 0 or 1.

@@ -2,7 +2,6 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
-#include "engine/render/ParticleSystem.h"
 #include "game/character/chMove.h"
 #include "game/course/ObjectPooler.h"
 #include "game/run/GameManager.h"
@@ -15,7 +14,6 @@ namespace {
 void setActive(const ObjectRef& r, bool on) {
   if (r) r->setActive(on);
 }
-constexpr Color kBurst{0, 1, 0, 1};
 }  // namespace
 
 void zombie02Move::reflect(fl::TypeBuilder<zombie02Move>& t) {
@@ -95,25 +93,7 @@ void zombie02Move::StopEat() {
   if (auto* a = object().getComponent<Animator>()) a->play("jombie002ani003");
 }
 
-void zombie02Move::DestroySelf() {
-  auto* a = object().getComponent<Animator>();
-  if (a && a->currentState() == "jombie002ani002")
-    if (SceneObject* holder = object().parent())
-      if (auto* ch = holder->getComponent<chMove>(); ch && ch->eat) {
-        ch->StopEat();
-        ch->eat = false;
-      }
-  if (ObjectPooler* pool = ObjectPooler::SharedInstance)
-    if (SceneObject* fx = pool->GetPooledObject("fx")) {
-      if (point) {
-        fx->setPosition(point->position());
-        fx->setEuler(point->euler());
-      }
-      if (auto* ps = fx->getComponent<ParticleSystem>()) ps->startColor = kBurst;
-      fx->setActive(true);
-    }
-  object().setActive(false);
-}
+void zombie02Move::DestroySelf() { zombie::destroySelf(object(), "jombie002ani002", point); }
 
 void zombie02Move::AllStop() {
   if (auto* a = object().getComponent<Animator>()) a->setEnabled(false);
