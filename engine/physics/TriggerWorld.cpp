@@ -18,7 +18,6 @@
 #include "engine/physics/Collider.h"
 
 namespace fl {
-
 namespace {
 
 // Ancestors deeper than this are not cached; such colliders recompute their
@@ -33,21 +32,36 @@ struct Link {
   Mat3 linear;  // rotation * scale, so a link that only moved skips the trig
 };
 
+// What the pair walk reads of a collider every step, kept small so that
+// walking a thousand pairs stays in cache.
 struct Record {
   Collider* collider = nullptr;
   std::uint32_t serial = 0;  // 0: a free record
   std::int32_t proxy = -1;   // tree proxy; -1 while the shape is degenerate
   std::int32_t nextFree = -1;
   int layer = -1;
+  bool isBox = false;
   bool fresh = true;     // joined (or the matrix changed) since its last query
   bool moved = false;    // world shape changed this step
   bool requery = false;  // its tree box changed this step: look for new candidates
   int depth = 0;         // links cached; 0 = none yet, kCachedDepth + 1 = too deep
+  b2AABB aabb;
+};
+
+// The rest, read only when the collider moved or a pair is shape-tested.
+struct Geometry {
   std::array<Link, kCachedDepth> links;
   Affine world;
+  Mat3 linear;         // world.linear that `corners` were made with
+  bool built = false;  // `linear` and `corners` are set
+  bool solid = false;  // the shape has not collapsed
+  b2Vec2 corners[4];   // box corners (or the circle's centre) less the translation
   b2PolygonShape box;
   b2CircleShape circle;
-  b2AABB aabb;
+  const b2Shape& shape(bool isBox) const {
+    if (isBox) return box;
+    return circle;
+  }
 };
 
 // Two colliders whose tree boxes overlap. Their shapes are re-tested only
@@ -66,9 +80,55 @@ std::uint64_t pairKey(std::uint32_t s, std::uint32_t t) {
   return (std::uint64_t{s} << 32) | t;
 }
 
-bool sameAabb(const b2AABB& a, const b2AABB& b) {
-  return a.lowerBound.x == b.lowerBound.x && a.lowerBound.y == b.lowerBound.y &&
-         a.upperBound.x == b.upperBound.x && a.upperBound.y == b.upperBound.y;
+// Box2D's own margin (0.1 units plus four frames of motion) suits bodies that
+// mostly rest; our colliders travel a tenth of a unit or more every frame, so
+// they would leave their tree box every few steps, and each re-insertion costs
+// a tree query. A wider box keeps a few more candidate pairs instead, which
+// the tight-box check in overlap() rejects cheaply; these two balance each
+// other on the engine-frame benchmark.
+constexpr float kMargin = 0.25f;
+// Frames of motion the tree box reaches ahead, along the last displacement.
+constexpr float kLookAhead = 8.0f;
+// Reach ahead beyond this is taken for a jump (a wrap, a spawn), which says
+// nothing about where the collider goes next.
+constexpr float kJumpLimit = 2 * kMargin * kLookAhead;
+// A tree box wider than this beyond the tight one (a shrunk or stopped
+// collider) is refitted.
+constexpr float kLooseLimit = 2 * (kMargin + kJumpLimit);
+
+b2AABB fatten(const b2AABB& tight, b2Vec2 displacement) {
+  b2AABB fat = tight;
+  const b2Vec2 m{kMargin, kMargin};
+  fat.lowerBound -= m;
+  fat.upperBound += m;
+  const b2Vec2 d = kLookAhead * displacement;
+  if (std::fabs(d.x) < kJumpLimit) {
+    if (d.x < 0)
+      fat.lowerBound.x += d.x;
+    else
+      fat.upperBound.x += d.x;
+  }
+  if (std::fabs(d.y) < kJumpLimit) {
+    if (d.y < 0)
+      fat.lowerBound.y += d.y;
+    else
+      fat.upperBound.y += d.y;
+  }
+  return fat;
+}
+
+bool tooLoose(const b2AABB& held, const b2AABB& tight) {
+  return tight.lowerBound.x - held.lowerBound.x > kLooseLimit ||
+         tight.lowerBound.y - held.lowerBound.y > kLooseLimit ||
+         held.upperBound.x - tight.upperBound.x > kLooseLimit ||
+         held.upperBound.y - tight.upperBound.y > kLooseLimit;
+}
+
+bool sameLinear(const Mat3& a, const Mat3& b) {
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j)
+      if (a.m[i][j] != b.m[i][j]) return false;
+  return true;
 }
 
 bool sameAffine(const Affine& a, const Affine& b) {
@@ -91,7 +151,10 @@ float cross(b2Vec2 a, b2Vec2 b) {
 struct TriggerWorld::Impl {
   explicit Impl(Engine& e) : engine(e) {
     records.reserve(512);
+    geometry.reserve(512);
     pairs.reserve(1024);
+    merged.reserve(1024);
+    found.reserve(256);
     fresh.reserve(128);
   }
 
@@ -99,20 +162,25 @@ struct TriggerWorld::Impl {
   LayerMatrix matrix;
   b2DynamicTree tree;
   std::vector<Record> records;
+  std::vector<Geometry> geometry;  // one per record
   std::int32_t firstFree = -1;
   std::uint32_t nextSerial = 1;
   std::size_t live = 0;
   std::size_t touchingPairs = 0;
   bool stepping = false;
 
-  std::vector<Pair> pairs;  // candidates, sorted by key
-  std::vector<Pair> fresh;  // began this step, in delivery order
+  std::vector<Pair> pairs;   // candidates, sorted by key
+  std::vector<Pair> merged;  // the next step's `pairs`, swapped in
+  std::vector<Pair> found;   // what this step's tree queries saw
+  std::vector<Pair> fresh;   // began this step, in delivery order
 
   bool alive(std::int32_t r, std::uint32_t serial) const {
     return records[static_cast<std::size_t>(r)].serial == serial;
   }
   Record& rec(std::int32_t r) { return records[static_cast<std::size_t>(r)]; }
   const Record& rec(std::int32_t r) const { return records[static_cast<std::size_t>(r)]; }
+  Geometry& geo(std::int32_t r) { return geometry[static_cast<std::size_t>(r)]; }
+  const Geometry& geo(std::int32_t r) const { return geometry[static_cast<std::size_t>(r)]; }
 
   const Pair* find(std::uint64_t key, std::size_t count) const {
     const auto end = pairs.begin() + static_cast<std::ptrdiff_t>(count);
@@ -133,12 +201,12 @@ struct TriggerWorld::Impl {
   // --- world shapes -------------------------------------------------------
 
   /// Brings the record's world transform up to date; true when it changed.
-  bool refreshTransform(Record& r) {
+  bool refreshTransform(Record& r, Geometry& g) {
     const SceneObject* o = &r.collider->object();
     bool changed = false;
     int d = 0;
     for (; o && d < kCachedDepth; o = o->parent(), ++d) {
-      Link& l = r.links[static_cast<std::size_t>(d)];
+      Link& l = g.links[static_cast<std::size_t>(d)];
       const Vec3 e = o->localEuler(), s = o->localScale(), p = o->localPosition();
       if (d >= r.depth || !(l.id == o->id())) {
         l = {o->id(), p, e, s, linearOf(e, s)};
@@ -159,111 +227,160 @@ struct TriggerWorld::Impl {
     if (o) {
       // Deeper than the cache: fall back to the object's own computation.
       const Affine w = r.collider->object().localToWorld();
-      changed = r.depth != kCachedDepth + 1 || !sameAffine(w, r.world);
+      changed = r.depth != kCachedDepth + 1 || !sameAffine(w, g.world);
       r.depth = kCachedDepth + 1;
-      r.world = w;
+      g.world = w;
       return changed;
     }
     if (d != r.depth) changed = true;
     r.depth = d;
     if (!changed) return false;
-    const Link& root = r.links[static_cast<std::size_t>(d - 1)];
+    const Link& root = g.links[static_cast<std::size_t>(d - 1)];
     Affine w{root.linear, root.position};
     for (int i = d - 2; i >= 0; --i) {
-      const Link& l = r.links[static_cast<std::size_t>(i)];
+      const Link& l = g.links[static_cast<std::size_t>(i)];
       w = w * Affine{l.linear, l.position};
     }
-    r.world = w;
+    g.world = w;
     return true;
   }
 
   /// Rebuilds the world shape from the cached transform; false when the shape
   /// has collapsed (zero size or scale) and cannot touch anything.
-  bool buildShape(Record& r) {
-    const Collider& c = *r.collider;
-    const Vec3 centre = c.offset_;
-    if (c.shape() == Collider::Shape::Box) {
-      const Vec2 half = static_cast<const BoxCollider&>(c).size() * 0.5f;
-      const Vec3 corners[4] = {centre + Vec3{-half.x, -half.y, 0},
-                               centre + Vec3{half.x, -half.y, 0}, centre + Vec3{half.x, half.y, 0},
-                               centre + Vec3{-half.x, half.y, 0}};
-      b2Vec2 pts[4];
+  bool buildShape(Record& r, Geometry& g, bool resized) {
+    // Colliders mostly just travel: while the linear part (rotation, scale,
+    // size, offset) stays, the shape relative to the origin is kept and only
+    // the translation is added again, which gives the very same floats as
+    // transforming every point afresh.
+    if (resized || !g.built || !sameLinear(g.linear, g.world.linear)) sizeShape(r, g);
+    if (!g.solid) return false;
+    const b2Vec2 t{g.world.translation.x, g.world.translation.y};
+    if (r.isBox) {
+      b2Vec2 lo = g.corners[0] + t, hi = lo;
+      b2Vec2 centroid = b2Vec2_zero;
       for (int i = 0; i < 4; ++i) {
-        const Vec3 w = r.world.apply(corners[i]);
-        pts[i].Set(w.x, w.y);
+        const b2Vec2 v = g.corners[i] + t;
+        g.box.m_vertices[i] = v;
+        centroid += v;
+        lo = b2Min(lo, v);
+        hi = b2Max(hi, v);
       }
-      // b2PolygonShape::Set turns a hull it cannot build into a 1x1 box, so a
-      // collapsed box (or one seen edge-on through a tilt) is caught first.
-      const b2Vec2 e1 = pts[1] - pts[0], e2 = pts[3] - pts[0];
-      const float l1 = e1.Length(), l2 = e2.Length();
-      if (!(l1 >= b2_linearSlop && l2 >= b2_linearSlop)) return false;
-      if (!(std::fabs(cross(e1, e2)) >= 1e-3f * l1 * l2)) return false;
-      r.box.Set(pts, 4);
-      // No skin: triggers overlap exactly where the shapes do.
-      r.box.m_radius = 0.0f;
-      r.box.ComputeAABB(&r.aabb, b2Transform{b2Vec2_zero, b2Rot{0}}, 0);
+      g.box.m_centroid = 0.25f * centroid;
+      r.aabb.lowerBound = lo;
+      r.aabb.upperBound = hi;
       return true;
     }
-    const float radius = static_cast<const CircleCollider&>(c).radius();
-    const Mat3& m = r.world.linear;
-    const float sx = std::hypot(m.m[0][0], m.m[1][0]);
-    const float sy = std::hypot(m.m[0][1], m.m[1][1]);
-    const float worldRadius = radius * std::max(sx, sy);
-    if (!(worldRadius > 0)) return false;
-    const Vec3 w = r.world.apply(centre);
-    r.circle.m_p.Set(w.x, w.y);
-    r.circle.m_radius = worldRadius;
-    r.circle.ComputeAABB(&r.aabb, b2Transform{b2Vec2_zero, b2Rot{0}}, 0);
+    const b2Vec2 p = g.corners[0] + t;
+    const b2Vec2 extent{g.circle.m_radius, g.circle.m_radius};
+    g.circle.m_p = p;
+    r.aabb.lowerBound = p - extent;
+    r.aabb.upperBound = p + extent;
     return true;
   }
 
-  const b2Shape& shapeOf(const Record& r) const {
-    if (r.collider->shape() == Collider::Shape::Box) return r.box;
-    return r.circle;
+  /// Recomputes the origin-relative shape from the world transform's linear
+  /// part: box corners in winding order with their normals, or the circle's
+  /// centre and radius. Leaves `solid` false when the shape has collapsed.
+  void sizeShape(Record& r, Geometry& g) {
+    const Collider& c = *r.collider;
+    const Mat3& m = g.world.linear;
+    g.linear = m;
+    g.built = true;
+    g.solid = false;
+    const Vec3 centre = c.offset_;
+    auto place = [&m](Vec3 p) {
+      const Vec3 w = m * p;
+      return b2Vec2{w.x, w.y};
+    };
+    if (r.isBox) {
+      const Vec2 half = static_cast<const BoxCollider&>(c).size() * 0.5f;
+      const b2Vec2 pts[4] = {
+          place(centre + Vec3{-half.x, -half.y, 0}), place(centre + Vec3{half.x, -half.y, 0}),
+          place(centre + Vec3{half.x, half.y, 0}), place(centre + Vec3{-half.x, half.y, 0})};
+      // A box collapsed to a line or a point (zero size or scale, or seen
+      // edge-on through a tilt) cannot touch anything.
+      const b2Vec2 e1 = pts[1] - pts[0], e2 = pts[3] - pts[0];
+      const float l1 = e1.Length(), l2 = e2.Length();
+      if (!(l1 >= b2_linearSlop && l2 >= b2_linearSlop)) return;
+      const float area = cross(e1, e2);
+      if (!(std::fabs(area) >= 1e-3f * l1 * l2)) return;
+      // The four corners of an affine image of a rectangle are already its
+      // convex hull, so the polygon is filled in directly rather than through
+      // b2PolygonShape::Set()'s hull search; mirroring only reverses the
+      // winding.
+      const bool ccw = area > 0;
+      for (int i = 0; i < 4; ++i) g.corners[i] = pts[ccw ? i : 3 - i];
+      for (int i = 0; i < 4; ++i) {
+        b2Vec2 n = b2Cross(g.corners[(i + 1) % 4] - g.corners[i], 1.0f);
+        n.Normalize();
+        g.box.m_normals[i] = n;
+      }
+      g.box.m_count = 4;
+      // No skin: triggers overlap exactly where the shapes do.
+      g.box.m_radius = 0.0f;
+      g.solid = true;
+      return;
+    }
+    const float radius = static_cast<const CircleCollider&>(c).radius();
+    const float sx = std::hypot(m.m[0][0], m.m[1][0]);
+    const float sy = std::hypot(m.m[0][1], m.m[1][1]);
+    const float worldRadius = radius * std::max(sx, sy);
+    if (!(worldRadius > 0)) return;
+    g.corners[0] = place(centre);
+    g.circle.m_radius = worldRadius;
+    g.solid = true;
   }
 
-  bool overlap(const Record& x, const Record& y) const {
+  bool overlap(std::int32_t a, std::int32_t b) const {
+    const Record& x = rec(a);
+    const Record& y = rec(b);
     if (x.proxy < 0 || y.proxy < 0) return false;
     if (!b2TestOverlap(x.aabb, y.aabb)) return false;
     static const b2Transform identity{b2Vec2_zero, b2Rot{0}};
-    return b2TestOverlap(&shapeOf(x), 0, &shapeOf(y), 0, identity, identity);
+    return b2TestOverlap(&geo(a).shape(x.isBox), 0, &geo(b).shape(y.isBox), 0, identity, identity);
   }
 
   /// Updates the record's shape and tree proxy: sets `moved` when the shape
   /// changed and `requery` when its tree box did.
   void refresh(std::int32_t index) {
     Record& r = rec(index);
-    const bool transformChanged = refreshTransform(r);
+    Geometry& g = geo(index);
+    const bool transformChanged = refreshTransform(r, g);
     r.moved = r.fresh || transformChanged || r.collider->dirty_;
     r.requery = r.fresh;
     if (!r.moved) return;
+    const bool resized = r.collider->dirty_;
     r.collider->dirty_ = false;
     const b2AABB before = r.aabb;
-    if (!buildShape(r)) {
+    if (!buildShape(r, g, resized)) {
       if (r.proxy >= 0) tree.DestroyProxy(r.proxy);
       r.proxy = -1;
       r.requery = true;  // its pairs go
       return;
     }
     if (r.proxy < 0) {
-      r.proxy =
-          tree.CreateProxy(r.aabb, reinterpret_cast<void*>(static_cast<std::intptr_t>(index)));
+      r.proxy = tree.CreateProxy(fatten(r.aabb, b2Vec2_zero),
+                                 reinterpret_cast<void*>(static_cast<std::intptr_t>(index)));
       r.requery = true;
-    } else if (!sameAabb(before, r.aabb)) {
-      // The tree widens the box along the motion, so steady movement leaves
-      // it rarely.
-      const b2Vec2 displacement = r.aabb.GetCenter() - before.GetCenter();
-      if (tree.MoveProxy(r.proxy, r.aabb, displacement)) r.requery = true;
+      return;
     }
+    // Most steps the tight box is still inside the tree box and the tree is
+    // left alone; MoveProxy reinserts (and asks for a re-query) only when it
+    // left, or when the tree box has grown far too loose to be useful.
+    const b2AABB& held = tree.GetFatAABB(r.proxy);
+    if (held.Contains(r.aabb) && !tooLoose(held, r.aabb)) return;
+    const b2AABB loose = fatten(r.aabb, r.aabb.GetCenter() - before.GetCenter());
+    if (tree.MoveProxy(r.proxy, loose, b2Vec2_zero)) r.requery = true;
   }
 
   // --- the step -------------------------------------------------------------
 
-  // Tree query for one record whose tree box changed: adds the new candidates.
+  // Tree query for one record whose tree box changed: collects every
+  // candidate it sees, known or not; the merge in findContacts() sorts that
+  // out in one pass instead of a search per hit.
   struct Query {
     Impl* world;
     std::int32_t self;
-    std::size_t known;  // pairs[0, known) are sorted and searchable
     bool QueryCallback(std::int32_t proxy) {
       const auto other = static_cast<std::int32_t>(
           reinterpret_cast<std::intptr_t>(world->tree.GetUserData(proxy)));
@@ -275,11 +392,10 @@ struct TriggerWorld::Impl {
       if (them.requery && other < self) return true;
       if (!world->matrix.interacts(me.layer, them.layer)) return true;
       const std::uint64_t key = pairKey(me.serial, them.serial);
-      if (world->find(key, known)) return true;
       if (me.serial < them.serial)
-        world->pairs.push_back({key, self, other});
+        world->found.push_back({key, self, other});
       else
-        world->pairs.push_back({key, other, self});
+        world->found.push_back({key, other, self});
       return true;
     }
   };
@@ -293,22 +409,31 @@ struct TriggerWorld::Impl {
     const auto n = static_cast<std::int32_t>(records.size());
     for (std::int32_t i = 0; i < n; ++i)
       if (rec(i).serial != 0) refresh(i);
-
-    const std::size_t known = pairs.size();
+    found.clear();
     for (std::int32_t i = 0; i < n; ++i) {
       const Record& r = rec(i);
       if (r.serial == 0 || !r.requery || r.proxy < 0) continue;
-      Query q{this, i, known};
+      Query q{this, i};
       tree.Query(&q, tree.GetFatAABB(r.proxy));
     }
-    if (pairs.size() != known) std::sort(pairs.begin(), pairs.end());
+    // A query reports each proxy once and mutual finds are skipped above, so
+    // keys in `found` are unique; only their order is missing.
+    std::sort(found.begin(), found.end());
 
-    // Walk the candidates in key order, so what began is already in delivery
-    // order; drop those whose tree boxes came apart.
+    // Merge the known candidates with the found ones in key order, so what
+    // began comes out already in delivery order; drop pairs whose tree boxes
+    // came apart.
     fresh.clear();
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < pairs.size(); ++i) {
-      Pair p = pairs[i];
+    merged.clear();
+    std::size_t i = 0, j = 0;
+    while (i < pairs.size() || j < found.size()) {
+      Pair p;
+      if (j == found.size() || (i < pairs.size() && pairs[i].key <= found[j].key)) {
+        if (j < found.size() && pairs[i].key == found[j].key) ++j;
+        p = pairs[i++];
+      } else {
+        p = found[j++];
+      }
       const Record& a = rec(p.a);
       const Record& b = rec(p.b);
       if ((a.requery || b.requery) && !treeBoxesOverlap(a, b)) {
@@ -316,7 +441,7 @@ struct TriggerWorld::Impl {
         continue;
       }
       if (a.moved || b.moved || !p.tested) {
-        const bool now = overlap(a, b);
+        const bool now = overlap(p.a, p.b);
         p.tested = true;
         if (now && !p.touching) {
           ++touchingPairs;
@@ -326,12 +451,12 @@ struct TriggerWorld::Impl {
         }
         p.touching = now;
       }
-      pairs[kept++] = p;
+      merged.push_back(p);
     }
-    pairs.resize(kept);
+    pairs.swap(merged);
 
-    for (std::int32_t i = 0; i < n; ++i) {
-      Record& r = rec(i);
+    for (std::int32_t k = 0; k < n; ++k) {
+      Record& r = rec(k);
       r.fresh = r.moved = r.requery = false;
     }
   }
@@ -390,6 +515,7 @@ void TriggerWorld::add(Collider& c) {
   } else {
     index = static_cast<std::int32_t>(w.records.size());
     w.records.emplace_back();
+    w.geometry.emplace_back();
   }
   Record& r = w.rec(index);
   r.collider = &c;
@@ -397,6 +523,8 @@ void TriggerWorld::add(Collider& c) {
   r.proxy = -1;
   r.nextFree = -1;
   r.layer = w.matrix.index(c.layer());
+  r.isBox = c.shape() == Collider::Shape::Box;
+  w.geo(index).built = false;
   r.fresh = true;
   r.moved = false;
   r.depth = 0;
