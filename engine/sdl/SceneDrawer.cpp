@@ -41,8 +41,12 @@ SDL_Surface* makeDot(int size) {
 
 }  // namespace
 
-SceneDrawer::SceneDrawer(SDL_Renderer* renderer, std::string artDir, std::string fontFile)
-    : renderer_(renderer), art_(renderer, std::move(artDir)), text_(renderer, std::move(fontFile)) {
+SceneDrawer::SceneDrawer(SDL_Renderer* renderer, std::string artDir, std::string fontFile,
+                         SDL_Surface* target)
+    : renderer_(renderer),
+      target_(target),
+      art_(renderer, std::move(artDir), target != nullptr),
+      text_(renderer, std::move(fontFile), target != nullptr) {
   if (SDL_Surface* dot = makeDot(64)) {
     art_.put(kDot, dot);
     SDL_FreeSurface(dot);
@@ -50,7 +54,13 @@ SceneDrawer::SceneDrawer(SDL_Renderer* renderer, std::string artDir, std::string
 }
 
 void SceneDrawer::draw(Engine& e) {
-  SDL_GetRendererOutputSize(renderer_, &width_, &height_);
+  if (target_) {
+    soft_.emplace(target_);
+    width_ = target_->w;
+    height_ = target_->h;
+  } else {
+    SDL_GetRendererOutputSize(renderer_, &width_, &height_);
+  }
   const Camera* cam = Camera::main(e);
   if (cam) {
     view_ = cam->view(width_, height_);
@@ -106,9 +116,13 @@ void SceneDrawer::draw(Engine& e) {
 void SceneDrawer::drawBackground(const Camera* cam) {
   const Color clear = cam ? cam->clearColor : Camera{}.clearColor;
   const SDL_Color c = toSdl(clear);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
-  SDL_RenderClear(renderer_);
+  if (soft_) {
+    soft_->clear(c.r, c.g, c.b);
+  } else {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
+    SDL_RenderClear(renderer_);
+  }
   if (!cam || cam->background.empty()) return;
   const Vec2 doc = art_.size(cam->background.name);
   if (doc.x <= 0) return;
@@ -119,8 +133,10 @@ void SceneDrawer::drawBackground(const Camera* cam) {
   if (!tex) return;
   // The tile is opaque: copying without blending is several times faster in
   // the software renderer, and the background covers the whole screen.
-  SDL_SetTextureBlendMode(tex->texture, SDL_BLENDMODE_NONE);
-  SDL_SetTextureColorMod(tex->texture, 255, 255, 255);
+  if (!soft_) {
+    SDL_SetTextureBlendMode(tex->texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(tex->texture, 255, 255, 255);
+  }
   const Vec2 lo = view_.worldMin(), size = view_.worldSize();
   const int i0 = int(std::floor(lo.x / tile.x)), i1 = int(std::floor((lo.x + size.x) / tile.x));
   const int j0 = int(std::floor(lo.y / tile.y)), j1 = int(std::floor((lo.y + size.y) / tile.y));
@@ -133,9 +149,15 @@ void SceneDrawer::drawBackground(const Camera* cam) {
       const SDL_Rect dst{int(std::lround(a.x)), int(std::lround(a.y)),
                          int(std::lround(b.x)) - int(std::lround(a.x)),
                          int(std::lround(b.y)) - int(std::lround(a.y))};
-      SDL_RenderCopy(renderer_, tex->texture, nullptr, &dst);
+      if (!soft_) {
+        SDL_RenderCopy(renderer_, tex->texture, nullptr, &dst);
+      } else if (tex->raster.opaque) {
+        soft_->copyOpaque(tex->raster, dst.x, dst.y, dst.w, dst.h);
+      } else {  // art with holes still has to blend over the clear colour
+        soft_->draw(tex->raster, RasterPlacement::rect(dst.x, dst.y, dst.w, dst.h, tex->raster));
+      }
     }
-  SDL_SetTextureBlendMode(tex->texture, SDL_BLENDMODE_BLEND);
+  if (!soft_) SDL_SetTextureBlendMode(tex->texture, SDL_BLENDMODE_BLEND);
 }
 
 void SceneDrawer::drawSprite(const SpriteRenderer& r) {
@@ -167,22 +189,32 @@ void SceneDrawer::drawSprite(const SpriteRenderer& r) {
     const bool mirrored = (l[0][0] < 0) != r.flipX;
     const SvgArt::Texture* tex = art_.get(r.sprite.name, std::fabs(px[1].x - px[0].x), mirrored);
     if (!tex) return;
-    SDL_SetTextureColorMod(tex->texture, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(tex->texture, c.a);
     const float x0 = std::min(px[0].x, px[1].x);
     SDL_FRect dst{x0, px[0].y, std::fabs(px[1].x - px[0].x), px[2].y - px[0].y};
     // A raster made for this size is copied onto whole pixels, unscaled.
     if (tex->width == int(std::lround(dst.w)) && std::fabs(dst.h - tex->height) < 1.5f)
       dst = {std::round(dst.x), std::round(dst.y), float(tex->width), float(tex->height)};
-    SDL_RenderCopyF(renderer_, tex->texture, nullptr, &dst);
+    copy(*tex, dst, c);
     return;
   }
   const SvgArt::Texture* tex = art_.get(r.sprite.name, std::max(w, h * doc.x / doc.y));
   if (!tex) return;
-  // Rotated, mirrored or flipped: two textured triangles carry the exact
-  // transform, which a rotate-and-flip copy can't do for a 3D rotation.
   const float u0 = r.flipX ? 1.0f : 0.0f, u1 = 1 - u0;
   const float v0 = r.flipY ? 1.0f : 0.0f, v1 = 1 - v0;
+  if (soft_) {
+    // The corners give the map from texture space: corner 0 is (u0, v0),
+    // corner 1 is (u1, v0), corner 3 is (u0, v1), each u and v being 0 or 1.
+    const Raster& ras = tex->raster;
+    const Vec2 alongU = (px[1] - px[0]) * (1 / (u1 - u0));
+    const Vec2 alongV = (px[3] - px[0]) * (1 / (v1 - v0));
+    const Vec2 origin = px[0] - alongU * u0 - alongV * v0;
+    soft_->draw(ras,
+                {origin, alongU * (1.0f / float(ras.width)), alongV * (1.0f / float(ras.height))},
+                {c.r, c.g, c.b, c.a});
+    return;
+  }
+  // Rotated, mirrored or flipped: two textured triangles carry the exact
+  // transform, which a rotate-and-flip copy can't do for a 3D rotation.
   const SDL_FPoint uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
   vertices_.clear();
   indices_.clear();
@@ -205,6 +237,11 @@ void SceneDrawer::drawParticles(const ParticleSystem& ps) {
     const float h = ps.sizeOf(p) * view_.pixelsPerUnit * 0.5f;
     if (h <= 0.1f || c.x + h < 0 || c.y + h < 0 || c.x - h > width_ || c.y - h > height_) continue;
     const SDL_Color col = toSdl(p.color, ps.alphaOf(p) / std::max(p.color.a, 1e-6f));
+    if (soft_) {
+      soft_->draw(tex->raster, RasterPlacement::rect(c.x - h, c.y - h, 2 * h, 2 * h, tex->raster),
+                  {col.r, col.g, col.b, col.a});
+      continue;
+    }
     const int base = int(vertices_.size());
     vertices_.push_back({{c.x - h, c.y - h}, col, {0, 0}});
     vertices_.push_back({{c.x + h, c.y - h}, col, {1, 0}});
@@ -283,11 +320,8 @@ void SceneDrawer::drawUi(Engine& e, const SceneObject& o, const UiRect& parentRe
       }
       const SvgArt::Texture* tex = art_.get(img->sprite.name, dw * sx);
       if (!tex) continue;
-      const SDL_Color col = toSdl(img->color);
-      SDL_SetTextureColorMod(tex->texture, col.r, col.g, col.b);
-      SDL_SetTextureAlphaMod(tex->texture, col.a);
       const SDL_FRect dst = toScreen(x0 + (w - dw) * 0.5f, y0 + (h - dh) * 0.5f, dw, dh);
-      SDL_RenderCopyF(renderer_, tex->texture, nullptr, &dst);
+      copy(*tex, dst, toSdl(img->color));
     } else if (auto* t = dynamic_cast<const Text*>(c.get())) {
       const TextCache::Texture* tex = text_.get(*t, o.id(), scale);
       if (!tex) continue;
@@ -296,8 +330,14 @@ void SceneDrawer::drawUi(Engine& e, const SceneObject& o, const UiRect& parentRe
       if (t->align() == TextAlign::Right) x = x0 + w - tex->width;
       const SDL_FRect dst =
           toScreen(x, y0 + (h - tex->height) * 0.5f, float(tex->width), float(tex->height));
+      const Uint8 alpha = toSdl(t->color()).a;
+      if (soft_) {
+        soft_->draw(tex->raster, RasterPlacement::rect(dst.x, dst.y, dst.w, dst.h, tex->raster),
+                    {255, 255, 255, alpha});
+        continue;
+      }
       SDL_SetTextureColorMod(tex->texture, 255, 255, 255);
-      SDL_SetTextureAlphaMod(tex->texture, toSdl(t->color()).a);
+      SDL_SetTextureAlphaMod(tex->texture, alpha);
       SDL_RenderCopyF(renderer_, tex->texture, nullptr, &dst);
     }
   }
@@ -305,8 +345,31 @@ void SceneDrawer::drawUi(Engine& e, const SceneObject& o, const UiRect& parentRe
     if (const SceneObject* ch = o.child(i)) drawUi(e, *ch, r, false);
 }
 
+void SceneDrawer::copy(const SvgArt::Texture& tex, const SDL_FRect& dst, SDL_Color c) {
+  if (soft_) {
+    soft_->draw(tex.raster, RasterPlacement::rect(dst.x, dst.y, dst.w, dst.h, tex.raster),
+                {c.r, c.g, c.b, c.a});
+    return;
+  }
+  SDL_SetTextureColorMod(tex.texture, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(tex.texture, c.a);
+  SDL_RenderCopyF(renderer_, tex.texture, nullptr, &dst);
+}
+
 void SceneDrawer::flushGeometry(SDL_Texture* texture) {
   if (indices_.empty()) return;
+  if (soft_) {  // only untextured geometry (trails) comes here on the CPU path
+    for (std::size_t i = 0; i + 2 < indices_.size(); i += 3) {
+      const SDL_Vertex& a = vertices_[indices_[i]];
+      const SDL_Vertex& b = vertices_[indices_[i + 1]];
+      const SDL_Vertex& c = vertices_[indices_[i + 2]];
+      const Vec2 p[3] = {
+          {a.position.x, a.position.y}, {b.position.x, b.position.y}, {c.position.x, c.position.y}};
+      const SDL_Color col[3] = {a.color, b.color, c.color};
+      soft_->fillTriangle(p, col);
+    }
+    return;
+  }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   if (texture) {
     SDL_SetTextureColorMod(texture, 255, 255, 255);

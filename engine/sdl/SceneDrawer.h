@@ -2,13 +2,17 @@
 // Draws one frame of an engine onto an SDL renderer, in this order: the
 // camera's clear colour and tiled background, world sprites by (sorting
 // layer, order, creation), particle effects, trails, then the UI canvas in
-// hierarchy order. The same code draws the window and headless screenshots.
+// hierarchy order. The same code draws the window and headless screenshots:
+// through the SDL renderer, or, given the software renderer's surface, with
+// our own CPU blitter straight into it (several times faster than SDL's).
 #include <SDL.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/render/Camera.h"
+#include "engine/sdl/SoftRaster.h"
 #include "engine/sdl/SvgArt.h"
 #include "engine/sdl/TextCache.h"
 #include "engine/ui/UiSystem.h"
@@ -23,8 +27,11 @@ class TrailRenderer;
 
 class SceneDrawer {
  public:
-  /// `artDir` is content/art/; `fontFile` the label font.
-  SceneDrawer(SDL_Renderer* renderer, std::string artDir, std::string fontFile);
+  /// `artDir` is content/art/; `fontFile` the label font. With a `target`
+  /// (an ARGB8888 surface, normally the one `renderer` draws on) frames are
+  /// drawn into it on the CPU and `renderer` is left unused.
+  SceneDrawer(SDL_Renderer* renderer, std::string artDir, std::string fontFile,
+              SDL_Surface* target = nullptr);
 
   /// False when the font couldn't be opened (error() says why).
   bool ok() const { return text_.ok(); }
@@ -44,8 +51,12 @@ class SceneDrawer {
   void drawTrail(const TrailRenderer& t, double now);
   void drawUi(Engine& e, const SceneObject& o, const UiRect& parentRect, bool isCanvas);
   void flushGeometry(SDL_Texture* texture);
+  // Draws the texture's raster (CPU) or texture (renderer) onto a rectangle.
+  void copy(const SvgArt::Texture& tex, const SDL_FRect& dst, SDL_Color c);
 
   SDL_Renderer* renderer_;
+  SDL_Surface* target_;
+  std::optional<SoftTarget> soft_;
   SvgArt art_;
   TextCache text_;
   CameraView view_;

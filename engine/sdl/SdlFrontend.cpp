@@ -58,8 +58,10 @@ class SdlFrontend final : public Frontend {
       error = std::string("SDL: ") + SDL_GetError();
       return false;
     }
-    drawer_ =
-        std::make_unique<SceneDrawer>(renderer_, artDirOf(engine, config), FROSTLINE_FONT_FILE);
+    // Off-screen frames are drawn by our own blitter straight into the
+    // surface; the renderer stays for reading it back.
+    drawer_ = std::make_unique<SceneDrawer>(renderer_, artDirOf(engine, config),
+                                            FROSTLINE_FONT_FILE, offscreen_ ? surface_ : nullptr);
     if (!drawer_->ok()) {
       error = drawer_->error();
       return false;

@@ -114,10 +114,24 @@ bool checkArt(const std::string& artDir, const std::vector<std::string>& names,
   return true;
 }
 
-SvgArt::SvgArt(SDL_Renderer* renderer, std::string artDir)
-    : renderer_(renderer), dir_(std::move(artDir)) {
+SvgArt::SvgArt(SDL_Renderer* renderer, std::string artDir, bool cpuRasters)
+    : renderer_(renderer), dir_(std::move(artDir)), cpu_(cpuRasters) {
   SDL_RendererInfo info;
-  exactSizes_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+  exactSizes_ =
+      cpu_ || (SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE));
+}
+
+SvgArt::Texture SvgArt::make(SDL_Surface* s) const {
+  Texture t;
+  t.width = s->w;
+  t.height = s->h;
+  if (cpu_) {
+    t.raster = Raster::fromSurface(s);
+  } else {
+    t.texture = SDL_CreateTextureFromSurface(renderer_, s);
+    if (t.texture) SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+  }
+  return t;
 }
 
 SvgArt::~SvgArt() {
@@ -164,10 +178,9 @@ const SvgArt::Texture* SvgArt::get(const std::string& name, float pixelWidth, bo
     return nullptr;
   }
   if (mirrored) mirror(s);
-  Texture t{SDL_CreateTextureFromSurface(renderer_, s), s->w, s->h};
+  Texture t = make(s);
   SDL_FreeSurface(s);
-  if (!t.texture) return nullptr;
-  SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+  if (!t.texture && t.raster.empty()) return nullptr;
   if (exactSizes_ && w != bucketFor(pixelWidth)) ++e.exactCount;
   return &(e.buckets[key(w, mirrored)] = t);
 }
@@ -179,9 +192,7 @@ void SvgArt::put(const std::string& name, SDL_Surface* surface) {
   e.text.clear();
   e.broken = false;
   e.size = {float(surface->w), float(surface->h)};
-  Texture t{SDL_CreateTextureFromSurface(renderer_, surface), surface->w, surface->h};
-  SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
-  e.buckets[key(0, false)] = t;
+  e.buckets[key(0, false)] = make(surface);
 }
 
 }  // namespace fl

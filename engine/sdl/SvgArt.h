@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/sdl/SoftRaster.h"
 
 namespace fl {
 
@@ -24,12 +25,16 @@ bool checkArt(const std::string& artDir, const std::vector<std::string>& names, 
 
 class SvgArt {
  public:
+  /// A GPU texture, or (for CPU drawing) a premultiplied raster; never both.
   struct Texture {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;
+    Raster raster;
   };
 
-  SvgArt(SDL_Renderer* renderer, std::string artDir);
+  /// `cpuRasters`: keep rasters for SoftTarget instead of renderer textures
+  /// (and size them exactly, as the software renderer's copies want).
+  SvgArt(SDL_Renderer* renderer, std::string artDir, bool cpuRasters = false);
   ~SvgArt();
   SvgArt(const SvgArt&) = delete;
   SvgArt& operator=(const SvgArt&) = delete;
@@ -55,11 +60,13 @@ class SvgArt {
     std::map<int, Texture> buckets;  // by key(width, mirrored)
   };
   Entry& entry(const std::string& name);
+  Texture make(SDL_Surface* s) const;
   static int key(int width, bool mirrored) { return mirrored ? -width - 1 : width; }
 
   SDL_Renderer* renderer_;
   std::string dir_;
   bool exactSizes_ = false;
+  bool cpu_ = false;
   std::map<std::string, Entry, std::less<>> entries_;
 };
 

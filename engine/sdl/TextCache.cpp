@@ -13,8 +13,8 @@ SDL_Color toSdl(Color c) {
 }
 }  // namespace
 
-TextCache::TextCache(SDL_Renderer* renderer, std::string fontFile)
-    : renderer_(renderer), fontFile_(std::move(fontFile)) {
+TextCache::TextCache(SDL_Renderer* renderer, std::string fontFile, bool cpuRasters)
+    : renderer_(renderer), fontFile_(std::move(fontFile)), cpu_(cpuRasters) {
   if (!TTF_WasInit() && TTF_Init() != 0) {
     error_ = std::string("SDL_ttf: ") + TTF_GetError();
     return;
@@ -73,7 +73,8 @@ const TextCache::Texture* TextCache::get(const Text& t, ObjectId owner, float sc
   if (t.text().empty()) return nullptr;
   Entry& e = entries_[&t];
   e.lastUsed = frame_;
-  if (e.tex.texture && e.owner == owner && e.revision == t.revision() && e.scale == scale)
+  if ((e.tex.texture || !e.tex.raster.empty()) && e.owner == owner && e.revision == t.revision() &&
+      e.scale == scale)
     return &e.tex;
   SDL_DestroyTexture(e.tex.texture);
   e.tex = {};
@@ -83,7 +84,14 @@ const TextCache::Texture* TextCache::get(const Text& t, ObjectId owner, float sc
   SDL_Surface* s = render(t, scale);
   if (!s) return nullptr;
   ++builds_;
-  e.tex = {SDL_CreateTextureFromSurface(renderer_, s), s->w, s->h};
+  e.tex.width = s->w;
+  e.tex.height = s->h;
+  if (cpu_) {
+    e.tex.raster = Raster::fromSurface(s);
+    SDL_FreeSurface(s);
+    return e.tex.raster.empty() ? nullptr : &e.tex;
+  }
+  e.tex.texture = SDL_CreateTextureFromSurface(renderer_, s);
   SDL_FreeSurface(s);
   if (!e.tex.texture) return nullptr;
   SDL_SetTextureBlendMode(e.tex.texture, SDL_BLENDMODE_BLEND);

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "engine/core/ObjectId.h"
+#include "engine/sdl/SoftRaster.h"
 
 namespace fl {
 
@@ -18,12 +19,15 @@ class Text;
 
 class TextCache {
  public:
+  /// A GPU texture, or (for CPU drawing) a premultiplied raster.
   struct Texture {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;
+    Raster raster;
   };
 
-  TextCache(SDL_Renderer* renderer, std::string fontFile);
+  /// `cpuRasters`: keep rasters for SoftTarget instead of renderer textures.
+  TextCache(SDL_Renderer* renderer, std::string fontFile, bool cpuRasters = false);
   ~TextCache();
   TextCache(const TextCache&) = delete;
   TextCache& operator=(const TextCache&) = delete;
@@ -53,6 +57,7 @@ class TextCache {
 
   SDL_Renderer* renderer_;
   std::string fontFile_;
+  bool cpu_ = false;
   bool ok_ = false;
   std::string error_;
   std::map<std::pair<int, int>, TTF_Font*> fonts_;

@@ -1,0 +1,271 @@
+#include "engine/sdl/SoftRaster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace fl {
+
+namespace {
+
+// x / 255, rounded, for x up to 255 * 255 in each 16-bit half of a word.
+inline std::uint32_t div255Pairs(std::uint32_t x) {
+  x += 0x00800080u;
+  return ((x + ((x >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
+}
+
+// Premultiplied "over". The sum can't carry between channels: a
+// premultiplied colour never exceeds its alpha, and the destination's share
+// is at most 255 - alpha.
+inline std::uint32_t over(std::uint32_t d, std::uint32_t s) {
+  const std::uint32_t ia = 255 - (s >> 24);
+  return s + div255Pairs((d & 0x00ff00ffu) * ia) +
+         (div255Pairs(((d >> 8) & 0x00ff00ffu) * ia) << 8);
+}
+
+// A tint folded into per-channel factors for premultiplied texels.
+struct TintFactors {
+  std::uint32_t a, r, g, b;  // 0..255
+  explicit TintFactors(Tint t)
+      : a(t.a),
+        r((t.r * t.a + 127) / 255),
+        g((t.g * t.a + 127) / 255),
+        b((t.b * t.a + 127) / 255) {}
+  std::uint32_t apply(std::uint32_t s) const {
+    const std::uint32_t rb = div255Pairs(((s >> 16) & 0xff) * r << 16 | (s & 0xff) * b);
+    const std::uint32_t ag = div255Pairs((s >> 24) * a << 16 | ((s >> 8) & 0xff) * g);
+    return rb | ag << 8;
+  }
+};
+
+template <bool kTinted>
+inline void blendRow(std::uint32_t* d, const std::uint32_t* s, int n, const TintFactors& t) {
+  for (int i = 0; i < n; ++i) {
+    std::uint32_t v = s[i];
+    if constexpr (kTinted) v = t.apply(v);
+    const std::uint32_t a = v >> 24;
+    if (a == 255) {
+      d[i] = v;
+    } else if (a != 0) {
+      d[i] = over(d[i], v);
+    }
+  }
+}
+
+}  // namespace
+
+Raster Raster::fromStraight(const std::uint32_t* argb, int width, int height) {
+  Raster r;
+  r.width = std::max(0, width);
+  r.height = std::max(0, height);
+  r.pixels.resize(std::size_t(r.width) * r.height);
+  r.first.assign(r.height, 0);
+  r.last.assign(r.height, 0);
+  r.opaque = true;
+  for (int y = 0; y < r.height; ++y) {
+    int lo = r.width, hi = 0;
+    for (int x = 0; x < r.width; ++x) {
+      const std::uint32_t p = argb[std::size_t(y) * r.width + x];
+      const std::uint32_t a = p >> 24;
+      if (a != 255) r.opaque = false;
+      if (a == 0) {
+        r.pixels[std::size_t(y) * r.width + x] = 0;
+        continue;
+      }
+      lo = std::min(lo, x);
+      hi = x + 1;
+      const std::uint32_t rb = div255Pairs((p & 0x00ff00ffu) * a);
+      const std::uint32_t g = div255Pairs(((p >> 8) & 0xff) * a);
+      r.pixels[std::size_t(y) * r.width + x] = a << 24 | rb | g << 8;
+    }
+    if (lo < hi) {
+      r.first[y] = std::uint16_t(lo);
+      r.last[y] = std::uint16_t(hi);
+    }
+  }
+  return r;
+}
+
+Raster Raster::fromSurface(SDL_Surface* s) {
+  if (!s) return {};
+  SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+  if (!c) return {};
+  std::vector<std::uint32_t> rows(std::size_t(c->w) * c->h);
+  SDL_LockSurface(c);
+  for (int y = 0; y < c->h; ++y)
+    std::memcpy(&rows[std::size_t(y) * c->w],
+                static_cast<const std::uint8_t*>(c->pixels) + y * c->pitch, std::size_t(c->w) * 4);
+  SDL_UnlockSurface(c);
+  Raster r = fromStraight(rows.data(), c->w, c->h);
+  SDL_FreeSurface(c);
+  return r;
+}
+
+void SoftTarget::clear(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+  const std::uint32_t v = 0xff000000u | std::uint32_t(r) << 16 | std::uint32_t(g) << 8 | b;
+  for (int y = 0; y < h_; ++y) std::fill_n(row(y), w_, v);
+}
+
+void SoftTarget::copyOpaque(const Raster& src, int x, int y, int w, int h) {
+  if (src.empty() || w <= 0 || h <= 0) return;
+  const int x0 = std::max(x, 0), x1 = std::min(x + w, w_);
+  const int y0 = std::max(y, 0), y1 = std::min(y + h, h_);
+  if (x0 >= x1 || y0 >= y1) return;
+  const bool sameSize = w == src.width && h == src.height;
+  for (int ty = y0; ty < y1; ++ty) {
+    const int sy = sameSize ? ty - y : int(std::int64_t(ty - y) * src.height / h);
+    const std::uint32_t* s = &src.pixels[std::size_t(sy) * src.width];
+    std::uint32_t* d = row(ty);
+    if (sameSize) {
+      std::memcpy(d + x0, s + (x0 - x), std::size_t(x1 - x0) * 4);
+    } else {
+      for (int tx = x0; tx < x1; ++tx) d[tx] = s[std::int64_t(tx - x) * src.width / w];
+    }
+  }
+}
+
+void SoftTarget::draw(const Raster& src, const RasterPlacement& at, Tint tint) {
+  if (src.empty() || tint.a == 0) return;
+  // One texel to one pixel, unmirrored: the origin only needs rounding onto
+  // the pixel grid, as SDL does with a float destination of the same size.
+  constexpr float kEps = 1e-4f;
+  if (std::fabs(at.du.x - 1) < kEps && std::fabs(at.dv.y - 1) < kEps && std::fabs(at.du.y) < kEps &&
+      std::fabs(at.dv.x) < kEps) {
+    drawExact(src, int(std::lround(at.origin.x)), int(std::lround(at.origin.y)), tint);
+    return;
+  }
+  drawMapped(src, at, tint);
+}
+
+void SoftTarget::drawExact(const Raster& src, int x0, int y0, Tint tint) {
+  const int sy0 = std::max(0, -y0), sy1 = std::min(src.height, h_ - y0);
+  const int clipLo = std::max(0, -x0), clipHi = std::min(src.width, w_ - x0);
+  const TintFactors t(tint);
+  const bool tinted = !tint.identity();
+  for (int sy = sy0; sy < sy1; ++sy) {
+    const int lo = std::max<int>(src.first[sy], clipLo), hi = std::min<int>(src.last[sy], clipHi);
+    if (lo >= hi) continue;
+    const std::uint32_t* s = &src.pixels[std::size_t(sy) * src.width + lo];
+    std::uint32_t* d = row(y0 + sy) + x0 + lo;
+    if (tinted) {
+      blendRow<true>(d, s, hi - lo, t);
+    } else {
+      blendRow<false>(d, s, hi - lo, t);
+    }
+  }
+}
+
+void SoftTarget::drawMapped(const Raster& src, const RasterPlacement& at, Tint tint) {
+  const Vec2 o = at.origin, du = at.du, dv = at.dv;
+  const float det = du.x * dv.y - dv.x * du.y;
+  if (std::fabs(det) < 1e-9f) return;
+  const float W = float(src.width), H = float(src.height);
+  // Screen footprint: the four corners' bounding rows.
+  const Vec2 c[4] = {o, o + du * W, o + dv * H, o + du * W + dv * H};
+  float minY = c[0].y, maxY = c[0].y;
+  for (const Vec2& p : c) {
+    minY = std::min(minY, p.y);
+    maxY = std::max(maxY, p.y);
+  }
+  const int y0 = std::max(0, int(std::floor(minY))), y1 = std::min(h_, int(std::ceil(maxY)));
+  // Texel coordinates as linear functions of the pixel: u = uC + uX x + uY y.
+  const float uX = dv.y / det, uY = -dv.x / det, vX = -du.y / det, vY = du.x / det;
+  const float uC = -(uX * o.x + uY * o.y), vC = -(vX * o.x + vY * o.y);
+  const TintFactors t(tint);
+  const bool tinted = !tint.identity();
+  const int maxU = src.width - 1, maxV = src.height - 1;
+  // Steps in 16.16 fixed point; art is at most 4096 texels across, so the
+  // coordinates (and a pixel's overshoot past an edge) fit in 32 bits.
+  const std::int32_t stepU = std::int32_t(std::lround(uX * 65536)),
+                     stepV = std::int32_t(std::lround(vX * 65536));
+  for (int y = y0; y < y1; ++y) {
+    const float cy = y + 0.5f;
+    const float uA = uC + uY * cy + uX * 0.5f, vA = vC + vY * cy + vX * 0.5f;  // at x = 0
+    // The columns whose centres fall inside 0 <= u < W and 0 <= v < H.
+    float lo = 0, hi = float(w_);
+    auto limit = [&](float a, float k, float size) {
+      if (std::fabs(k) < 1e-12f) {
+        if (a < 0 || a >= size) hi = lo - 1;
+        return;
+      }
+      float e0 = -a / k, e1 = (size - a) / k;
+      if (e0 > e1) std::swap(e0, e1);
+      lo = std::max(lo, e0);
+      hi = std::min(hi, e1);
+    };
+    limit(uA, uX, W);
+    limit(vA, vX, H);
+    if (!(lo < hi)) continue;
+    const int xs = std::max(0, int(std::ceil(lo))), xe = std::min(w_, int(std::ceil(hi)));
+    if (xs >= xe) continue;
+    std::int32_t u = std::int32_t(std::lround((uA + uX * xs) * 65536));
+    std::int32_t v = std::int32_t(std::lround((vA + vX * xs) * 65536));
+    std::uint32_t* d = row(y);
+    for (int x = xs; x < xe; ++x, u += stepU, v += stepV) {
+      // Rounding at the span's ends may land a hair outside; clamp rather
+      // than read past the raster.
+      const int tu = std::clamp(u >> 16, 0, maxU), tv = std::clamp(v >> 16, 0, maxV);
+      std::uint32_t s = src.pixels[std::size_t(tv) * src.width + tu];
+      if (tinted) s = t.apply(s);
+      const std::uint32_t a = s >> 24;
+      if (a == 255) {
+        d[x] = s;
+      } else if (a != 0) {
+        d[x] = over(d[x], s);
+      }
+    }
+  }
+}
+
+void SoftTarget::fillTriangle(const Vec2 p[3], const SDL_Color col[3]) {
+  auto edge = [](Vec2 a, Vec2 b, float x, float y) {
+    return (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x);
+  };
+  float area = edge(p[0], p[1], p[2].x, p[2].y);
+  if (std::fabs(area) < 1e-6f) return;
+  // Counter-clockwise on screen either way round: swap to a fixed winding.
+  int i1 = 1, i2 = 2;
+  if (area < 0) {
+    std::swap(i1, i2);
+    area = -area;
+  }
+  const Vec2 a = p[0], b = p[i1], c = p[i2];
+  const SDL_Color ca = col[0], cb = col[i1], cc = col[i2];
+  const int x0 = std::max(0, int(std::floor(std::min({a.x, b.x, c.x}))));
+  const int x1 = std::min(w_, int(std::ceil(std::max({a.x, b.x, c.x}))));
+  const int y0 = std::max(0, int(std::floor(std::min({a.y, b.y, c.y}))));
+  const int y1 = std::min(h_, int(std::ceil(std::max({a.y, b.y, c.y}))));
+  // Top-left rule: a pixel centre exactly on an edge belongs to the triangle
+  // only for a top or left edge, so ribbons of triangles don't double-blend.
+  auto owns = [](Vec2 from, Vec2 to) {
+    const float dy = to.y - from.y, dx = to.x - from.x;
+    return dy > 0 || (dy == 0 && dx < 0);
+  };
+  const bool ownA = owns(b, c), ownB = owns(c, a), ownC = owns(a, b);
+  const float inv = 1 / area;
+  for (int y = y0; y < y1; ++y) {
+    std::uint32_t* d = row(y);
+    const float cy = y + 0.5f;
+    for (int x = x0; x < x1; ++x) {
+      const float cx = x + 0.5f;
+      const float wa = edge(b, c, cx, cy), wb = edge(c, a, cx, cy), wc = edge(a, b, cx, cy);
+      if (wa < 0 || wb < 0 || wc < 0) continue;
+      if ((wa == 0 && !ownA) || (wb == 0 && !ownB) || (wc == 0 && !ownC)) continue;
+      const float ka = wa * inv, kb = wb * inv, kc = wc * inv;
+      auto mix = [&](std::uint8_t SDL_Color::*ch) {
+        return std::uint32_t(std::lround(ka * (ca.*ch) + kb * (cb.*ch) + kc * (cc.*ch)));
+      };
+      const std::uint32_t al = std::min<std::uint32_t>(255, mix(&SDL_Color::a));
+      if (al == 0) continue;
+      const std::uint32_t straight = al << 24 |
+                                     std::min<std::uint32_t>(255, mix(&SDL_Color::r)) << 16 |
+                                     std::min<std::uint32_t>(255, mix(&SDL_Color::g)) << 8 |
+                                     std::min<std::uint32_t>(255, mix(&SDL_Color::b));
+      const std::uint32_t pm = al << 24 | div255Pairs((straight & 0x00ff00ffu) * al) |
+                               div255Pairs(((straight >> 8) & 0xff) * al) << 8;
+      d[x] = over(d[x], pm);
+    }
+  }
+}
+
+}  // namespace fl

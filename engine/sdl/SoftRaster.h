@@ -1,0 +1,86 @@
+#pragma once
+// CPU drawing into a 32-bit ARGB8888 frame, for headless frames where SDL's
+// software renderer is the bottleneck (its rotated-triangle fill is several
+// times slower than this, and its blending doesn't skip empty texels).
+//
+// Sources are premultiplied-alpha rasters with each row's non-transparent
+// span precomputed, so copies skip the empty margins of art. Sampling is
+// nearest-texel, like SDL's software renderer, so both paths look the same.
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace fl {
+
+/// A premultiplied ARGB image. `first[y]..last[y]` (last exclusive) is the
+/// column range of row y holding any alpha; an empty row has first == last.
+struct Raster {
+  int width = 0, height = 0;
+  std::vector<std::uint32_t> pixels;
+  std::vector<std::uint16_t> first, last;
+  bool opaque = false;  ///< every texel has full alpha
+
+  bool empty() const { return width <= 0 || height <= 0; }
+  /// Copies any SDL surface (converted to ARGB8888 and premultiplied).
+  static Raster fromSurface(SDL_Surface* s);
+  /// A raster of straight (non-premultiplied) ARGB8888 pixels.
+  static Raster fromStraight(const std::uint32_t* argb, int width, int height);
+};
+
+/// A tint as 0..255 channels, straight alpha (what SDL's colour and alpha
+/// mods mean): the drawn texel is texel * rgb/255, faded by a/255.
+struct Tint {
+  std::uint8_t r = 255, g = 255, b = 255, a = 255;
+  bool identity() const { return (r & g & b & a) == 255; }
+};
+
+/// Where a raster lands: screen position of the raster's top-left corner and
+/// the screen step for one texel right (`du`) and one texel down (`dv`).
+/// Any non-degenerate affine map works: scaled, rotated, mirrored, sheared.
+struct RasterPlacement {
+  Vec2 origin, du{1, 0}, dv{0, 1};
+  /// The raster stretched onto an axis-aligned screen rectangle.
+  static RasterPlacement rect(float x, float y, float w, float h, const Raster& r) {
+    return {{x, y}, {w / float(r.width), 0}, {0, h / float(r.height)}};
+  }
+};
+
+/// Draws into an ARGB8888 frame it doesn't own. Every call clips to the
+/// frame; nothing outside it is read or written.
+class SoftTarget {
+ public:
+  SoftTarget(std::uint32_t* pixels, int width, int height, int pitchBytes)
+      : px_(pixels), w_(width), h_(height), stride_(pitchBytes / 4) {}
+  explicit SoftTarget(SDL_Surface* s)
+      : SoftTarget(static_cast<std::uint32_t*>(s->pixels), s->w, s->h, s->pitch) {}
+
+  int width() const { return w_; }
+  int height() const { return h_; }
+  std::uint32_t* row(int y) const { return px_ + std::ptrdiff_t(y) * stride_; }
+
+  /// Fills the whole frame with an opaque colour.
+  void clear(std::uint8_t r, std::uint8_t g, std::uint8_t b);
+  /// Copies an opaque raster without blending onto the integer rectangle
+  /// (x, y, w, h), stretched (nearest) when the sizes differ.
+  void copyOpaque(const Raster& src, int x, int y, int w, int h);
+  /// Blends a raster "over" the frame. A placement that maps texels one to
+  /// one onto whole pixels takes a straight row copy; anything else is
+  /// inverse-mapped per pixel, each row clipped to the raster's footprint.
+  void draw(const Raster& src, const RasterPlacement& at, Tint tint = {});
+  /// Fills a triangle with a colour interpolated between its corners
+  /// (straight alpha), sampled at pixel centres; shared edges of adjacent
+  /// triangles are drawn once (top-left rule).
+  void fillTriangle(const Vec2 p[3], const SDL_Color c[3]);
+
+ private:
+  void drawExact(const Raster& src, int x0, int y0, Tint tint);
+  void drawMapped(const Raster& src, const RasterPlacement& at, Tint tint);
+
+  std::uint32_t* px_;
+  int w_, h_, stride_;
+};
+
+}  // namespace fl
