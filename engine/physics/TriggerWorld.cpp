@@ -86,9 +86,9 @@ std::uint64_t pairKey(std::uint32_t s, std::uint32_t t) {
 // a tree query. A wider box keeps a few more candidate pairs instead, which
 // the tight-box check in overlap() rejects cheaply; these two balance each
 // other on the engine-frame benchmark.
-constexpr float kMargin = 0.25f;
+constexpr float kMargin = 0.15f;
 // Frames of motion the tree box reaches ahead, along the last displacement.
-constexpr float kLookAhead = 8.0f;
+constexpr float kLookAhead = 16.0f;
 // Reach ahead beyond this is taken for a jump (a wrap, a spawn), which says
 // nothing about where the collider goes next.
 constexpr float kJumpLimit = 2 * kMargin * kLookAhead;
