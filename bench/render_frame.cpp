@@ -27,12 +27,13 @@ struct Scene {
   std::unique_ptr<Frontend> frontend;
   std::vector<SceneObject*> trails;
 
-  Scene() {
+  explicit Scene(int threads) {
     engine.setLogToStderr(false);
     FrontendConfig c;
     c.width = 1080;
     c.height = 1920;
     c.offscreen = true;
+    c.drawThreads = threads;
     c.contentDir = FROSTLINE_CONTENT_DIR;
     std::string error;
     frontend = makeFrontend(engine, c, &error);
@@ -108,15 +109,22 @@ struct Scene {
   }
 };
 
+// Argument: drawing threads (0: one per core, up to 8). Wall-clock time is
+// what a frame costs, so that is what's reported.
 void BM_RenderFrame(benchmark::State& state) {
-  Scene scene;
+  Scene scene(int(state.range(0)));
   for (int i = 0; i < 60; ++i) scene.frame();  // fill effects, trails and caches
   for (auto _ : state) scene.frame();
   state.SetLabel("1080x1920 software, 300 sprites, 20 labels, 5 effects, 3 trails");
   if (const char* shot = std::getenv("FROSTLINE_BENCH_SCREENSHOT"))
     scene.frontend->screenshot(shot);
 }
-BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RenderFrame)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->UseRealTime();
 
 }  // namespace
 

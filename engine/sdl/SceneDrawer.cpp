@@ -42,9 +42,10 @@ SDL_Surface* makeDot(int size) {
 }  // namespace
 
 SceneDrawer::SceneDrawer(SDL_Renderer* renderer, std::string artDir, std::string fontFile,
-                         SDL_Surface* target)
+                         SDL_Surface* target, int threads)
     : renderer_(renderer),
       target_(target),
+      threads_(threads),
       art_(renderer, std::move(artDir), target != nullptr),
       text_(renderer, std::move(fontFile), target != nullptr) {
   if (SDL_Surface* dot = makeDot(64)) {
@@ -55,7 +56,7 @@ SceneDrawer::SceneDrawer(SDL_Renderer* renderer, std::string artDir, std::string
 
 void SceneDrawer::draw(Engine& e) {
   if (target_) {
-    soft_.emplace(target_);
+    if (!soft_) soft_.emplace(threads_);
     width_ = target_->w;
     height_ = target_->h;
   } else {
@@ -110,6 +111,11 @@ void SceneDrawer::draw(Engine& e) {
         return a->getComponent<Canvas>()->sortOrder < b->getComponent<Canvas>()->sortOrder;
       });
   for (const auto* c : canvases_) drawUi(e, *c, e.ui().canvasRect(), true);
+  if (soft_) {
+    // Rasters drawn from must still be alive: run before labels are evicted.
+    SoftTarget target(target_);
+    soft_->run(target);
+  }
   text_.endFrame();
 }
 

@@ -30,8 +30,9 @@ class SceneDrawer {
   /// `artDir` is content/art/; `fontFile` the label font. With a `target`
   /// (an ARGB8888 surface, normally the one `renderer` draws on) frames are
   /// drawn into it on the CPU and `renderer` is left unused.
+  /// `threads` is SoftFrame's worker count for the CPU path.
   SceneDrawer(SDL_Renderer* renderer, std::string artDir, std::string fontFile,
-              SDL_Surface* target = nullptr);
+              SDL_Surface* target = nullptr, int threads = 0);
 
   /// False when the font couldn't be opened (error() says why).
   bool ok() const { return text_.ok(); }
@@ -56,7 +57,8 @@ class SceneDrawer {
 
   SDL_Renderer* renderer_;
   SDL_Surface* target_;
-  std::optional<SoftTarget> soft_;
+  int threads_;
+  std::optional<SoftFrame> soft_;
   SvgArt art_;
   TextCache text_;
   CameraView view_;

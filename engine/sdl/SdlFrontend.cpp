@@ -60,8 +60,9 @@ class SdlFrontend final : public Frontend {
     }
     // Off-screen frames are drawn by our own blitter straight into the
     // surface; the renderer stays for reading it back.
-    drawer_ = std::make_unique<SceneDrawer>(renderer_, artDirOf(engine, config),
-                                            FROSTLINE_FONT_FILE, offscreen_ ? surface_ : nullptr);
+    drawer_ =
+        std::make_unique<SceneDrawer>(renderer_, artDirOf(engine, config), FROSTLINE_FONT_FILE,
+                                      offscreen_ ? surface_ : nullptr, config.drawThreads);
     if (!drawer_->ok()) {
       error = drawer_->error();
       return false;

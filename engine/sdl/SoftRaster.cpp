@@ -103,13 +103,13 @@ Raster Raster::fromSurface(SDL_Surface* s) {
 
 void SoftTarget::clear(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
   const std::uint32_t v = 0xff000000u | std::uint32_t(r) << 16 | std::uint32_t(g) << 8 | b;
-  for (int y = 0; y < h_; ++y) std::fill_n(row(y), w_, v);
+  for (int y = y0_; y < y1_; ++y) std::fill_n(row(y), w_, v);
 }
 
 void SoftTarget::copyOpaque(const Raster& src, int x, int y, int w, int h) {
   if (src.empty() || w <= 0 || h <= 0) return;
   const int x0 = std::max(x, 0), x1 = std::min(x + w, w_);
-  const int y0 = std::max(y, 0), y1 = std::min(y + h, h_);
+  const int y0 = std::max(y, y0_), y1 = std::min(y + h, y1_);
   if (x0 >= x1 || y0 >= y1) return;
   const bool sameSize = w == src.width && h == src.height;
   for (int ty = y0; ty < y1; ++ty) {
@@ -138,7 +138,7 @@ void SoftTarget::draw(const Raster& src, const RasterPlacement& at, Tint tint) {
 }
 
 void SoftTarget::drawExact(const Raster& src, int x0, int y0, Tint tint) {
-  const int sy0 = std::max(0, -y0), sy1 = std::min(src.height, h_ - y0);
+  const int sy0 = std::max(0, y0_ - y0), sy1 = std::min(src.height, y1_ - y0);
   const int clipLo = std::max(0, -x0), clipHi = std::min(src.width, w_ - x0);
   const TintFactors t(tint);
   const bool tinted = !tint.identity();
@@ -167,7 +167,8 @@ void SoftTarget::drawMapped(const Raster& src, const RasterPlacement& at, Tint t
     minY = std::min(minY, p.y);
     maxY = std::max(maxY, p.y);
   }
-  const int y0 = std::max(0, int(std::floor(minY))), y1 = std::min(h_, int(std::ceil(maxY)));
+  const int y0 = std::max(y0_, int(std::floor(minY))), y1 = std::min(y1_, int(std::ceil(maxY)));
+  if (y0 >= y1) return;
   // Texel coordinates as linear functions of the pixel: u = uC + uX x + uY y.
   const float uX = dv.y / det, uY = -dv.x / det, vX = -du.y / det, vY = du.x / det;
   const float uC = -(uX * o.x + uY * o.y), vC = -(vX * o.x + vY * o.y);
@@ -233,8 +234,9 @@ void SoftTarget::fillTriangle(const Vec2 p[3], const SDL_Color col[3]) {
   const SDL_Color ca = col[0], cb = col[i1], cc = col[i2];
   const int x0 = std::max(0, int(std::floor(std::min({a.x, b.x, c.x}))));
   const int x1 = std::min(w_, int(std::ceil(std::max({a.x, b.x, c.x}))));
-  const int y0 = std::max(0, int(std::floor(std::min({a.y, b.y, c.y}))));
-  const int y1 = std::min(h_, int(std::ceil(std::max({a.y, b.y, c.y}))));
+  const int y0 = std::max(y0_, int(std::floor(std::min({a.y, b.y, c.y}))));
+  const int y1 = std::min(y1_, int(std::ceil(std::max({a.y, b.y, c.y}))));
+  if (y0 >= y1) return;
   // Top-left rule: a pixel centre exactly on an edge belongs to the triangle
   // only for a top or left edge, so ribbons of triangles don't double-blend.
   auto owns = [](Vec2 from, Vec2 to) {
@@ -266,6 +268,123 @@ void SoftTarget::fillTriangle(const Vec2 p[3], const SDL_Color col[3]) {
       d[x] = over(d[x], pm);
     }
   }
+}
+
+SoftFrame::SoftFrame(int threads) {
+  if (threads <= 0) threads = int(std::min(8u, std::max(1u, std::thread::hardware_concurrency())));
+  for (int i = 1; i < threads; ++i) workers_.emplace_back([this] { work(); });
+}
+
+SoftFrame::~SoftFrame() {
+  {
+    std::lock_guard lock(mutex_);
+    quit_ = true;
+  }
+  wake_.notify_all();
+  for (auto& t : workers_) t.join();
+}
+
+void SoftFrame::clear(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+  Command c;
+  c.kind = Command::Clear;
+  c.tint = {r, g, b, 255};
+  commands_.push_back(c);
+}
+
+void SoftFrame::copyOpaque(const Raster& src, int x, int y, int w, int h) {
+  Command c;
+  c.kind = Command::Copy;
+  c.raster = &src;
+  c.x = x;
+  c.y = y;
+  c.w = w;
+  c.h = h;
+  commands_.push_back(c);
+}
+
+void SoftFrame::draw(const Raster& src, const RasterPlacement& at, Tint tint) {
+  if (src.empty() || tint.a == 0) return;
+  Command c;
+  c.kind = Command::Draw;
+  c.raster = &src;
+  c.at = at;
+  c.tint = tint;
+  commands_.push_back(c);
+}
+
+void SoftFrame::fillTriangle(const Vec2 p[3], const SDL_Color col[3]) {
+  Command c;
+  c.kind = Command::Triangle;
+  std::copy(p, p + 3, c.p);
+  std::copy(col, col + 3, c.c);
+  commands_.push_back(c);
+}
+
+void SoftFrame::replay(SoftTarget& t) const {
+  for (const Command& c : commands_) switch (c.kind) {
+      case Command::Clear:
+        t.clear(c.tint.r, c.tint.g, c.tint.b);
+        break;
+      case Command::Copy:
+        t.copyOpaque(*c.raster, c.x, c.y, c.w, c.h);
+        break;
+      case Command::Draw:
+        t.draw(*c.raster, c.at, c.tint);
+        break;
+      case Command::Triangle:
+        t.fillTriangle(c.p, c.c);
+        break;
+    }
+}
+
+// Bands are handed out one at a time, so a thread that drew a quiet part of
+// the frame takes more of the busy rows.
+void SoftFrame::bands() {
+  SoftTarget band = *target_;
+  for (int i = nextBand_++; i < bandCount_; i = nextBand_++) {
+    band.setRows(i * bandRows_, (i + 1) * bandRows_);
+    replay(band);
+  }
+}
+
+void SoftFrame::work() {
+  unsigned long seen = 0;
+  for (;;) {
+    {
+      std::unique_lock lock(mutex_);
+      wake_.wait(lock, [&] { return quit_ || generation_ != seen; });
+      if (quit_) return;
+      seen = generation_;
+    }
+    bands();
+    std::lock_guard lock(mutex_);
+    if (--busy_ == 0) done_.notify_one();
+  }
+}
+
+void SoftFrame::run(SoftTarget& target) {
+  if (commands_.empty()) return;
+  target_ = &target;
+  // Bands of 32 rows: small enough to balance, large enough that replaying
+  // the command list per band stays cheap.
+  bandRows_ = 32;
+  bandCount_ = (target.height() + bandRows_ - 1) / bandRows_;
+  nextBand_ = 0;
+  if (!workers_.empty()) {
+    {
+      std::lock_guard lock(mutex_);
+      busy_ = int(workers_.size());
+      ++generation_;
+    }
+    wake_.notify_all();
+  }
+  bands();
+  if (!workers_.empty()) {
+    std::unique_lock lock(mutex_);
+    done_.wait(lock, [&] { return busy_ == 0; });
+  }
+  commands_.clear();
+  target_ = nullptr;
 }
 
 }  // namespace fl

@@ -8,7 +8,12 @@
 // nearest-texel, like SDL's software renderer, so both paths look the same.
 #include <SDL.h>
 
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -49,17 +54,23 @@ struct RasterPlacement {
 };
 
 /// Draws into an ARGB8888 frame it doesn't own. Every call clips to the
-/// frame; nothing outside it is read or written.
+/// frame and to the current band of rows; nothing outside is read or written.
 class SoftTarget {
  public:
   SoftTarget(std::uint32_t* pixels, int width, int height, int pitchBytes)
-      : px_(pixels), w_(width), h_(height), stride_(pitchBytes / 4) {}
+      : px_(pixels), w_(width), h_(height), stride_(pitchBytes / 4), y1_(height) {}
   explicit SoftTarget(SDL_Surface* s)
       : SoftTarget(static_cast<std::uint32_t*>(s->pixels), s->w, s->h, s->pitch) {}
 
   int width() const { return w_; }
   int height() const { return h_; }
   std::uint32_t* row(int y) const { return px_ + std::ptrdiff_t(y) * stride_; }
+  /// Limits drawing to rows [y0, y1) (clamped to the frame), so that bands
+  /// of one frame can be drawn by different threads.
+  void setRows(int y0, int y1) {
+    y0_ = std::max(0, y0);
+    y1_ = std::min(h_, y1);
+  }
 
   /// Fills the whole frame with an opaque colour.
   void clear(std::uint8_t r, std::uint8_t g, std::uint8_t b);
@@ -81,6 +92,55 @@ class SoftTarget {
 
   std::uint32_t* px_;
   int w_, h_, stride_;
+  int y0_ = 0, y1_;
+};
+
+/// One frame's drawing as a list, replayed band by band on worker threads.
+/// Each band replays every command in order, so a pixel sees exactly the
+/// blends it would drawn on one thread: the result doesn't depend on the
+/// thread count. Rasters are referenced, not copied, and must outlive run().
+class SoftFrame {
+ public:
+  /// `threads` workers in all (the caller's thread included); 0 picks one per
+  /// core, up to 8.
+  explicit SoftFrame(int threads = 0);
+  ~SoftFrame();
+  SoftFrame(const SoftFrame&) = delete;
+  SoftFrame& operator=(const SoftFrame&) = delete;
+
+  void clear(std::uint8_t r, std::uint8_t g, std::uint8_t b);
+  void copyOpaque(const Raster& src, int x, int y, int w, int h);
+  void draw(const Raster& src, const RasterPlacement& at, Tint tint = {});
+  void fillTriangle(const Vec2 p[3], const SDL_Color c[3]);
+  /// Draws everything recorded into `target` and empties the list.
+  void run(SoftTarget& target);
+  std::size_t size() const { return commands_.size(); }
+  int threads() const { return int(workers_.size()) + 1; }
+
+ private:
+  struct Command {
+    enum Kind { Clear, Copy, Draw, Triangle } kind = Clear;
+    const Raster* raster = nullptr;
+    RasterPlacement at;
+    Tint tint;
+    int x = 0, y = 0, w = 0, h = 0;
+    Vec2 p[3];
+    SDL_Color c[3];
+  };
+  void replay(SoftTarget& band) const;
+  void work();
+  void bands();
+
+  std::vector<Command> commands_;
+  std::vector<std::thread> workers_;
+  std::mutex mutex_;
+  std::condition_variable wake_, done_;
+  unsigned long generation_ = 0;
+  int busy_ = 0;
+  bool quit_ = false;
+  SoftTarget* target_ = nullptr;
+  std::atomic<int> nextBand_{0};
+  int bandCount_ = 0, bandRows_ = 0;
 };
 
 }  // namespace fl
