@@ -20,10 +20,15 @@ class AudioSource : public Component {
 
   /// Level of everything this source plays, 0..1 (content: "volume").
   float volume = 1;
+  /// The source's own clip (content: "clip"), what play() plays: lets an
+  /// animation event or a button sound a clip with no behaviour in between.
+  SoundRef clip;
 
   /// Plays `clip` once at volume × volumeScale (clamped to 0..1). An empty
   /// clip plays nothing and leaves no trace.
   void playOneShot(const SoundRef& clip, float volumeScale = 1);
+  /// Plays the source's own clip once.
+  void play() { playOneShot(clip); }
   /// Stops every sound this source is playing.
   void stop();
 

@@ -5,7 +5,10 @@
 namespace fl {
 
 void AudioSource::reflect(TypeBuilder<AudioSource>& t) {
-  t.field("volume", &AudioSource::volume).op("Stop", &AudioSource::stop);
+  t.field("volume", &AudioSource::volume)
+      .field("clip", &AudioSource::clip)
+      .op("Play", &AudioSource::play)
+      .op("Stop", &AudioSource::stop);
 }
 
 void registerAudioTypes() {

@@ -159,3 +159,27 @@ TEST_F(AudioSourceTest, ContentSetsTheVolumeAndScenesCanCallStop) {
 
 }  // namespace
 }  // namespace fl
+
+namespace fl {
+namespace {
+
+// A countdown's tick comes from an animation event: the event calls "Play"
+// and the source sounds the clip content gave it.
+TEST_F(AudioSourceTest, TheOwnClipPlaysOnTheSceneOperation) {
+  registerEngineTypes();
+  ObjectDesc d;
+  d.name = "Count";
+  d.file = "scenes/game.json";
+  d.components.push_back({"AudioSource", {{"clip", "countdown_tick"}}});
+  ContentDB db;
+  db.sounds.push_back("countdown_tick");
+  SceneObject* o = db.instantiate(engine, d, nullptr, 0);
+  ASSERT_NE(o, nullptr);
+  EXPECT_TRUE(engine.callOperation(*o, "Play"));
+  EXPECT_TRUE(engine.callOperation(*o, "Play"));
+  EXPECT_EQ(backend->clipsOf(o->getComponent<AudioSource>()),
+            (std::vector<std::string>{"countdown_tick", "countdown_tick"}));
+}
+
+}  // namespace
+}  // namespace fl
