@@ -9,10 +9,13 @@
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/content/EngineTypes.h"
 #include "engine/content/TypeBuilder.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CircleCollider.h"
+#include "engine/physics/TriggerWorld.h"
+#include "engine/render/SpriteRenderer.h"
 
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 namespace {
@@ -35,46 +38,50 @@ namespace {
 using namespace fl;
 
 // Rides down and across like a zombie, bouncing between the track's edges.
+void ride(SceneObject& o, float distance) {
+  constexpr float kHalf = 9;
+  o.translate({-distance, 0, 0});
+  const Vec3 p = o.position();
+  if (p.x < -kHalf || p.x > kHalf) {
+    const Vec3 e = o.euler();
+    o.setEuler({0, e.y == 0 ? 180.0f : 0.0f, e.z});
+  }
+  if (p.y < -190) o.setPosition({p.x, 10, 0});
+}
+
+// A zombie: moves in its per-frame update.
 class Runner : public Behaviour {
  public:
   float speed = 8;
-  float half = 9;
-  void update() override {
-    object().translate({-speed * engine().time().deltaTime, 0, 0});
-    const Vec3 p = object().position();
-    if (p.x < -half || p.x > half) {
-      const Vec3 e = object().euler();
-      object().setEuler({0, e.y == 0 ? 180.0f : 0.0f, e.z});
-    }
-    if (p.y < -190) object().setPosition({p.x, 10, 0});
-  }
-  void onTriggerEnter(Collider&) override { ++contacts; }
   int contacts = 0;
+  void update() override { ride(object(), speed * engine().time().deltaTime); }
+  void onTriggerEnter(Collider&) override { ++contacts; }
   static void reflect(TypeBuilder<Runner>&) {}
 };
 
-// A routine that works a little every frame, as the skier's descent does.
+// The skier's way: a routine that moves its object every frame.
 class Stepper : public Behaviour {
  public:
+  float speed = 8;
   Routine Step() {
     for (;;) {
-      object().translate({0, -0.01f, 0});
+      ride(object(), speed * engine().time().deltaTime);
       co_await nextFrame();
     }
   }
   static void reflect(TypeBuilder<Stepper>& t) { t.routine("Step", &Stepper::Step); }
 };
 
+// A run cycle: two sprite frames and a footstep event, as the zombies have.
 const char* kController = R"({
-  "default": "bob",
+  "default": "run",
   "states": {
-    "bob": { "end": "loop", "clip": {
-      "length": 1.0,
+    "run": { "end": "loop", "clip": {
+      "length": 0.4,
       "tracks": [
-        { "property": "scale.x", "keys": [[0, 1], [0.5, 1.2], [1, 1]] },
-        { "property": "rotation.z", "keys": [[0, -5], [0.5, 5], [1, -5]] }
+        { "property": "sprite", "keys": [[0, "zombie1_run_a"], [0.2, "zombie1_run_b"]] }
       ],
-      "events": [ { "time": 0.5, "op": "Tick" } ] } }
+      "events": [ { "time": 0.2, "op": "Tick" } ] } }
   }
 })";
 
@@ -86,6 +93,7 @@ class Ticker : public Behaviour {
 };
 
 void BM_EngineFrame(benchmark::State& state) {
+  registerEngineTypes();
   registerType<Runner>("BenchRunner");
   registerType<Stepper>("BenchStepper");
   registerType<Ticker>("BenchTicker");
@@ -95,32 +103,31 @@ void BM_EngineFrame(benchmark::State& state) {
   auto controller = parseAnimatorController(nlohmann::json::parse(kController), "bench.json");
 
   // 200 movers over a course as long as the longest stage (200 units of
-  // slope, 18 wide), 300 still obstacles among them.
+  // slope, 18 wide): 100 driven by routines, 100 by their updates, 50 of
+  // them with animated run cycles. 300 still obstacles among them.
   for (int i = 0; i < 200; ++i) {
     SceneObject& o = engine.createObject("mover");
     o.setPosition({rng.range(-9.0f, 9.0f), rng.range(-190.0f, 10.0f), 0});
     o.setEuler({0, i % 2 ? 180.0f : 0.0f, rng.range(15.0f, 30.0f)});
     o.addComponent<BoxCollider>().setSize({1, 1.6f});
-    o.addComponent<Runner>().speed = rng.range(6.0f, 12.0f);
+    o.addComponent<SpriteRenderer>().sprite = {"zombie1_run_a"};
+    const float speed = rng.range(6.0f, 12.0f);
+    if (i < 100) {
+      auto& s = o.addComponent<Stepper>();
+      s.speed = speed;
+      s.startRoutine("Step");
+    } else {
+      o.addComponent<Runner>().speed = speed;
+    }
+    if (i % 4 == 0) {
+      o.addComponent<Ticker>();
+      o.addComponent<Animator>().setController(controller);
+    }
   }
   for (int i = 0; i < 300; ++i) {
     SceneObject& o = engine.createObject("still");
     o.setPosition({rng.range(-9.0f, 9.0f), rng.range(-190.0f, 10.0f), 0});
     o.addComponent<CircleCollider>().setRadius(0.5f);
-  }
-  // Routines and animators ride on the still objects: 500 objects in all.
-  std::vector<SceneObject*> still = engine.findAllWithTag("Untagged");
-  int routines = 0, animators = 0;
-  for (SceneObject* o : still) {
-    if (o->name() != "still") continue;
-    if (routines < 100) {
-      o->addComponent<Stepper>().startRoutine("Step");
-      ++routines;
-    } else if (animators < 50) {
-      o->addComponent<Ticker>();
-      o->addComponent<Animator>().setController(controller);
-      ++animators;
-    }
   }
   for (int i = 0; i < 120; ++i) engine.step(1 / 60.0f);  // warm up pools and pairs
 
@@ -136,6 +143,8 @@ void BM_EngineFrame(benchmark::State& state) {
       benchmark::Counter(double(allocations) / double(frames ? frames : 1));
   state.counters["objects"] = double(engine.objectCount());
   state.counters["routines"] = double(engine.routines().size());
+  state.counters["animators"] = double(engine.animation().animatorCount());
+  state.counters["colliders"] = double(engine.physics().colliderCount());
 }
 BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond);
 
