@@ -1,6 +1,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/anim/AnimProperty.h"
 #include "engine/content/EngineTypes.h"
 #include "engine/content/TypeBuilder.h"
 #include "engine/ui/Button.h"
@@ -98,6 +99,20 @@ void registerUiTypes() {
   registerType<Button>("Button");
   registerType<Image>("Image");
   registerText();
+
+  // Labels fade and flash from clips too (a countdown number, a record
+  // banner); sprites and images are handled where they are drawn.
+  registerAnimProperty(
+      "color", AnimValueKind::Color,
+      [](SceneObject& o, const AnimValue& v) {
+        if (auto* t = o.getComponent<Text>()) t->setColor(v.color);
+      },
+      [](SceneObject& o, AnimValue& out) {
+        auto* t = o.getComponent<Text>();
+        if (!t) return false;
+        out.color = t->color();
+        return true;
+      });
 }
 
 }  // namespace fl

@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CircleCollider.h"
+#include "engine/ui/Text.h"
 
 namespace fl {
 namespace {
@@ -41,6 +42,34 @@ TEST(ColliderTrack, SwitchesEveryColliderOfTheTarget) {
   // Frames end at 0.1 .. 1.0 s: on from 0.25 to 0.75.
   EXPECT_EQ(seen, (std::vector<bool>{false, false, true, true, true, true, true, false, false,
                                       false}));
+}
+
+// A label fades out on its colour track; the drawn texture is rebuilt because
+// the label's revision moves with the colour.
+TEST(TextColorTrack, FadesALabel) {
+  registerEngineTypes();
+  Engine engine;
+  engine.setLogToStderr(false);
+  SceneObject& banner = engine.createObject("banner");
+  banner.setActive(false);
+  auto& text = banner.addComponent<Text>();
+  auto controller = parseAnimatorController(nlohmann::json::parse(R"({
+    "default": "fade",
+    "states": { "fade": { "end": "hold", "clip": { "length": 1, "tracks": [
+      { "property": "color", "keys": [[0, [1, 1, 0, 1]], [1, [1, 1, 0, 0]]] } ] } } }
+  })"),
+                                            "fade.json");
+  banner.addComponent<Animator>().setController(controller);
+  banner.setActive(true);
+  engine.step(0.25f);
+  engine.step(0.25f);
+  const unsigned halfway = text.revision();
+  EXPECT_NEAR(text.color().a, 0.5f, 1e-4f);
+  EXPECT_EQ(text.color().b, 0.0f);
+  engine.step(0.25f);
+  engine.step(0.3f);
+  EXPECT_EQ(text.color().a, 0.0f);
+  EXPECT_NE(text.revision(), halfway);
 }
 
 }  // namespace
