@@ -27,7 +27,8 @@ class AudioSource : public Component {
   /// Plays `clip` once at volume × volumeScale (clamped to 0..1). An empty
   /// clip plays nothing and leaves no trace.
   void playOneShot(const SoundRef& clip, float volumeScale = 1);
-  /// Plays the source's own clip once.
+  /// Plays the source's own clip once (scene operation "PlaySound"; "StopSound"
+  /// stops: plain "Play" and "Stop" belong to animators and effects).
   void play() { playOneShot(clip); }
   /// Stops every sound this source is playing.
   void stop();

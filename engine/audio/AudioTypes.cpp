@@ -7,8 +7,8 @@ namespace fl {
 void AudioSource::reflect(TypeBuilder<AudioSource>& t) {
   t.field("volume", &AudioSource::volume)
       .field("clip", &AudioSource::clip)
-      .op("Play", &AudioSource::play)
-      .op("Stop", &AudioSource::stop);
+      .op("PlaySound", &AudioSource::play)
+      .op("StopSound", &AudioSource::stop);
 }
 
 void registerAudioTypes() {

@@ -153,7 +153,7 @@ TEST_F(AudioSourceTest, ContentSetsTheVolumeAndScenesCanCallStop) {
   player->playOneShot({"giftbox"});
   ASSERT_EQ(backend->sounding.size(), 1u);
   EXPECT_FLOAT_EQ(backend->sounding[0].volume, 0.3f);
-  EXPECT_TRUE(engine.callOperation(*o, "Stop"));
+  EXPECT_TRUE(engine.callOperation(*o, "StopSound"));
   EXPECT_TRUE(backend->sounding.empty());
 }
 
@@ -163,7 +163,7 @@ TEST_F(AudioSourceTest, ContentSetsTheVolumeAndScenesCanCallStop) {
 namespace fl {
 namespace {
 
-// A countdown's tick comes from an animation event: the event calls "Play"
+// A countdown's tick comes from an animation event: the event calls "PlaySound"
 // and the source sounds the clip content gave it.
 TEST_F(AudioSourceTest, TheOwnClipPlaysOnTheSceneOperation) {
   registerEngineTypes();
@@ -175,8 +175,8 @@ TEST_F(AudioSourceTest, TheOwnClipPlaysOnTheSceneOperation) {
   db.sounds.push_back("countdown_tick");
   SceneObject* o = db.instantiate(engine, d, nullptr, 0);
   ASSERT_NE(o, nullptr);
-  EXPECT_TRUE(engine.callOperation(*o, "Play"));
-  EXPECT_TRUE(engine.callOperation(*o, "Play"));
+  EXPECT_TRUE(engine.callOperation(*o, "PlaySound"));
+  EXPECT_TRUE(engine.callOperation(*o, "PlaySound"));
   EXPECT_EQ(backend->clipsOf(o->getComponent<AudioSource>()),
             (std::vector<std::string>{"countdown_tick", "countdown_tick"}));
 }
