@@ -47,6 +47,17 @@ class SdlFrontend final : public Frontend {
       return false;
     }
     initialised_ = true;
+    if (!offscreen_) {
+      // Without a display SDL settles for a driver that shows nothing; a
+      // window nobody can see would run forever, so say so instead.
+      const char* driver = SDL_GetCurrentVideoDriver();
+      const std::string name = driver ? driver : "";
+      if (name.empty() || name == "dummy" || name == "offscreen" || name == "evdev") {
+        error = "no display to open a window on (SDL video driver '" + name +
+                "'); run with --headless";
+        return false;
+      }
+    }
     const int w = std::max(1, config.width), h = std::max(1, config.height);
     if (offscreen_) {
       surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
