@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# The game in a real window on a virtual X display: the window opens portrait,
+# mouse clicks reach the game as taps (the tutorial button, then turns), the
+# session is recorded, closing the window quits cleanly, and the recording
+# replays headless to the same run.
+# Usage: window_smoke.sh FROSTLINE WM_CLOSE
+set -euo pipefail
+frostline=$1
+wm_close=$2
+work=$(mktemp -d)
+display=":$((100 + RANDOM % 800))"
+cleanup() {
+  [[ -n "${game:-}" ]] && kill "$game" 2>/dev/null || true
+  [[ -n "${xvfb:-}" ]] && kill "$xvfb" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+export DISPLAY=$display
+for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+
+SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$frostline" --data-dir "$work/data" \
+  --record "$work/session.rec" >"$work/game.log" 2>&1 &
+game=$!
+win=$(timeout 20 xdotool search --sync --name '^Frostline$' | head -1)
+read -r w h < <(xdotool getwindowgeometry "$win" | awk '/Geometry/ {split($2, a, "x"); print a[1], a[2]}')
+echo "window $win: ${w}x${h}"
+(( h > w )) || { echo "FAIL: the window is not portrait (${w}x${h})"; exit 1; }
+
+# The stage title shows for a moment, then the tutorial panel with its OK
+# button a little below the middle; then two taps on the slope.
+sleep 3
+xdotool mousemove --window "$win" $((w / 2)) $((h * 70 / 100)) click 1
+sleep 4.5
+xdotool mousemove --window "$win" $((w / 2)) $((h / 2)) click 1
+sleep 0.8
+xdotool mousemove --window "$win" $((w / 3)) $((h / 2)) click 1
+sleep 0.5
+
+"$wm_close" "$win"
+for _ in $(seq 50); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$game" 2>/dev/null; then echo "FAIL: closing the window did not quit"; exit 1; fi
+wait "$game" && status=0 || status=$?
+game=
+(( status == 0 )) || { echo "FAIL: the game exited with $status"; cat "$work/game.log"; exit 1; }
+
+taps=$(grep -c '"tap"' "$work/session.rec" || true)
+(( taps == 3 )) || { echo "FAIL: recorded $taps taps, expected 3"; exit 1; }
+
+"$frostline" --headless --replay "$work/session.rec" --trace "$work/replay.jsonl"
+states=$({ grep '"event":"state"' "$work/replay.jsonl" || true; } | sed 's/.*"value":\([0-9]*\).*/\1/' | tr '\n' ' ')
+echo "replayed states: $states"
+[[ "$states" == "13 1 2 " ]] || { echo "FAIL: the replay did not start the run"; exit 1; }
+turns=$(grep -c '"clip":"skiturn"' "$work/replay.jsonl" || true)
+(( turns >= 2 )) || { echo "FAIL: the taps did not turn the skier ($turns turns)"; exit 1; }
+echo "ok"
