@@ -58,6 +58,10 @@ struct Geometry {
   b2Vec2 corners[4];   // box corners (or the circle's centre) less the translation
   b2PolygonShape box;
   b2CircleShape circle;
+  // A circle around the whole shape, relative to the translation, and its
+  // radius: pairs whose circles are apart never reach the shape test.
+  b2Vec2 boundCentre;
+  float boundRadius = 0;
   const b2Shape& shape(bool isBox) const {
     if (isBox) return box;
     return circle;
@@ -70,8 +74,12 @@ struct Geometry {
 struct Pair {
   std::uint64_t key;  // earlier serial in the high half: sorts in delivery order
   std::int32_t a, b;  // records; a joined first
-  bool touching = false;
-  bool tested = false;  // shapes tested at least once
+  // kTouching | kTested, kept in one word: the walk rewrites it whole, which
+  // keeps the pair in registers instead of patching single bytes in memory.
+  std::uint32_t flags = 0;
+  bool touching() const { return flags & kTouching; }
+  static constexpr std::uint32_t kTouching = 1;
+  static constexpr std::uint32_t kTested = 2;  // shapes tested at least once
   friend bool operator<(const Pair& x, const Pair& y) { return x.key < y.key; }
 };
 
@@ -138,6 +146,9 @@ bool sameAffine(const Affine& a, const Affine& b) {
   return a.translation == b.translation;
 }
 
+// Added to the sum of two bounding radii before their circles count as apart.
+constexpr float kBoundSlack = b2_linearSlop;
+
 Mat3 linearOf(Vec3 euler, Vec3 scale) {
   return Mat3::fromEuler(euler) * Mat3::scale(scale);
 }
@@ -192,7 +203,7 @@ struct TriggerWorld::Impl {
     pairs.erase(std::remove_if(pairs.begin(), pairs.end(),
                                [this, r](const Pair& p) {
                                  if (p.a != r && p.b != r) return false;
-                                 if (p.touching) --touchingPairs;
+                                 if (p.touching()) --touchingPairs;
                                  return true;
                                }),
                 pairs.end());
@@ -316,6 +327,11 @@ struct TriggerWorld::Impl {
         g.box.m_normals[i] = n;
       }
       g.box.m_count = 4;
+      // The corners are symmetric about the centre, so it is their mean.
+      g.boundCentre = 0.5f * (g.corners[0] + g.corners[2]);
+      g.boundRadius = 0;
+      for (const b2Vec2& v : g.corners)
+        g.boundRadius = std::max(g.boundRadius, (v - g.boundCentre).Length());
       // No skin: triggers overlap exactly where the shapes do.
       g.box.m_radius = 0.0f;
       g.solid = true;
@@ -328,6 +344,8 @@ struct TriggerWorld::Impl {
     if (!(worldRadius > 0)) return;
     g.corners[0] = place(centre);
     g.circle.m_radius = worldRadius;
+    g.boundCentre = g.corners[0];
+    g.boundRadius = worldRadius;
     g.solid = true;
   }
 
@@ -336,8 +354,19 @@ struct TriggerWorld::Impl {
     const Record& y = rec(b);
     if (x.proxy < 0 || y.proxy < 0) return false;
     if (!b2TestOverlap(x.aabb, y.aabb)) return false;
+    const Geometry& g = geo(a);
+    const Geometry& h = geo(b);
+    // Rotated boxes fill their boxes poorly; the bounding circles cut most
+    // of the near misses that remain for a fraction of a GJK run. The slack
+    // dwarfs float error at course coordinates, so the cut never rejects a
+    // pair the shape test would accept.
+    const b2Vec2 ga{g.world.translation.x, g.world.translation.y};
+    const b2Vec2 hb{h.world.translation.x, h.world.translation.y};
+    const b2Vec2 apart = (hb + h.boundCentre) - (ga + g.boundCentre);
+    const float reach = g.boundRadius + h.boundRadius + kBoundSlack;
+    if (b2Dot(apart, apart) > reach * reach) return false;
     static const b2Transform identity{b2Vec2_zero, b2Rot{0}};
-    return b2TestOverlap(&geo(a).shape(x.isBox), 0, &geo(b).shape(y.isBox), 0, identity, identity);
+    return b2TestOverlap(&g.shape(x.isBox), 0, &h.shape(y.isBox), 0, identity, identity);
   }
 
   /// Updates the record's shape and tree proxy: sets `moved` when the shape
@@ -405,6 +434,19 @@ struct TriggerWorld::Impl {
     return b2TestOverlap(tree.GetFatAABB(a.proxy), tree.GetFatAABB(b.proxy));
   }
 
+  /// Tests the pair's shapes; returns its new flags and records a begin.
+  std::uint32_t test(const Pair& p, std::uint32_t flags) {
+    const bool now = overlap(p.a, p.b);
+    const bool was = flags & Pair::kTouching;
+    if (now && !was) {
+      ++touchingPairs;
+      fresh.push_back({p.key, p.a, p.b, Pair::kTouching | Pair::kTested});
+    } else if (!now && was) {
+      --touchingPairs;
+    }
+    return Pair::kTested | (now ? Pair::kTouching : 0);
+  }
+
   void findContacts() {
     const auto n = static_cast<std::int32_t>(records.size());
     for (std::int32_t i = 0; i < n; ++i)
@@ -420,40 +462,43 @@ struct TriggerWorld::Impl {
     // keys in `found` are unique; only their order is missing.
     std::sort(found.begin(), found.end());
 
-    // Merge the known candidates with the found ones in key order, so what
-    // began comes out already in delivery order; drop pairs whose tree boxes
-    // came apart.
+    // Known candidates are updated in place (and those whose tree boxes came
+    // apart dropped), which keeps them in key order.
     fresh.clear();
-    merged.clear();
-    std::size_t i = 0, j = 0;
-    while (i < pairs.size() || j < found.size()) {
-      Pair p;
-      if (j == found.size() || (i < pairs.size() && pairs[i].key <= found[j].key)) {
-        if (j < found.size() && pairs[i].key == found[j].key) ++j;
-        p = pairs[i++];
-      } else {
-        p = found[j++];
-      }
+    std::size_t kept = 0;
+    for (std::size_t i = 0, n = pairs.size(); i < n; ++i) {
+      const Pair p = pairs[i];
       const Record& a = rec(p.a);
       const Record& b = rec(p.b);
       if ((a.requery || b.requery) && !treeBoxesOverlap(a, b)) {
-        if (p.touching) --touchingPairs;
+        if (p.flags & Pair::kTouching) --touchingPairs;
         continue;
       }
-      if (a.moved || b.moved || !p.tested) {
-        const bool now = overlap(p.a, p.b);
-        p.tested = true;
-        if (now && !p.touching) {
-          ++touchingPairs;
-          fresh.push_back(p);
-        } else if (!now && p.touching) {
-          --touchingPairs;
-        }
-        p.touching = now;
-      }
-      merged.push_back(p);
+      std::uint32_t flags = p.flags;
+      if (a.moved || b.moved || !(flags & Pair::kTested)) flags = test(p, flags);
+      pairs[kept++] = {p.key, p.a, p.b, flags};
     }
-    pairs.swap(merged);
+    pairs.resize(kept);
+
+    // What the queries saw that is not known yet is tested and merged in.
+    // Known ones were handled above: both lists are in key order, so one pass
+    // over them picks out the new.
+    std::size_t added = 0;
+    const std::size_t before = fresh.size();
+    for (std::size_t i = 0, j = 0; j < found.size(); ++j) {
+      while (i < kept && pairs[i].key < found[j].key) ++i;
+      if (i < kept && pairs[i].key == found[j].key) continue;
+      const Pair& p = found[j];
+      found[added++] = {p.key, p.a, p.b, test(p, 0)};
+    }
+    if (added != 0) {
+      merged.resize(kept + added);
+      std::merge(pairs.begin(), pairs.end(), found.begin(),
+                 found.begin() + static_cast<std::ptrdiff_t>(added), merged.begin());
+      pairs.swap(merged);
+      // New pairs that began go in among the others in delivery order.
+      if (fresh.size() != before && before != 0) std::sort(fresh.begin(), fresh.end());
+    }
 
     for (std::int32_t k = 0; k < n; ++k) {
       Record& r = rec(k);
@@ -560,7 +605,7 @@ void TriggerWorld::setLayerMatrix(LayerMatrix m) {
                                [&w](const Pair& p) {
                                  if (w.matrix.interacts(w.rec(p.a).layer, w.rec(p.b).layer))
                                    return false;
-                                 if (p.touching) --w.touchingPairs;
+                                 if (p.touching()) --w.touchingPairs;
                                  return true;
                                }),
                 w.pairs.end());
@@ -584,7 +629,7 @@ bool TriggerWorld::touching(const Collider& a, const Collider& b) const {
   const Pair* p = w.find(pairKey(w.records[static_cast<std::size_t>(a.slot_)].serial,
                                  w.records[static_cast<std::size_t>(b.slot_)].serial),
                          w.pairs.size());
-  return p && p->touching;
+  return p && p->touching();
 }
 
 }  // namespace fl
