@@ -1,6 +1,7 @@
 #include "engine/core/SceneObject.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
@@ -136,9 +137,20 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorld) {
 
 // --- transform ---------------------------------------------------------------
 
+const Mat3& SceneObject::localRotation() const {
+  // Compared bit for bit: -0 and 0 give matrices that differ in the signs of
+  // their zeros, and a NaN angle must still find its own entry.
+  if (!rotationValid_ || std::memcmp(&rotationEuler_, &localEuler_, sizeof(Vec3)) != 0) {
+    rotation_ = Mat3::fromEuler(localEuler_);
+    rotationEuler_ = localEuler_;
+    rotationValid_ = true;
+  }
+  return rotation_;
+}
+
 Mat3 SceneObject::worldRotation() const {
-  Mat3 r = Mat3::fromEuler(localEuler_);
-  for (SceneObject* p = parent(); p; p = p->parent()) r = Mat3::fromEuler(p->localEuler_) * r;
+  Mat3 r = localRotation();
+  for (SceneObject* p = parent(); p; p = p->parent()) r = p->localRotation() * r;
   return r;
 }
 
@@ -179,7 +191,7 @@ Vec3 SceneObject::lossyScale() const {
 }
 
 Affine SceneObject::localToWorld() const {
-  Affine local{Mat3::fromEuler(localEuler_) * Mat3::scale(localScale_), localPosition_};
+  Affine local{localRotation() * Mat3::scale(localScale_), localPosition_};
   if (SceneObject* p = parent()) return p->localToWorld() * local;
   return local;
 }
@@ -199,7 +211,7 @@ void SceneObject::setPosition(Vec3 world) {
 
 void SceneObject::translate(Vec3 delta) {
   if (!parent()) {
-    localPosition_ += Mat3::fromEuler(localEuler_) * delta;
+    localPosition_ += localRotation() * delta;
     return;
   }
   setPosition(position() + worldRotation() * delta);

@@ -117,6 +117,8 @@ class SceneObject {
 
  private:
   friend class Engine;
+  /// Mat3::fromEuler(localEuler_), remade only when the angles change.
+  const Mat3& localRotation() const;
   void refreshActive();
   void removeChild(ObjectId c);
 
@@ -134,6 +136,12 @@ class SceneObject {
   Vec3 localPosition_;
   Vec3 localEuler_;
   Vec3 localScale_{1, 1, 1};
+  // Most objects move every frame and turn rarely, so the rotation matrix is
+  // kept with the exact angles (bits) it was made from; this costs the trig
+  // only on a turn. The engine is single-threaded, hence the mutable cache.
+  mutable Vec3 rotationEuler_;
+  mutable Mat3 rotation_;
+  mutable bool rotationValid_ = false;
   std::vector<std::unique_ptr<Component>> components_;
 };
 
