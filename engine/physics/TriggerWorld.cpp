@@ -50,18 +50,19 @@ struct Record {
 
 // The rest, read only when the collider moved or a pair is shape-tested.
 struct Geometry {
-  std::array<Link, kCachedDepth> links;
   Affine world;
+  // A circle around the whole shape, relative to the translation, and its
+  // radius: pairs whose circles are apart never reach the shape test.
+  b2Vec2 boundCentre;
+  float boundRadius = 0;
   Mat3 linear;         // world.linear that `corners` were made with
   bool built = false;  // `linear` and `corners` are set
   bool solid = false;  // the shape has not collapsed
   b2Vec2 corners[4];   // box corners (or the circle's centre) less the translation
   b2PolygonShape box;
   b2CircleShape circle;
-  // A circle around the whole shape, relative to the translation, and its
-  // radius: pairs whose circles are apart never reach the shape test.
-  b2Vec2 boundCentre;
-  float boundRadius = 0;
+  // Last: a collider on a top-level object reads only the first link.
+  std::array<Link, kCachedDepth> links;
   const b2Shape& shape(bool isBox) const {
     if (isBox) return box;
     return circle;
