@@ -14,6 +14,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CircleCollider.h"
+#include "engine/physics/LayerMatrix.h"
 #include "engine/physics/TriggerWorld.h"
 #include "engine/render/SpriteRenderer.h"
 
@@ -101,6 +102,12 @@ void BM_EngineFrame(benchmark::State& state) {
   engine.setLogToStderr(false);
   Random rng(5);
   auto controller = parseAnimatorController(nlohmann::json::parse(kController), "bench.json");
+  // As on a stage: zombies meet the course and the skier, never each other,
+  // and the course never meets itself.
+  engine.physics().setLayerMatrix(parseLayerMatrix(nlohmann::json::parse(R"({
+    "layers": ["default", "zombie", "course"],
+    "ignore": [["zombie", "zombie"], ["course", "course"]] })"),
+                                                   "physics.json"));
 
   // 200 movers over a course as long as the longest stage (200 units of
   // slope, 18 wide): 100 driven by routines, 100 by their updates, 50 of
@@ -109,7 +116,9 @@ void BM_EngineFrame(benchmark::State& state) {
     SceneObject& o = engine.createObject("mover");
     o.setPosition({rng.range(-9.0f, 9.0f), rng.range(-190.0f, 10.0f), 0});
     o.setEuler({0, i % 2 ? 180.0f : 0.0f, rng.range(15.0f, 30.0f)});
-    o.addComponent<BoxCollider>().setSize({1, 1.6f});
+    auto& box = o.addComponent<BoxCollider>();
+    box.setSize({1, 1.6f});
+    box.setLayer("zombie");
     o.addComponent<SpriteRenderer>().sprite = {"zombie1_run_a"};
     const float speed = rng.range(6.0f, 12.0f);
     if (i < 100) {
@@ -127,7 +136,9 @@ void BM_EngineFrame(benchmark::State& state) {
   for (int i = 0; i < 300; ++i) {
     SceneObject& o = engine.createObject("still");
     o.setPosition({rng.range(-9.0f, 9.0f), rng.range(-190.0f, 10.0f), 0});
-    o.addComponent<CircleCollider>().setRadius(0.5f);
+    auto& circle = o.addComponent<CircleCollider>();
+    circle.setRadius(0.5f);
+    circle.setLayer("course");
   }
   for (int i = 0; i < 120; ++i) engine.step(1 / 60.0f);  // warm up pools and pairs
 
