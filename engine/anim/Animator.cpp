@@ -197,7 +197,16 @@ void Animator::advance(float dt) {
       cursor_ = 0;
       continue;  // the new pass gets the leftover, its time-0 events included
     }
-    // Next: the leftover is real time, re-scaled by the next state's speed.
+    // Next: the finished state's end pose stays on whatever the next state
+    // doesn't animate (a grow that ends back at scale 1 and tag "ch"), so it
+    // is written before the move.
+    time_ = length;
+    applyPose();
+    if (gen != generation_) {
+      ok = false;
+      break;
+    }
+    // The leftover is real time, re-scaled by the next state's speed.
     const float realLeft = st.speed > 0 ? remaining / st.speed : 0.0f;
     state_ = st.next;
     time_ = 0;
