@@ -209,21 +209,26 @@ void Engine::componentDisabled(Component& c) {
 }
 
 void Engine::forgetComponent(Component& c) {
+  // The passes may be walking these lists right now (a behaviour destroying
+  // another object from its update): the slot is emptied, never erased, and
+  // the compaction after the pass drops it.
   if (c.listed_) {
-    updateList_.erase(std::remove(updateList_.begin(), updateList_.end(), &c), updateList_.end());
+    std::replace(updateList_.begin(), updateList_.end(), &c, static_cast<Component*>(nullptr));
+    updateListDirty_ = true;
     c.listed_ = false;
   }
   if (c.queuedForStart_) {
-    startQueue_.erase(std::remove(startQueue_.begin(), startQueue_.end(), &c), startQueue_.end());
+    std::replace(startQueue_.begin(), startQueue_.end(), &c, static_cast<Component*>(nullptr));
     c.queuedForStart_ = false;
   }
   if (auto* b = dynamic_cast<Behaviour*>(&c)) routines_.stopAll(*b);
 }
 
 void Engine::compactUpdateList() {
-  if (!updateListDirty_) return;
+  if (!updateListDirty_ || inUpdatePass_) return;
   updateList_.erase(std::remove_if(updateList_.begin(), updateList_.end(),
                                    [](Component* c) {
+                                     if (!c) return true;
                                      if (c->enabled_) return false;
                                      c->listed_ = false;
                                      return true;
@@ -237,6 +242,7 @@ void Engine::runStarts() {
   // run in this same pass, still before their first update.
   for (std::size_t i = 0; i < startQueue_.size(); ++i) {
     Component* c = startQueue_[i];
+    if (!c) continue;
     c->queuedForStart_ = false;
     if (c->started_ || !c->enabled_) continue;
     c->started_ = true;
@@ -250,7 +256,7 @@ void Engine::runUpdates() {
   const std::size_t n = updateList_.size();
   for (std::size_t i = 0; i < n; ++i) {
     Component* c = updateList_[i];
-    if (c->enabled_ && c->started_) c->update();
+    if (c && c->enabled_ && c->started_) c->update();
   }
   inUpdatePass_ = false;
   compactUpdateList();
@@ -272,7 +278,11 @@ void Engine::step(float realDt) {
   runStarts();
   runUpdates();
   routines_.resumeDue(time_.time, time_.frameCount);
+  // Objects switched on by updates or routines (a pooled spawn) start before
+  // an animation event or a contact can reach them.
+  runStarts();
   animation_->step(time_.deltaTime);
+  runStarts();
   physics_->step();
   routines_.resumeEndOfFrame(time_.frameCount);
   scenes_->applyPending();

@@ -8,8 +8,10 @@
 //   4. update      update() of every active component, in the order they were
 //                  enabled; components enabled during this pass wait a frame
 //   5. routines    routines waiting for a frame, and waits in seconds that are over
-//   6. animation   animators advance; their events call operations
-//   7. contacts    trigger overlaps that began are delivered (TriggerWorld)
+//   6. animation   start() of components activated since step 3, then animators
+//                  advance; their events call operations
+//   7. contacts    start() of components activated since, then the trigger
+//                  overlaps that began are delivered (TriggerWorld)
 //   8. end of frame  routines waiting for the end of the frame
 //   9. scenes      loads and unloads asked for during the frame; deferred
 //                  destruction

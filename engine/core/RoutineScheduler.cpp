@@ -47,31 +47,39 @@ void RoutineScheduler::step(std::size_t index) {
   e.suspendFrame = frame_;
 }
 
-void RoutineScheduler::kill(Entry& e) {
+void RoutineScheduler::kill(std::size_t index) {
+  Entry& e = entries_[index];
   if (e.dead) return;
   e.dead = true;
   if (!e.running && e.handle) {
-    e.handle.destroy();
+    // Cleared before destroying: the destructors below may grow entries_.
+    const Routine::Handle h = e.handle;
     e.handle = {};
+    h.destroy();
   }
 }
 
-void RoutineScheduler::stop(Behaviour& owner, std::string_view name) {
-  for (auto& e : entries_)
-    if (!e.dead && e.owner == &owner && e.name == name) kill(e);
+template <class Match>
+void RoutineScheduler::killWhere(Match match) {
+  // Destroying a frame runs its locals' destructors, which may stop or start
+  // routines themselves: walk by index and compact only at the outermost level.
+  ++passDepth_;
+  for (std::size_t i = 0; i < entries_.size(); ++i)
+    if (!entries_[i].dead && match(entries_[i])) kill(i);
+  --passDepth_;
   if (passDepth_ == 0) compact();
+}
+
+void RoutineScheduler::stop(Behaviour& owner, std::string_view name) {
+  killWhere([&](const Entry& e) { return e.owner == &owner && e.name == name; });
 }
 
 void RoutineScheduler::stop(RoutineId id) {
-  for (auto& e : entries_)
-    if (!e.dead && e.serial == id.serial) kill(e);
-  if (passDepth_ == 0) compact();
+  killWhere([&](const Entry& e) { return e.serial == id.serial; });
 }
 
 void RoutineScheduler::stopAll(Behaviour& owner) {
-  for (auto& e : entries_)
-    if (!e.dead && e.owner == &owner) kill(e);
-  if (passDepth_ == 0) compact();
+  killWhere([&](const Entry& e) { return e.owner == &owner; });
 }
 
 bool RoutineScheduler::isRunning(RoutineId id) const {
@@ -128,11 +136,10 @@ void RoutineScheduler::compact() {
 }
 
 void RoutineScheduler::clear() {
-  for (auto& e : entries_)
-    if (e.handle && !e.running) {
-      e.handle.destroy();
-      e.handle = {};
-    }
+  ++passDepth_;
+  for (std::size_t i = 0; i < entries_.size(); ++i)
+    if (!entries_[i].running) kill(i);
+  --passDepth_;
   entries_.clear();
 }
 

@@ -65,7 +65,9 @@ class RoutineScheduler {
     bool running;
   };
   void step(std::size_t index);
-  void kill(Entry& e);
+  void kill(std::size_t index);
+  template <class Match>
+  void killWhere(Match match);
   void compact();
 
   std::vector<Entry> entries_;

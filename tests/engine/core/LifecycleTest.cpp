@@ -90,8 +90,9 @@ TEST_F(Lifecycle, ReparentingUnderAnInactiveParentDeactivates) {
   EXPECT_THAT(probeLog(), ElementsAre("o:awake", "o:enable", "o:disable", "o:enable"));
 }
 
-// Activates another object from its own update: the newcomer starts and
-// updates from the next frame on, never twice in one frame.
+// Activates another object from its own update: the newcomer starts before
+// the frame's animation and contacts can reach it, and updates from the next
+// frame on.
 class Spawner : public Behaviour {
  public:
   ObjectRef other;
@@ -101,7 +102,7 @@ class Spawner : public Behaviour {
   }
 };
 
-TEST_F(Lifecycle, ObjectsActivatedDuringUpdateStartNextFrame) {
+TEST_F(Lifecycle, ObjectsActivatedDuringUpdateStartThatFrameAndUpdateTheNext) {
   SceneObject& late = engine.createObject("late");
   late.setActive(false);
   probe(late, "late");
@@ -109,9 +110,46 @@ TEST_F(Lifecycle, ObjectsActivatedDuringUpdateStartNextFrame) {
   s.addComponent<Spawner>().other = &late;
 
   engine.step(1 / 60.f);
-  EXPECT_THAT(probeLog(), ElementsAre("late:awake", "late:enable"));
+  EXPECT_THAT(probeLog(), ElementsAre("late:awake", "late:enable", "late:start"));
   engine.step(1 / 60.f);
   EXPECT_THAT(probeLog(), ElementsAre("late:awake", "late:enable", "late:start", "late:update"));
+}
+
+// Destroying another object from an update, while the pass walks the list,
+// neither skips nor repeats anyone and touches nothing freed.
+class Destroyer : public Behaviour {
+ public:
+  ObjectRef victim;
+  void update() override {
+    test::probeLog().push_back("destroyer:update");
+    if (victim) engine().destroyImmediate(*victim);
+  }
+};
+
+TEST_F(Lifecycle, DestroyingOthersDuringTheUpdatePassIsSafe) {
+  SceneObject& before = engine.createObject("before");
+  probe(before, "before");
+  SceneObject& d = engine.createObject("d");
+  auto& destroyer = d.addComponent<Destroyer>();
+  SceneObject& after = engine.createObject("after");
+  probe(after, "after");
+  SceneObject& last = engine.createObject("last");
+  probe(last, "last");
+  engine.step(1 / 60.f);
+  probeLog().clear();
+
+  destroyer.victim = &after;
+  engine.step(1 / 60.f);
+  EXPECT_THAT(probeLog(), ElementsAre("before:update", "destroyer:update", "after:disable",
+                                      "after:destroy", "last:update"));
+  probeLog().clear();
+  destroyer.victim = &before;
+  engine.step(1 / 60.f);
+  EXPECT_THAT(probeLog(), ElementsAre("before:update", "destroyer:update", "before:disable",
+                                      "before:destroy", "last:update"));
+  probeLog().clear();
+  engine.step(1 / 60.f);
+  EXPECT_THAT(probeLog(), ElementsAre("destroyer:update", "last:update"));
 }
 
 TEST_F(Lifecycle, DestroyIsDeferredToTheEndOfTheFrameAndHandlesGoStale) {

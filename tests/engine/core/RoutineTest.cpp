@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -114,27 +116,101 @@ TEST_F(Routines, DeactivationEndsEveryRoutineAndReactivationDoesNotRevive) {
   EXPECT_FALSE(w.startRoutine("Walk")) << "an inactive object starts nothing";
 }
 
-TEST_F(Routines, ResumeInStartOrderAndEndOfFrameAfterTheFrame) {
-  Walker& other = engine.createObject("p").addComponent<Walker>();
-  std::vector<std::string> order;
-  w.startRoutine(w.Tagged("a"), "a");
-  other.startRoutine(other.Tagged("b"), "b");
-  w.startRoutine(w.Tagged("c"), "c");
+// Routines of different behaviours write into one log, so the order across
+// behaviours is what is checked.
+class Logger : public Behaviour {
+ public:
+  static inline std::vector<std::string> log;
+  Routine Steps(std::string name) {
+    log.push_back(name + ":start");
+    co_await nextFrame();
+    log.push_back(name + ":frame");
+    co_await endOfFrame();
+    log.push_back(name + ":end");
+    co_await wait(0.5f);
+    log.push_back(name + ":later");
+  }
+};
+
+TEST_F(Routines, ResumeInStartOrderAcrossBehavioursAndEndOfFrameAfterTheFrame) {
+  Logger::log.clear();
+  Logger& a = engine.createObject("a").addComponent<Logger>();
+  Logger& b = engine.createObject("b").addComponent<Logger>();
+  b.startRoutine(b.Steps("b1"));
+  a.startRoutine(a.Steps("a1"));
+  b.startRoutine(b.Steps("b2"));
   engine.step(0.01f);
-  EXPECT_THAT(w.log, ElementsAre("a:start", "c:start", "a:frame", "c:frame", "a:end", "c:end"));
-  EXPECT_THAT(other.log, ElementsAre("b:start", "b:frame", "b:end"));
+  engine.step(0.3f);
+  engine.step(0.3f);
+  EXPECT_THAT(Logger::log,
+              ElementsAre("b1:start", "a1:start", "b2:start", "b1:frame", "a1:frame", "b2:frame",
+                          "b1:end", "a1:end", "b2:end", "b1:later", "a1:later", "b2:later"));
 }
 
-TEST_F(Routines, StartingRoutinesAllocatesNothingOnceWarm) {
-  for (int i = 0; i < 8; ++i) w.startRoutine("Walk");
-  w.stopAllRoutines();
-  const std::size_t before = RoutineFramePool::heapAllocations();
+// A routine whose local, when destroyed, stops more routines: the stop walks
+// a list that the destruction changes.
+struct StopsOnDestroy {
+  Behaviour* owner;
+  ~StopsOnDestroy() {
+    if (owner) owner->stopRoutine("Walk");
+  }
+};
+
+class Guarded : public Behaviour {
+ public:
+  Routine Guard() {
+    StopsOnDestroy guard{this};
+    for (;;) co_await nextFrame();
+  }
+};
+
+TEST_F(Routines, StoppingSurvivesRoutinesThatStopOthersAsTheyAreDestroyed) {
+  Guarded& g = engine.createObject("g").addComponent<Guarded>();
+  g.startRoutine(g.Guard(), "Guard");
+  g.startRoutine(g.Guard(), "Guard");
+  g.startRoutine(w.Walk(), "Walk");  // owned by g, named like the one the guard stops
+  g.startRoutine(g.Guard(), "Guard");
+  EXPECT_EQ(g.runningRoutines(), 4);
+  g.stopAllRoutines();
+  EXPECT_EQ(g.runningRoutines(), 0);
+  engine.step(0.01f);
+  EXPECT_EQ(engine.routines().size(), 0u);
+}
+
+}  // namespace
+}  // namespace fl
+
+// Every heap allocation of this test program, so "no allocation" means no
+// allocation at all, not just none by the frame pool.
+namespace {
+std::size_t g_heapAllocations = 0;
+}
+void* operator new(std::size_t n) {
+  ++g_heapAllocations;
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace fl {
+namespace {
+
+TEST_F(Routines, StartingAndRunningRoutinesAllocatesNothingOnceWarm) {
+  for (int round = 0; round < 3; ++round) {
+    for (int i = 0; i < 8; ++i) w.startRoutine("Walk");
+    engine.step(0.01f);
+    w.stopAllRoutines();
+  }
+  w.log.clear();
+  w.log.reserve(4096);
+  const std::size_t before = g_heapAllocations;
   for (int round = 0; round < 100; ++round) {
     for (int i = 0; i < 8; ++i) w.startRoutine("Walk");
     engine.step(0.01f);
     w.stopAllRoutines();
   }
-  EXPECT_EQ(RoutineFramePool::heapAllocations(), before);
+  EXPECT_EQ(g_heapAllocations, before);
 }
 
 }  // namespace
