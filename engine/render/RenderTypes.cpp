@@ -52,6 +52,7 @@ void TrailRenderer::reflect(TypeBuilder<TrailRenderer>& t) {
       .field("emitting", &TrailRenderer::emitting)
       .field("minVertexDistance", &TrailRenderer::minVertexDistance)
       .field("sortingLayer", &TrailRenderer::sortingLayer)
+      .field("order", &TrailRenderer::order)
       .op("Clear", &TrailRenderer::clear);
 }
 

@@ -5,6 +5,11 @@
 // `width` wide at the object and narrows and fades to nothing at its tail.
 // Points sit in a fixed ring allocated once, so a long trail drops its
 // oldest points instead of growing.
+//
+// The ribbon is drawn among the sprites, sorted like one by sortingLayer and
+// order; on a tie it goes under the sprites, so a trail given the layer and
+// order of the sprite that leaves it (both 0 unless set) lies just beneath
+// that sprite, and the skis show through no ribbon of their own.
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -31,6 +36,7 @@ class TrailRenderer : public Component {
   bool emitting = true;
   float minVertexDistance = 0.05f;
   int sortingLayer = 0;
+  int order = 0;
 
   /// Forgets every point (a teleported object leaves no streak).
   void clear() { count_ = 0; }

@@ -73,44 +73,52 @@ void SceneDrawer::draw(Engine& e) {
     view_.pixelsPerUnit = height_ / (2 * fallback.orthographicSize);
   }
 
-  sprites_.clear();
+  layered_.clear();
   effects_.clear();
-  trails_.clear();
   canvases_.clear();
   e.forEachObject([&](SceneObject& o) {
     if (!o.activeInHierarchy()) return;
     for (const auto& c : o.components()) {
       if (auto* s = dynamic_cast<const SpriteRenderer*>(c.get())) {
-        if (!s->sprite.empty() && s->color.a > 0) sprites_.push_back(s);
+        if (!s->sprite.empty() && s->color.a > 0)
+          layered_.push_back({s, nullptr, s->sortingLayer, s->order, s->creationIndex()});
       } else if (auto* p = dynamic_cast<const ParticleSystem*>(c.get())) {
         if (p->particleCount() > 0) effects_.push_back(p);
       } else if (auto* t = dynamic_cast<const TrailRenderer*>(c.get())) {
-        if (t->pointCount() > 0 && t->time > 0) trails_.push_back(t);
+        // Trails have no creation index; the walk's order is stable enough.
+        if (t->pointCount() > 0 && t->time > 0)
+          layered_.push_back({nullptr, t, t->sortingLayer, t->order, layered_.size()});
       } else if (dynamic_cast<const Canvas*>(c.get())) {
         // A canvas nested in another canvas's tree is drawn by that tree.
         if (!o.parent() || !e.ui().canvasOf(*o.parent())) canvases_.push_back(&o);
       }
     }
   });
-  std::sort(sprites_.begin(), sprites_.end(), [](const SpriteRenderer* a, const SpriteRenderer* b) {
-    if (a->sortingLayer != b->sortingLayer) return a->sortingLayer < b->sortingLayer;
-    if (a->order != b->order) return a->order < b->order;
-    return a->creationIndex() < b->creationIndex();
+  std::sort(layered_.begin(), layered_.end(), [](const Layered& a, const Layered& b) {
+    if (a.layer != b.layer) return a.layer < b.layer;
+    if (a.order != b.order) return a.order < b.order;
+    const bool at = a.trail != nullptr, bt = b.trail != nullptr;
+    if (at != bt) return at;  // a ribbon goes under the sprite it ties with
+    return a.tie < b.tie;
   });
-  auto byLayer = [](const auto* a, const auto* b) { return a->sortingLayer < b->sortingLayer; };
-  std::stable_sort(effects_.begin(), effects_.end(), byLayer);
-  std::stable_sort(trails_.begin(), trails_.end(), byLayer);
+  std::stable_sort(effects_.begin(), effects_.end(),
+                   [](const auto* a, const auto* b) { return a->sortingLayer < b->sortingLayer; });
 
   drawBackground(cam);
-  for (const auto* s : sprites_) drawSprite(*s);
-  for (const auto* p : effects_) drawParticles(*p);
   const double now = e.time().time;
-  for (const auto* t : trails_) drawTrail(*t, now);
+  for (const Layered& l : layered_) {
+    if (l.sprite) {
+      drawSprite(*l.sprite);
+    } else {
+      drawTrail(*l.trail, now);
+    }
+  }
+  for (const auto* p : effects_) drawParticles(*p);
   std::stable_sort(
       canvases_.begin(), canvases_.end(), [](const SceneObject* a, const SceneObject* b) {
         return a->getComponent<Canvas>()->sortOrder < b->getComponent<Canvas>()->sortOrder;
       });
-  for (const auto* c : canvases_) drawUi(e, *c, e.ui().canvasRect(), true);
+  for (const auto* c : canvases_) drawUi(e, *c, e.ui().rootPlacement(), true);
   if (soft_) {
     // Rasters drawn from must still be alive: run before labels are evicted.
     SoftTarget target(target_);
@@ -292,50 +300,54 @@ void SceneDrawer::drawTrail(const TrailRenderer& t, double now) {
   flushGeometry(nullptr);
 }
 
-void SceneDrawer::drawUi(Engine& e, const SceneObject& o, const UiRect& parentRect, bool isCanvas) {
+void SceneDrawer::drawUi(Engine& e, const SceneObject& o, const UiPlacement& parent,
+                         bool isCanvas) {
   if (!o.activeInHierarchy()) return;
-  // Rects are placed on the way down, as UiSystem::rectOf would place them,
+  // Placed on the way down, as UiSystem::placementOf would place them,
   // without walking back up for every element.
-  UiRect r = parentRect;
-  Vec2 pivot{0.5f, 0.5f};
-  if (const auto* rt = o.getComponent<RectTransform>()) {
-    if (!isCanvas) r = rt->place(parentRect);
-    pivot = rt->pivot;
-  }
+  const UiPlacement here = isCanvas ? parent : e.ui().placeChild(parent, o);
   const float scale = e.ui().canvasScale();
-  // The element's own scale pops it around its pivot without moving its
-  // tap area; a mirrored scale is drawn unmirrored, as the rect stays put.
-  const Vec3 ls = o.localScale();
-  const float sx = std::fabs(ls.x), sy = std::fabs(ls.y);
-  const float px = (r.x + r.w * pivot.x) * scale, py = height_ - (r.y + r.h * pivot.y) * scale;
-  auto toScreen = [&](float x, float y, float w, float h) {  // canvas-pixel rect, y down
-    return SDL_FRect{px + (x - px) * sx, py + (y - py) * sy, w * sx, h * sy};
+  // Everything below is laid out in the element's own frame (canvas units,
+  // y up) and mapped through its placement, so the scales above it shrink
+  // and move it the way they shrink and move its parent.
+  auto toScreen = [&](float x, float y, float w, float h) {  // frame rect -> pixels, y down
+    const Vec2 a = here.toCanvas({x, y + h});
+    return SDL_FRect{a.x * scale, height_ - a.y * scale, w * here.scale.x * scale,
+                     h * here.scale.y * scale};
   };
-  const float x0 = r.x * scale, y0 = height_ - (r.y + r.h) * scale;
-  const float w = r.w * scale, h = r.h * scale;
+  const UiRect& r = here.rect;
   for (const auto& c : o.components()) {
     if (auto* img = dynamic_cast<const Image*>(c.get())) {
-      if (img->sprite.empty() || img->color.a <= 0 || w <= 0 || h <= 0) continue;
+      if (img->sprite.empty() || img->color.a <= 0 || r.w <= 0 || r.h <= 0) continue;
       const Vec2 doc = art_.size(img->sprite.name);
       if (doc.x <= 0) continue;
-      float dw = w, dh = h;
+      float dw = r.w, dh = r.h;
       if (img->preserveAspect) {
-        const float k = std::min(w / doc.x, h / doc.y);
+        const float k = std::min(r.w / doc.x, r.h / doc.y);
         dw = doc.x * k;
         dh = doc.y * k;
       }
-      const SvgArt::Texture* tex = art_.get(img->sprite.name, dw * sx);
+      const SDL_FRect dst = toScreen(r.x + (r.w - dw) * 0.5f, r.y + (r.h - dh) * 0.5f, dw, dh);
+      if (dst.w < 0.5f || dst.h < 0.5f) continue;
+      const SvgArt::Texture* tex = art_.get(img->sprite.name, dst.w);
       if (!tex) continue;
-      const SDL_FRect dst = toScreen(x0 + (w - dw) * 0.5f, y0 + (h - dh) * 0.5f, dw, dh);
       copy(*tex, dst, toSdl(img->color));
     } else if (auto* t = dynamic_cast<const Text*>(c.get())) {
+      // The label is rasterised at the canvas scale and stretched by the
+      // element's: a pop lasts a few frames, and rebuilding the texture at
+      // every step of it would cost far more than the stretch.
       const TextCache::Texture* tex = text_.get(*t, o.id(), scale);
       if (!tex) continue;
-      float x = x0 + (w - tex->width) * 0.5f;
-      if (t->align() == TextAlign::Left) x = x0;
-      if (t->align() == TextAlign::Right) x = x0 + w - tex->width;
-      const SDL_FRect dst =
-          toScreen(x, y0 + (h - tex->height) * 0.5f, float(tex->width), float(tex->height));
+      const float tw = tex->width / scale, th = tex->height / scale;  // frame units
+      float x = r.x + (r.w - tw) * 0.5f;
+      if (t->align() == TextAlign::Left) x = r.x;
+      if (t->align() == TextAlign::Right) x = r.x + r.w - tw;
+      SDL_FRect dst = toScreen(x, r.y + (r.h - th) * 0.5f, tw, th);
+      if (dst.w < 0.5f || dst.h < 0.5f) continue;
+      // Unscaled, the texture lands texel for pixel: keep it on whole pixels.
+      if (std::fabs(dst.w - float(tex->width)) < 0.01f &&
+          std::fabs(dst.h - float(tex->height)) < 0.01f)
+        dst = {std::round(dst.x), std::round(dst.y), float(tex->width), float(tex->height)};
       const Uint8 alpha = toSdl(t->color()).a;
       if (soft_) {
         soft_->draw(tex->raster, RasterPlacement::rect(dst.x, dst.y, dst.w, dst.h, tex->raster),
@@ -348,7 +360,7 @@ void SceneDrawer::drawUi(Engine& e, const SceneObject& o, const UiRect& parentRe
     }
   }
   for (std::size_t i = 0; i < o.children().size(); ++i)
-    if (const SceneObject* ch = o.child(i)) drawUi(e, *ch, r, false);
+    if (const SceneObject* ch = o.child(i)) drawUi(e, *ch, here, false);
 }
 
 void SceneDrawer::copy(const SvgArt::Texture& tex, const SDL_FRect& dst, SDL_Color c) {

@@ -1,12 +1,14 @@
 #pragma once
 // Draws one frame of an engine onto an SDL renderer, in this order: the
-// camera's clear colour and tiled background, world sprites by (sorting
-// layer, order, creation), particle effects, trails, then the UI canvas in
-// hierarchy order. The same code draws the window and headless screenshots:
-// through the SDL renderer, or, given the software renderer's surface, with
+// camera's clear colour and tiled background, world sprites and trails by
+// (sorting layer, order; a trail under a sprite it ties with; creation),
+// particle effects, then the UI canvases in hierarchy order, each element
+// scaled by the scales above it. The same code draws the window and headless
+// screenshots: through the SDL renderer, or, given the software renderer's surface, with
 // our own CPU blitter straight into it (several times faster than SDL's).
 #include <SDL.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -50,7 +52,7 @@ class SceneDrawer {
   void drawSprite(const SpriteRenderer& r);
   void drawParticles(const ParticleSystem& ps);
   void drawTrail(const TrailRenderer& t, double now);
-  void drawUi(Engine& e, const SceneObject& o, const UiRect& parentRect, bool isCanvas);
+  void drawUi(Engine& e, const SceneObject& o, const UiPlacement& parent, bool isCanvas);
   void flushGeometry(SDL_Texture* texture);
   // Draws the texture's raster (CPU) or texture (renderer) onto a rectangle.
   void copy(const SvgArt::Texture& tex, const SDL_FRect& dst, SDL_Color c);
@@ -64,9 +66,16 @@ class SceneDrawer {
   CameraView view_;
   int width_ = 1, height_ = 1;
   // Reused every frame so a steady frame doesn't allocate.
-  std::vector<const SpriteRenderer*> sprites_;
+  // Sprites and trails share one sorted list: a ribbon lies between the
+  // sprites around it, not over all of them.
+  struct Layered {
+    const SpriteRenderer* sprite;  // one of the two is set
+    const TrailRenderer* trail;
+    int layer, order;
+    std::uint64_t tie;
+  };
+  std::vector<Layered> layered_;
   std::vector<const ParticleSystem*> effects_;
-  std::vector<const TrailRenderer*> trails_;
   std::vector<const SceneObject*> canvases_;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;

@@ -10,8 +10,9 @@
 //     anchoredPosition places.
 //   - anchoredPosition: offset of the pivot from the anchor reference point,
 //     which is the point of the anchor box at the pivot's fractions.
-// The object's local scale is not part of the rect (scaling a button to pop
-// it doesn't move its tap area); UiSystem::rectOf computes the rect.
+// place() lays the rect out without scale. The object's local scale then
+// scales the element and everything under it about its pivot, so a pop
+// leaves the pivot where it was; UiSystem::placementOf / rectOf apply it.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 

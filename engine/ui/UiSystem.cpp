@@ -1,8 +1,10 @@
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -40,20 +42,108 @@ UiRect UiSystem::canvasRect() const {
   return {0, 0, s.x, s.y};
 }
 
-bool UiSystem::placeInCanvas(const SceneObject& o, UiRect& out) const {
+Vec2 UiPlacement::toFrame(Vec2 c) const {
+  auto inv = [](float v, float k, float o, float pivot) {
+    return std::fabs(k) > 1e-12f ? (v - o) / k : pivot;
+  };
+  return {inv(c.x, scale.x, offset.x, pivot.x), inv(c.y, scale.y, offset.y, pivot.y)};
+}
+
+UiRect UiPlacement::onCanvas() const {
+  const Vec2 a = toCanvas({rect.x, rect.y});
+  return {a.x, a.y, rect.w * scale.x, rect.h * scale.y};
+}
+
+UiPlacement UiSystem::rootPlacement() const {
+  const UiRect r = canvasRect();
+  return {r, {r.x + r.w * 0.5f, r.y + r.h * 0.5f}, {1, 1}, {0, 0}};
+}
+
+UiPlacement UiSystem::placeChild(const UiPlacement& parent, const SceneObject& child) const {
+  if (child.getComponent<Canvas>()) return rootPlacement();
+  UiPlacement p = parent;
+  if (const auto* rt = child.getComponent<RectTransform>()) {
+    p.rect = rt->place(parent.rect);
+    p.pivot = {p.rect.x + rt->pivot.x * p.rect.w, p.rect.y + rt->pivot.y * p.rect.h};
+  }
+  // Scaling the frame about the pivot keeps the pivot where the parent's
+  // frame put it: canvas = parent(pivot + s * (x - pivot)).
+  const Vec3 ls = child.localScale();
+  const Vec2 s{std::fabs(ls.x), std::fabs(ls.y)};
+  p.scale = {parent.scale.x * s.x, parent.scale.y * s.y};
+  p.offset = {parent.offset.x + parent.scale.x * p.pivot.x * (1 - s.x),
+              parent.offset.y + parent.scale.y * p.pivot.y * (1 - s.y)};
+  return p;
+}
+
+bool UiSystem::placementOf(const SceneObject& o, UiPlacement& out) const {
   if (o.getComponent<Canvas>()) {
-    out = canvasRect();
+    out = rootPlacement();
     return true;
   }
   const SceneObject* p = o.parent();
-  if (!p || !placeInCanvas(*p, out)) return false;
-  if (const auto* rt = o.getComponent<RectTransform>()) out = rt->place(out);
+  UiPlacement parent;
+  if (!p || !placementOf(*p, parent)) return false;
+  out = placeChild(parent, o);
   return true;
 }
 
 UiRect UiSystem::rectOf(const SceneObject& o) const {
-  UiRect r;
-  return placeInCanvas(o, r) ? r : UiRect{};
+  UiPlacement p;
+  return placementOf(o, p) ? p.onCanvas() : UiRect{};
+}
+
+CameraView UiSystem::cameraView() const {
+  if (const Camera* c = Camera::main(engine_)) return c->view(screenW_, screenH_);
+  CameraView v;  // what the front end draws without a camera
+  v.width = screenW_;
+  v.height = screenH_;
+  v.pixelsPerUnit = screenH_ / (2 * Camera{}.orthographicSize);
+  return v;
+}
+
+Vec3 UiSystem::canvasToWorld(Vec2 c) const {
+  const float s = canvasScale();
+  const Vec2 w = cameraView().toWorld({c.x * s, screenH_ - c.y * s});
+  const Camera* cam = Camera::main(engine_);
+  return {w.x, w.y, cam ? cam->object().position().z : 0.0f};
+}
+
+Vec2 UiSystem::worldToCanvas(Vec3 world) const {
+  const float s = canvasScale();
+  const Vec2 px = cameraView().toPixel(world.xy());
+  return {px.x / s, (screenH_ - px.y) / s};
+}
+
+Vec3 UiSystem::worldPositionOf(const SceneObject& o) const {
+  UiPlacement p;
+  if (!placementOf(o, p)) return {};
+  return canvasToWorld(p.toCanvas(p.pivot));
+}
+
+bool UiSystem::attachToCanvas(SceneObject& o, SceneObject& canvasParent) {
+  UiPlacement parent;
+  if (!placementOf(canvasParent, parent)) return false;
+  const Vec2 target = parent.toFrame(worldToCanvas(o.position()));
+  o.setParent(&canvasParent, false);
+  auto* rt = o.getComponent<RectTransform>();
+  if (!rt) rt = &o.addComponent<RectTransform>();
+  // The element's own scale is about its pivot, so only the pivot's place in
+  // the parent's frame matters.
+  rt->anchoredPosition = {0, 0};
+  const UiRect r = rt->place(parent.rect);
+  rt->anchoredPosition = {target.x - (r.x + rt->pivot.x * r.w),
+                          target.y - (r.y + rt->pivot.y * r.h)};
+  return true;
+}
+
+bool UiSystem::detachToWorld(SceneObject& o, SceneObject* worldParent) {
+  UiPlacement p;
+  if (!placementOf(o, p)) return false;
+  const Vec3 w = canvasToWorld(p.toCanvas(p.pivot));
+  o.setParent(worldParent, false);
+  o.setPosition({w.x, w.y, 0});
+  return true;
 }
 
 SceneObject* UiSystem::canvasOf(const SceneObject& o) const {
@@ -71,12 +161,11 @@ struct Hit {
 
 // Depth-first pre-order is the draw order, so the last element hit is the one
 // on top.
-void walk(const SceneObject& o, const UiRect& parentRect, bool isRoot, Vec2 p, Hit& hit) {
+void walk(const UiSystem& ui, const SceneObject& o, const UiPlacement& parent, bool isRoot, Vec2 p,
+          Hit& hit) {
   if (!o.activeInHierarchy()) return;
-  UiRect r = parentRect;
-  if (!isRoot)
-    if (const auto* rt = o.getComponent<RectTransform>()) r = rt->place(parentRect);
-  if (r.contains(p)) {
+  const UiPlacement here = isRoot ? parent : ui.placeChild(parent, o);
+  if (here.onCanvas().contains(p)) {
     auto* b = o.getComponent<Button>();
     if (b && b->interactable) {
       hit = {true, b};
@@ -85,13 +174,13 @@ void walk(const SceneObject& o, const UiRect& parentRect, bool isRoot, Vec2 p, H
     }
   }
   for (std::size_t i = 0; i < o.children().size(); ++i)
-    if (const SceneObject* c = o.child(i)) walk(*c, r, false, p, hit);
+    if (const SceneObject* c = o.child(i)) walk(ui, *c, here, false, p, hit);
 }
 
 }  // namespace
 
 Button* UiSystem::hitTest(Vec2 canvasPoint) const {
-  const UiRect root = canvasRect();
+  const UiPlacement root = rootPlacement();
   Hit best;
   int bestOrder = 0;
   // Creation order breaks ties in sortOrder, so ">=" lets a later canvas win.
@@ -102,7 +191,7 @@ Button* UiSystem::hitTest(Vec2 canvasPoint) const {
     // A canvas nested in another one is drawn, and hit, as part of it.
     if (o.parent() && canvasOf(*o.parent())) return;
     Hit h;
-    walk(o, root, true, canvasPoint, h);
+    walk(*this, o, root, true, canvasPoint, h);
     if (h.found && (!best.found || canvas->sortOrder >= bestOrder)) {
       best = h;
       bestOrder = canvas->sortOrder;

@@ -1,5 +1,6 @@
 // The UI canvas on a headless screen: anchored images on two screen shapes,
-// labels with their outline, and a canvas that ignores the camera.
+// labels with their outline, a canvas that keeps its place while the camera
+// moves, and a parent's scale reaching its children.
 #include <SDL.h>
 
 #include "SdlFixture.h"
@@ -12,6 +13,16 @@
 
 namespace fl::test {
 namespace {
+
+bool isRed(Rgb c) {
+  return c.r > 180 && c.g < 70 && c.b < 70;
+}
+bool isGreen(Rgb c) {
+  return c.g > 180 && c.r < 70 && c.b < 70;
+}
+bool isWhite(Rgb c) {
+  return c.r > 220 && c.g > 220 && c.b > 220;
+}
 
 class UiDrawing : public HeadlessScreen {
  protected:
@@ -68,6 +79,66 @@ TEST_F(UiDrawing, CanvasKeepsItsPlaceWhileTheCameraMovesAndZooms) {
   frame();
   EXPECT_EQ(still, pixels);
   EXPECT_TRUE(near(at(100 - 9, 200 - 9), kRed));
+
+  // The same camera move does move the world: a sprite one unit above the
+  // camera (100 pixels up) shows elsewhere, while the image stays.
+  auto& world = engine.createObject("sprite");
+  world.setLocalPosition({0, 1, 0});
+  world.addComponent<SpriteRenderer>().sprite.name = "test_quadrants";
+  cameraObject->setLocalPosition({0, 0, 0});
+  camera->orthographicSize = 2;
+  frame();
+  EXPECT_TRUE(near(at(75, 75), kRed)) << "the sprite's top-left quadrant";
+  EXPECT_TRUE(near(at(100 - 9, 200 - 9), kRed)) << "the image, as before";
+  cameraObject->setLocalPosition({3, -2, 0});
+  camera->orthographicSize = 7;
+  frame();
+  EXPECT_TRUE(near(at(75, 75), kBlack)) << "the sprite has left its old place";
+  // 400/14 pixels per unit: its centre is now 3 units left of and 3 above
+  // the camera, about (14, 114); its red quadrant lies up and to the left.
+  EXPECT_TRUE(near(at(8, 108), kRed));
+  EXPECT_TRUE(near(at(100 - 9, 200 - 9), kRed)) << "the image has not moved";
+  EXPECT_TRUE(near(at(100 + 9, 200 + 9), kYellow));
+}
+
+TEST_F(UiDrawing, ParentScaleShrinksItsImagesAndLabels) {
+  open(540, 960);  // half a pixel per canvas unit
+  // A 400x400 panel at the centre: its image child pinned to the panel's
+  // top-right quarter, and a label filling it.
+  auto& panel = element({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 400});
+  auto& img = engine.createObject("image", &panel);
+  auto& irt = img.addComponent<RectTransform>();
+  irt.anchorMin = irt.anchorMax = {1, 1};
+  irt.pivot = {1, 1};
+  irt.sizeDelta = {200, 200};
+  img.addComponent<Image>().sprite.name = "test_quadrants";
+  auto& label = engine.createObject("label", &panel);
+  auto& lrt = label.addComponent<RectTransform>();
+  lrt.anchorMin = {0, 0};
+  lrt.anchorMax = {1, 0.5f};
+  lrt.sizeDelta = {0, 0};
+  auto& t = label.addComponent<Text>();
+  t.setText("WW");
+  t.setFontSize(150);
+
+  frame();  // unscaled: the panel covers 170..370 x 380..580, the image its top-right quarter
+  EXPECT_TRUE(near(at(295, 405), kRed));
+  EXPECT_TRUE(near(at(345, 455), kYellow));
+  const int whiteAtFull = count(0, 0, 540, 960, isWhite);
+  ASSERT_GT(whiteAtFull, 500);
+
+  panel.setLocalScale({0.5f, 0.5f, 1});
+  frame();  // the panel now covers 220..320 x 430..530, the image 270..320 x 430..480
+  EXPECT_TRUE(near(at(345, 455), kBlack)) << "nothing left where the big image was";
+  EXPECT_TRUE(near(at(282, 442), kRed));
+  EXPECT_TRUE(near(at(308, 442), kGreen));
+  EXPECT_TRUE(near(at(308, 468), kYellow));
+  EXPECT_TRUE(near(at(265, 455), kBlack)) << "the image sits in the shrunken panel's corner";
+  const int white = count(0, 0, 540, 960, isWhite);
+  EXPECT_GT(white, whiteAtFull / 8) << "the label is still drawn";
+  EXPECT_LT(white, whiteAtFull / 2) << "and shrinks with its panel";
+  EXPECT_EQ(count(0, 0, 540, 960, isWhite) - count(220, 430, 320, 530, isWhite), 0)
+      << "no letter spills out of the panel";
 }
 
 TEST_F(UiDrawing, UiIsDrawnOverTheWorld) {
@@ -81,16 +152,6 @@ TEST_F(UiDrawing, UiIsDrawnOverTheWorld) {
   frame();
   EXPECT_TRUE(near(at(100 + 9, 200 - 9), kGreen)) << "the image's quadrant, not the sprite's";
   EXPECT_TRUE(near(at(100 + 30, 200 - 5), kBlue)) << "the sprite around it";
-}
-
-bool isRed(Rgb c) {
-  return c.r > 180 && c.g < 70 && c.b < 70;
-}
-bool isGreen(Rgb c) {
-  return c.g > 180 && c.r < 70 && c.b < 70;
-}
-bool isWhite(Rgb c) {
-  return c.r > 220 && c.g > 220 && c.b > 220;
 }
 
 TEST_F(UiDrawing, LabelShowsItsTextWithItsOutlineColour) {
