@@ -5,6 +5,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
+#include "engine/physics/TriggerWorld.h"
 
 namespace fl {
 
@@ -113,9 +114,15 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorld) {
   const Vec3 worldEuler = euler();
   const Vec3 worldScale = lossyScale();
 
-  if (SceneObject* old = parent()) old->removeChild(id_);
+  if (SceneObject* old = parent()) {
+    old->removeChild(id_);
+    old->countColliders(-worldColliders_);
+  }
   parent_ = newParent ? newParent->id() : ObjectId{};
-  if (newParent) newParent->children_.push_back(id_);
+  if (newParent) {
+    newParent->children_.push_back(id_);
+    newParent->countColliders(worldColliders_);
+  }
 
   if (keepWorld) {
     if (!newParent) {
@@ -132,7 +139,19 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorld) {
                      ps.z != 0 ? worldScale.z / ps.z : 0};
     }
   }
+  // Even with keepWorld: the chain is new, and rounding may have moved it.
+  moved();
   refreshActive();
+}
+
+void SceneObject::countColliders(int n) {
+  if (n == 0) return;
+  for (SceneObject* o = this; o; o = o->parent()) o->worldColliders_ += n;
+}
+
+void SceneObject::queueMove() {
+  moveQueued_ = true;
+  engine_->physics().objectMoved(*this);
 }
 
 // --- transform ---------------------------------------------------------------
@@ -170,14 +189,12 @@ void SceneObject::setEuler(Vec3 world) {
   SceneObject* p = parent();
   if (!p) {
     localEuler_ = world;
-    return;
-  }
-  const Mat3 parentRot = p->worldRotation();
-  if (parentRot.isIdentity()) {
+  } else if (const Mat3 parentRot = p->worldRotation(); parentRot.isIdentity()) {
     localEuler_ = world;
-    return;
+  } else {
+    localEuler_ = (parentRot.transposed() * Mat3::fromEuler(world)).toEuler();
   }
-  localEuler_ = (parentRot.transposed() * Mat3::fromEuler(world)).toEuler();
+  moved();
 }
 
 Vec3 SceneObject::lossyScale() const {
@@ -202,16 +219,17 @@ Vec3 SceneObject::position() const {
 }
 
 void SceneObject::setPosition(Vec3 world) {
-  if (SceneObject* p = parent()) {
+  if (SceneObject* p = parent())
     localPosition_ = p->localToWorld().inverse().apply(world);
-    return;
-  }
-  localPosition_ = world;
+  else
+    localPosition_ = world;
+  moved();
 }
 
 void SceneObject::translate(Vec3 delta) {
   if (!parent()) {
     localPosition_ += localRotation() * delta;
+    moved();
     return;
   }
   setPosition(position() + worldRotation() * delta);

@@ -61,11 +61,20 @@ class SceneObject {
 
   // --- transform --------------------------------------------------------
   Vec3 localPosition() const { return localPosition_; }
-  void setLocalPosition(Vec3 p) { localPosition_ = p; }
+  void setLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    moved();
+  }
   Vec3 localEuler() const { return localEuler_; }
-  void setLocalEuler(Vec3 e) { localEuler_ = e; }
+  void setLocalEuler(Vec3 e) {
+    localEuler_ = e;
+    moved();
+  }
   Vec3 localScale() const { return localScale_; }
-  void setLocalScale(Vec3 s) { localScale_ = s; }
+  void setLocalScale(Vec3 s) {
+    localScale_ = s;
+    moved();
+  }
 
   Vec3 position() const;
   void setPosition(Vec3 world);
@@ -117,6 +126,17 @@ class SceneObject {
 
  private:
   friend class Engine;
+  friend class TriggerWorld;
+  /// Every transform write ends here. Objects with no collider below them (most
+  /// of the scene) pay one branch; the others are handed to the trigger world
+  /// once per step, so colliders that stay still are never looked at.
+  void moved() {
+    if (worldColliders_ != 0 && !moveQueued_) queueMove();
+  }
+  void queueMove();
+  /// Adds `n` (maybe negative) to the collider count of this object and its
+  /// ancestors.
+  void countColliders(int n);
   /// Mat3::fromEuler(localEuler_), remade only when the angles change.
   const Mat3& localRotation() const;
   void refreshActive();
@@ -143,6 +163,10 @@ class SceneObject {
   mutable Mat3 rotation_;
   mutable bool rotationValid_ = false;
   std::vector<std::unique_ptr<Component>> components_;
+  // Colliders in the trigger world on this object and its descendants, kept
+  // by the world as they join and leave and by setParent() as subtrees move.
+  int worldColliders_ = 0;
+  bool moveQueued_ = false;  // the trigger world holds it for its next step
 };
 
 /// A reference to a scene object that survives the object: get() is null once

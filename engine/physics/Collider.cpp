@@ -11,7 +11,12 @@ Collider::~Collider() {
 
 void Collider::setOffset(Vec2 o) {
   offset_ = {o.x, o.y, 0};
+  shapeChanged();
+}
+
+void Collider::shapeChanged() {
   dirty_ = true;
+  if (slot_ >= 0) world_->colliderChanged(*this);
 }
 
 void Collider::setEnabled(bool on) {

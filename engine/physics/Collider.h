@@ -53,7 +53,7 @@ class Collider : public Component {
 
  protected:
   explicit Collider(Shape s) : shape_(s) {}
-  void shapeChanged() { dirty_ = true; }
+  void shapeChanged();
   /// Declares the content fields every collider has: "offset", "enabled", "layer".
   template <class T>
   static void reflectCommon(TypeBuilder<T>& t);

@@ -37,10 +37,13 @@ struct Link {
 struct Record {
   Collider* collider = nullptr;
   std::uint32_t serial = 0;  // 0: a free record
-  std::int32_t proxy = -1;   // tree proxy; -1 while the shape is degenerate
-  std::int32_t nextFree = -1;
+  std::int32_t proxy = -1;   // proxy in its layer's tree; -1 while degenerate
+  // While free, the next free record; while live, the next record of a
+  // collider on the same object (-1 ends either list).
+  std::int32_t next = -1;
   int layer = -1;
   bool isBox = false;
+  bool queued = false;   // listed in `queue` for the next refresh
   bool fresh = true;     // joined (or the matrix changed) since its last query
   bool moved = false;    // world shape changed this step
   bool requery = false;  // its tree box changed this step: look for new candidates
@@ -162,17 +165,24 @@ float cross(b2Vec2 a, b2Vec2 b) {
 
 struct TriggerWorld::Impl {
   explicit Impl(Engine& e) : engine(e) {
+    makeTrees();
     records.reserve(512);
     geometry.reserve(512);
     pairs.reserve(1024);
     merged.reserve(1024);
     found.reserve(256);
     fresh.reserve(128);
+    queue.reserve(512);
+    movedObjects.reserve(512);
+    firstOnObject.reserve(1024);
   }
 
   Engine& engine;
   LayerMatrix matrix;
-  b2DynamicTree tree;
+  // One tree per layer (the first for colliders on unknown layers): a query
+  // walks only the layers its collider can touch, so a zombie's never
+  // descends among the other zombies' long look-ahead boxes.
+  std::vector<std::unique_ptr<b2DynamicTree>> trees;
   std::vector<Record> records;
   std::vector<Geometry> geometry;  // one per record
   std::int32_t firstFree = -1;
@@ -186,6 +196,16 @@ struct TriggerWorld::Impl {
   std::vector<Pair> found;   // what this step's tree queries saw
   std::vector<Pair> fresh;   // began this step, in delivery order
 
+  // Records to refresh at the next step: new, resized, or under an object
+  // that moved. Each is listed once, while its `queued` flag is set; a record
+  // freed while listed keeps its flag, so reusing it never lists it twice.
+  std::vector<std::int32_t> queue;
+  // Objects whose transforms were written since the last step; resolved then,
+  // so that ones destroyed meanwhile drop out.
+  std::vector<ObjectId> movedObjects;
+  // First record of a collider on each object, by the object's slot index.
+  std::vector<std::int32_t> firstOnObject;
+
   bool alive(std::int32_t r, std::uint32_t serial) const {
     return records[static_cast<std::size_t>(r)].serial == serial;
   }
@@ -198,6 +218,36 @@ struct TriggerWorld::Impl {
     const auto end = pairs.begin() + static_cast<std::ptrdiff_t>(count);
     const auto it = std::lower_bound(pairs.begin(), end, Pair{key, 0, 0});
     return it != end && it->key == key ? &*it : nullptr;
+  }
+
+  b2DynamicTree& tree(const Record& r) { return *trees[static_cast<std::size_t>(r.layer + 1)]; }
+  const b2DynamicTree& tree(const Record& r) const {
+    return *trees[static_cast<std::size_t>(r.layer + 1)];
+  }
+
+  /// Fresh, empty trees for the matrix's layers; every proxy is gone.
+  void makeTrees() {
+    trees.clear();
+    for (std::size_t i = 0; i <= matrix.layers.size(); ++i)
+      trees.push_back(std::make_unique<b2DynamicTree>());
+    for (Record& r : records) r.proxy = -1;
+  }
+
+  void enqueue(std::int32_t index) {
+    Record& r = rec(index);
+    if (r.queued) return;
+    r.queued = true;
+    queue.push_back(index);
+  }
+
+  /// Lists every collider at or below `o`, skipping subtrees without any.
+  void enqueueSubtree(const SceneObject& o) {
+    const std::uint32_t slot = o.id().index;
+    if (slot < firstOnObject.size())
+      for (std::int32_t r = firstOnObject[slot]; r >= 0; r = rec(r).next) enqueue(r);
+    for (const ObjectId child : o.children())
+      if (const SceneObject* c = engine.resolve(child); c && c->worldColliders_ > 0)
+        enqueueSubtree(*c);
   }
 
   void dropPairsOf(std::int32_t r) {
@@ -383,24 +433,24 @@ struct TriggerWorld::Impl {
     r.collider->dirty_ = false;
     const b2AABB before = r.aabb;
     if (!buildShape(r, g, resized)) {
-      if (r.proxy >= 0) tree.DestroyProxy(r.proxy);
+      if (r.proxy >= 0) tree(r).DestroyProxy(r.proxy);
       r.proxy = -1;
       r.requery = true;  // its pairs go
       return;
     }
     if (r.proxy < 0) {
-      r.proxy = tree.CreateProxy(fatten(r.aabb, b2Vec2_zero),
-                                 reinterpret_cast<void*>(static_cast<std::intptr_t>(index)));
+      r.proxy = tree(r).CreateProxy(fatten(r.aabb, b2Vec2_zero),
+                                    reinterpret_cast<void*>(static_cast<std::intptr_t>(index)));
       r.requery = true;
       return;
     }
     // Most steps the tight box is still inside the tree box and the tree is
     // left alone; MoveProxy reinserts (and asks for a re-query) only when it
     // left, or when the tree box has grown far too loose to be useful.
-    const b2AABB& held = tree.GetFatAABB(r.proxy);
+    const b2AABB& held = tree(r).GetFatAABB(r.proxy);
     if (held.Contains(r.aabb) && !tooLoose(held, r.aabb)) return;
     const b2AABB loose = fatten(r.aabb, r.aabb.GetCenter() - before.GetCenter());
-    if (tree.MoveProxy(r.proxy, loose, b2Vec2_zero)) r.requery = true;
+    if (tree(r).MoveProxy(r.proxy, loose, b2Vec2_zero)) r.requery = true;
   }
 
   // --- the step -------------------------------------------------------------
@@ -410,17 +460,17 @@ struct TriggerWorld::Impl {
   // out in one pass instead of a search per hit.
   struct Query {
     Impl* world;
+    const b2DynamicTree* tree;  // the one being walked: a layer `self` touches
     std::int32_t self;
     bool QueryCallback(std::int32_t proxy) {
-      const auto other = static_cast<std::int32_t>(
-          reinterpret_cast<std::intptr_t>(world->tree.GetUserData(proxy)));
+      const auto other =
+          static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(tree->GetUserData(proxy)));
       if (other == self) return true;
       const Record& me = world->rec(self);
       const Record& them = world->rec(other);
       // Tree boxes overlap symmetrically: when both were queried, the earlier
       // record's query already found this one.
       if (them.requery && other < self) return true;
-      if (!world->matrix.interacts(me.layer, them.layer)) return true;
       const std::uint64_t key = pairKey(me.serial, them.serial);
       if (me.serial < them.serial)
         world->found.push_back({key, self, other});
@@ -432,7 +482,7 @@ struct TriggerWorld::Impl {
 
   bool treeBoxesOverlap(const Record& a, const Record& b) const {
     if (a.proxy < 0 || b.proxy < 0) return false;
-    return b2TestOverlap(tree.GetFatAABB(a.proxy), tree.GetFatAABB(b.proxy));
+    return b2TestOverlap(tree(a).GetFatAABB(a.proxy), tree(b).GetFatAABB(b.proxy));
   }
 
   /// Tests the pair's shapes; returns its new flags and records a begin.
@@ -449,15 +499,35 @@ struct TriggerWorld::Impl {
   }
 
   void findContacts() {
-    const auto n = static_cast<std::int32_t>(records.size());
-    for (std::int32_t i = 0; i < n; ++i)
-      if (rec(i).serial != 0) refresh(i);
+    for (const ObjectId id : movedObjects)
+      if (SceneObject* o = engine.resolve(id)) {
+        o->moveQueued_ = false;
+        if (o->worldColliders_ > 0) enqueueSubtree(*o);
+      }
+    movedObjects.clear();
+    // Records freed since they were listed drop out here; the rest are
+    // refreshed. Nothing else can have changed its world shape.
+    std::size_t listed = 0;
+    for (const std::int32_t i : queue) {
+      Record& r = rec(i);
+      if (r.serial == 0) {
+        r.queued = false;
+        continue;
+      }
+      queue[listed++] = i;
+      refresh(i);
+    }
+    queue.resize(listed);
     found.clear();
-    for (std::int32_t i = 0; i < n; ++i) {
+    for (const std::int32_t i : queue) {
       const Record& r = rec(i);
-      if (r.serial == 0 || !r.requery || r.proxy < 0) continue;
-      Query q{this, i};
-      tree.Query(&q, tree.GetFatAABB(r.proxy));
+      if (!r.requery || r.proxy < 0) continue;
+      const b2AABB& box = tree(r).GetFatAABB(r.proxy);
+      for (std::size_t t = 0; t < trees.size(); ++t) {
+        if (!matrix.interacts(r.layer, static_cast<int>(t) - 1)) continue;
+        Query q{this, trees[t].get(), i};
+        trees[t]->Query(&q, box);
+      }
     }
     // A query reports each proxy once and mutual finds are skipped above, so
     // keys in `found` are unique; only their order is missing.
@@ -501,10 +571,11 @@ struct TriggerWorld::Impl {
       if (fresh.size() != before && before != 0) std::sort(fresh.begin(), fresh.end());
     }
 
-    for (std::int32_t k = 0; k < n; ++k) {
+    for (const std::int32_t k : queue) {
       Record& r = rec(k);
-      r.fresh = r.moved = r.requery = false;
+      r.fresh = r.moved = r.requery = r.queued = false;
     }
+    queue.clear();
   }
 
   /// Calls onTriggerEnter(other) on each component of `target`'s object while
@@ -535,12 +606,15 @@ TriggerWorld::TriggerWorld(Engine& engine) : impl_(std::make_unique<Impl>(engine
 
 TriggerWorld::~TriggerWorld() {
   // Colliders that outlive the world (never, with the engine's teardown order)
-  // must not call back into it.
+  // must not call back into it, nor their objects report moves to it.
   for (Record& r : impl_->records)
     if (r.serial != 0) {
+      r.collider->object().countColliders(-1);
       r.collider->slot_ = -1;
       r.collider->world_ = nullptr;
     }
+  for (const ObjectId id : impl_->movedObjects)
+    if (SceneObject* o = impl_->engine.resolve(id)) o->moveQueued_ = false;
 }
 
 void TriggerWorld::step() {
@@ -557,7 +631,7 @@ void TriggerWorld::add(Collider& c) {
   std::int32_t index;
   if (w.firstFree >= 0) {
     index = w.firstFree;
-    w.firstFree = w.rec(index).nextFree;
+    w.firstFree = w.rec(index).next;
   } else {
     index = static_cast<std::int32_t>(w.records.size());
     w.records.emplace_back();
@@ -567,14 +641,20 @@ void TriggerWorld::add(Collider& c) {
   r.collider = &c;
   r.serial = w.nextSerial++;
   r.proxy = -1;
-  r.nextFree = -1;
   r.layer = w.matrix.index(c.layer());
   r.isBox = c.shape() == Collider::Shape::Box;
   w.geo(index).built = false;
   r.fresh = true;
   r.moved = false;
   r.depth = 0;
+  SceneObject& o = c.object();
+  const std::uint32_t slot = o.id().index;
+  if (slot >= w.firstOnObject.size()) w.firstOnObject.resize(slot + 1, -1);
+  r.next = w.firstOnObject[slot];
+  w.firstOnObject[slot] = index;
+  o.countColliders(1);
   c.slot_ = index;
+  w.enqueue(index);
   ++w.live;
 }
 
@@ -583,11 +663,18 @@ void TriggerWorld::remove(Collider& c) {
   const std::int32_t index = c.slot_;
   if (index < 0) return;
   Record& r = w.rec(index);
-  if (r.proxy >= 0) w.tree.DestroyProxy(r.proxy);
+  if (r.proxy >= 0) w.tree(r).DestroyProxy(r.proxy);
+  SceneObject& o = c.object();
+  for (std::int32_t* link = &w.firstOnObject[o.id().index]; *link >= 0; link = &w.rec(*link).next)
+    if (*link == index) {
+      *link = r.next;
+      break;
+    }
+  o.countColliders(-1);
   r.proxy = -1;
   r.collider = nullptr;
   r.serial = 0;
-  r.nextFree = w.firstFree;
+  r.next = w.firstFree;
   w.firstFree = index;
   w.dropPairsOf(index);
   c.slot_ = -1;
@@ -597,11 +684,14 @@ void TriggerWorld::remove(Collider& c) {
 void TriggerWorld::setLayerMatrix(LayerMatrix m) {
   Impl& w = *impl_;
   w.matrix = std::move(m);
-  for (Record& r : w.records)
-    if (r.serial != 0) {
-      r.layer = w.matrix.index(r.collider->layer());
-      r.fresh = true;  // pairs the new matrix allows are looked for at once
-    }
+  w.makeTrees();  // layer indices change; every record re-enters as fresh below
+  for (std::size_t i = 0; i < w.records.size(); ++i) {
+    Record& r = w.records[i];
+    if (r.serial == 0) continue;
+    r.layer = w.matrix.index(r.collider->layer());
+    r.fresh = true;  // pairs the new matrix allows are looked for at once
+    w.enqueue(static_cast<std::int32_t>(i));
+  }
   w.pairs.erase(std::remove_if(w.pairs.begin(), w.pairs.end(),
                                [&w](const Pair& p) {
                                  if (w.matrix.interacts(w.rec(p.a).layer, w.rec(p.b).layer))
@@ -610,6 +700,14 @@ void TriggerWorld::setLayerMatrix(LayerMatrix m) {
                                  return true;
                                }),
                 w.pairs.end());
+}
+
+void TriggerWorld::colliderChanged(Collider& c) {
+  if (c.slot_ >= 0) impl_->enqueue(c.slot_);
+}
+
+void TriggerWorld::objectMoved(SceneObject& o) {
+  impl_->movedObjects.push_back(o.id());
 }
 
 const LayerMatrix& TriggerWorld::layerMatrix() const {

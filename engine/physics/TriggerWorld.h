@@ -21,9 +21,10 @@
 //  - Layer pairs the LayerMatrix ignores are never tested.
 //
 // Geometry is Box2D's collision module: a dynamic AABB tree for the broad
-// phase and b2TestOverlap for shapes. Only colliders whose world shape changed
-// since the last step are queried and re-tested, and a steady step allocates
-// nothing.
+// phase and b2TestOverlap for shapes. Scene objects report transform writes
+// under which colliders sit; only those colliders (and new or resized ones)
+// are looked at, only those whose world shape changed are queried and
+// re-tested, and a steady step allocates nothing.
 #include <cstddef>
 #include <memory>
 
@@ -33,6 +34,7 @@ namespace fl {
 
 class Engine;
 class Collider;
+class SceneObject;
 
 class TriggerWorld {
  public:
@@ -59,8 +61,13 @@ class TriggerWorld {
 
  private:
   friend class Collider;
+  friend class SceneObject;
   void add(Collider& c);
   void remove(Collider& c);
+  /// The collider's shape or offset changed.
+  void colliderChanged(Collider& c);
+  /// A transform on `o`, which has colliders at or below it, was written.
+  void objectMoved(SceneObject& o);
 
   struct Impl;
   std::unique_ptr<Impl> impl_;

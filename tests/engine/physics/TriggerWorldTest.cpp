@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <new>
+#include <vector>
 
 #include "ContactProbe.h"
 #include "engine/core/Engine.h"
@@ -593,6 +595,91 @@ TEST_F(Contacts, ASteadyStepAllocatesNothing) {
   EXPECT_EQ(g_allocations - before, 0u);
   // Two sweeps: each box is met once per sweep, not once per frame of contact.
   EXPECT_EQ(ContactCounter::count, 40 * 2);
+}
+
+// Colliders that stay still are not looked at again until a transform above
+// them is written. Each case holds a collider on a grandchild ("c", at (0, 3)
+// under "mid" under "rig") still for a while, then moves it onto the targets
+// through one write path; the contact must begin at that very step.
+TEST_F(Contacts, AStillColliderMovedThroughAnyAncestorIsSeenAtTheNextStep) {
+  struct Case {
+    const char* name;
+    std::vector<Vec2> targets;
+    std::function<void(SceneObject& rig, SceneObject& mid, SceneObject& c, SceneObject& other)>
+        move;
+  };
+  const std::vector<Case> cases = {
+      {"translate the root",
+       {{3, 3}},
+       [](auto& rig, auto&, auto&, auto&) {
+         rig.translate({3, 0, 0});
+       }},
+      {"local position of the root",
+       {{3, 3}},
+       [](auto& rig, auto&, auto&, auto&) {
+         rig.setLocalPosition({3, 0, 0});
+       }},
+      {"world position of the parent",
+       {{3, 3}},
+       [](auto&, auto& mid, auto&, auto&) {
+         mid.setPosition({3, 0, 0});
+       }},
+      {"turn the parent",
+       {{3, 0}, {-3, 0}},
+       [](auto&, auto& mid, auto&, auto&) {
+         mid.setEuler({0, 0, 90});
+       }},
+      {"scale the root",
+       {{0, 6}},
+       [](auto& rig, auto&, auto&, auto&) {
+         rig.setLocalScale({1, 2, 1});
+       }},
+      {"re-parent the parent",
+       {{3, 3}},
+       [](auto&, auto& mid, auto&, auto& other) { mid.setParent(&other, false); }},
+      {"move the collider's own object",
+       {{3, 3}},
+       [](auto&, auto&, auto& c, auto&) {
+         c.setLocalPosition({3, 3, 0});
+       }},
+      {"grow the collider",
+       {{3, 3}},
+       [](auto&, auto&, SceneObject& c, auto&) {
+         c.getComponent<BoxCollider>()->setSize({7, 7});
+       }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    contactLog().clear();
+    SceneObject& rig = engine.createObject("rig");
+    SceneObject& mid = engine.createObject("mid", &rig);
+    SceneObject& c = box("c", 0, 3, {1, 1}, &mid);
+    SceneObject& other = engine.createObject("other");
+    other.setPosition({3, 0, 0});
+    std::vector<SceneObject*> made{&rig, &other};
+    for (Vec2 t : k.targets) made.push_back(&box("t", t.x, t.y));
+
+    for (int i = 0; i < 30; ++i) engine.step(kDt);
+    EXPECT_THAT(contactLog(), IsEmpty());
+    k.move(rig, mid, c, other);
+    engine.step(kDt);
+    EXPECT_THAT(contactLog(), ElementsAre("c<-t", "t<-c"));
+
+    for (SceneObject* o : made) engine.destroyImmediate(*o);
+  }
+}
+
+// A move made by a contact handler, under a parent, is seen at the next step.
+TEST_F(Contacts, AMoveMadeDuringDeliveryIsSeenAtTheNextStep) {
+  SceneObject& rig = engine.createObject("rig");
+  box("c", 0, 0, {1, 1}, &rig);
+  box("far", 6, 0);
+  SceneObject& trip = box("trip", 0.5f, 0);
+  probe(trip).onContact = [&rig](Collider&) { rig.setPosition({6, 0, 0}); };
+  engine.step(kDt);
+  EXPECT_THAT(contactLog(), ElementsAre("c<-trip", "trip<-c"));
+  engine.step(kDt);
+  EXPECT_THAT(contactLog(), ElementsAre("c<-trip", "trip<-c", "c<-far", "far<-c"));
 }
 
 }  // namespace
