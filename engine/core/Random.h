@@ -3,6 +3,7 @@
 // here rather than taken from <random>, whose distributions differ between
 // standard libraries, so a seed gives the same game everywhere.
 #include <cstdint>
+#include <limits>
 #include <random>
 
 namespace fl {
@@ -16,9 +17,11 @@ class Random {
   }
   std::uint64_t seed() const { return seed_; }
 
-  /// Uniform in [lo, hi], both ends included.
-  float range(float lo, float hi) {
-    const double u = double(engine_()) / double(std::mt19937::max());
+  /// Uniform in [lo, hi], both ends included: the generator's 0 maps onto lo
+  /// and its maximum onto hi.
+  float range(float lo, float hi) { return fromBits(engine_(), lo, hi); }
+  static float fromBits(std::uint64_t bits, float lo, float hi) {
+    const double u = double(bits >> 11) / double((std::uint64_t(1) << 53) - 1);
     return float(lo + (double(hi) - lo) * u);
   }
   /// Uniform in [lo, hi): the upper end is excluded; lo when hi <= lo.
@@ -26,7 +29,7 @@ class Random {
     if (hi <= lo) return lo;
     const std::uint64_t span = std::uint64_t(std::int64_t(hi) - lo);
     // Rejection keeps every value equally likely.
-    const std::uint64_t limit = (std::uint64_t(1) << 32) / span * span;
+    const std::uint64_t limit = std::numeric_limits<std::uint64_t>::max() / span * span;
     std::uint64_t v;
     do v = engine_();
     while (v >= limit);
@@ -36,7 +39,7 @@ class Random {
   float value() { return range(0.0f, 1.0f); }
 
  private:
-  std::mt19937 engine_;
+  std::mt19937_64 engine_;  // 64 bits, so every --seed gives its own game
   std::uint64_t seed_ = 1;
 };
 

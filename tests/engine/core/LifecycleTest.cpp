@@ -247,6 +247,9 @@ TEST(RandomSource, RangesAndSeeds) {
   EXPECT_TRUE(sawLo && sawHi);
   EXPECT_EQ(a.range(3, 3), 3);
   // Floats include both ends: the extremes of the generator map onto them.
+  EXPECT_EQ(Random::fromBits(0, -2.0f, 2.0f), -2.0f);
+  EXPECT_EQ(Random::fromBits(~std::uint64_t(0), -2.0f, 2.0f), 2.0f);
+  EXPECT_EQ(Random::fromBits(~std::uint64_t(0), 0.0f, 10.9f), 10.9f);
   Random r(7);
   for (int i = 0; i < 1000; ++i) {
     const float f = r.range(-2.0f, 2.0f);
@@ -255,6 +258,9 @@ TEST(RandomSource, RangesAndSeeds) {
   }
   EXPECT_EQ(Random(1).range(0, 1000000), Random(1).range(0, 1000000));
   EXPECT_NE(Random(1).range(0, 1000000), Random(2).range(0, 1000000));
+  // Seeds differ in their upper bits too.
+  const std::uint64_t big = (std::uint64_t(1) << 32) + 1;
+  EXPECT_NE(Random(1).range(0, 1000000), Random(big).range(0, 1000000));
 }
 
 }  // namespace
