@@ -1,5 +1,7 @@
 #include "engine/input/Input.h"
 
+#include <cmath>
+
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiSystem.h"
@@ -79,8 +81,12 @@ void Input::route(const InputEvent& e) {
     if (button) j["target"] = button->object().name();
     if (e.kind == InputEvent::Kind::Press) j["name"] = e.target;
     if (e.kind == InputEvent::Kind::Tap) {
-      j["x"] = e.point.x;
-      j["y"] = e.point.y;
+      // In the input script's terms (1080x1920 with the origin top-left, the
+      // point keeping its fraction of the screen), so a trace line can be
+      // pasted back into a script.
+      const Vec2 canvas = engine_.ui().canvasSize();
+      j["x"] = std::round(e.point.x / canvas.x * UiSystem::kReferenceWidth * 100) / 100;
+      j["y"] = std::round((1 - e.point.y / canvas.y) * UiSystem::kReferenceHeight * 100) / 100;
     }
     trace.write("input", j);
   }

@@ -175,5 +175,24 @@ TEST_F(InputDelivery, TapOnNothingIsTracedWithoutATarget) {
   EXPECT_TRUE(in[0]["target"].is_null());
 }
 
+// The trace gives a tap where an input script would: 1080x1920, origin at the
+// top-left, whatever the screen's size and shape.
+TEST_F(InputDelivery, TapsAreTracedInScriptCoordinates) {
+  TraceCapture cap(engine.trace());
+  engine.ui().setScreenSize(540, 960);
+  engine.input().pushTap({100, 1820});  // canvas units: origin bottom-left
+  frame();
+  engine.ui().setScreenSize(960, 960);  // a square window shows a wider canvas
+  const Vec2 c = engine.ui().canvasSize();
+  engine.input().pushTap({c.x / 4, c.y / 4});
+  frame();
+  const auto in = cap.events("input");
+  ASSERT_EQ(in.size(), 2u);
+  EXPECT_FLOAT_EQ(in[0]["x"].get<float>(), 100);
+  EXPECT_FLOAT_EQ(in[0]["y"].get<float>(), 100);
+  EXPECT_FLOAT_EQ(in[1]["x"].get<float>(), 270);
+  EXPECT_FLOAT_EQ(in[1]["y"].get<float>(), 1440);
+}
+
 }  // namespace
 }  // namespace fl
