@@ -10,6 +10,7 @@ Trace::~Trace() {
 
 bool Trace::open(const std::string& path) {
   close();
+  failed_ = false;
   if (path == "-") {
     out_ = stdout;
     owned_ = false;
@@ -27,10 +28,11 @@ void Trace::attach(std::FILE* f) {
 }
 
 void Trace::close() {
-  if (out_ && owned_)
-    std::fclose(out_);
-  else if (out_)
-    std::fflush(out_);
+  if (out_ && owned_) {
+    if (std::fclose(out_) != 0) failed_ = true;
+  } else if (out_ && std::fflush(out_) != 0) {
+    failed_ = true;
+  }
   out_ = nullptr;
   owned_ = false;
 }
@@ -45,12 +47,12 @@ void Trace::write(std::string_view event, const nlohmann::json& fields) {
   line["event"] = event;
   for (auto it = fields.begin(); it != fields.end(); ++it) line[it.key()] = it.value();
   const std::string s = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-  std::fwrite(s.data(), 1, s.size(), out_);
-  std::fputc('\n', out_);
+  if (std::fwrite(s.data(), 1, s.size(), out_) != s.size() || std::fputc('\n', out_) == EOF)
+    failed_ = true;
 }
 
 void Trace::flush() {
-  if (out_) std::fflush(out_);
+  if (out_ && std::fflush(out_) != 0) failed_ = true;
 }
 
 }  // namespace fl

@@ -24,6 +24,9 @@ class Trace {
   void attach(std::FILE* f);
   void close();
   bool on() const { return out_ != nullptr; }
+  /// A line could not be written (disk full, closed pipe): the trace is
+  /// incomplete and whoever asked for it should hear so.
+  bool failed() const { return failed_; }
 
   void setClock(const Time* t) { time_ = t; }
 
@@ -41,6 +44,7 @@ class Trace {
  private:
   std::FILE* out_ = nullptr;
   bool owned_ = false;
+  bool failed_ = false;
   const Time* time_ = nullptr;
 };
 

@@ -265,3 +265,23 @@ TEST(RandomSource, RangesAndSeeds) {
 
 }  // namespace
 }  // namespace fl
+
+namespace fl {
+namespace {
+
+// A trace that can't be written says so instead of silently losing lines.
+TEST(TraceFile, ReportsAWriteThatFailed) {
+  Trace trace;
+  ASSERT_TRUE(trace.open("/dev/full"));
+  trace.write("log", {{"message", std::string(10000, 'x')}});
+  trace.close();
+  EXPECT_TRUE(trace.failed());
+
+  ASSERT_TRUE(trace.open("/dev/null"));
+  trace.write("log", {{"message", "fine"}});
+  trace.close();
+  EXPECT_FALSE(trace.failed());
+}
+
+}  // namespace
+}  // namespace fl
