@@ -243,6 +243,23 @@ TEST_F(SettingsTest, BadFileThatCannotBeKeptAsideIsNeverOverwritten) {
   EXPECT_GE(warningsMentioning("could not be kept aside"), 1);
 }
 
+// The same promise where root can't get round it: every name a bad file
+// could be kept under is taken already.
+TEST_F(SettingsTest, BadFileWithNowhereToBeKeptIsNeverOverwritten) {
+  const std::string bad = "not settings";
+  writeBytes(file(), bad);
+  writeBytes(file() + ".corrupt", "older");
+  for (int n = 2; n < 1000; ++n) writeBytes(file() + ".corrupt." + std::to_string(n), "older");
+
+  EXPECT_FALSE(settings.open(dir));
+  settings.setInt("topstage", 3);
+  EXPECT_EQ(settings.getInt("topstage", 0), 3);
+  EXPECT_FALSE(settings.lastWriteOk());
+  EXPECT_EQ(readBytes(file()), bad);
+  EXPECT_EQ(readBytes(file() + ".corrupt.999"), "older");
+  EXPECT_GE(warningsMentioning("could not be kept aside"), 1);
+}
+
 // Ways a write can fail that also fail for root. Each breaks the folder after
 // a first good write, and optionally repairs it.
 struct WriteFailure {
