@@ -248,15 +248,15 @@ TEST_F(SettingsTest, BadFileThatCannotBeKeptAsideIsNeverOverwritten) {
 TEST_F(SettingsTest, BadFileWithNowhereToBeKeptIsNeverOverwritten) {
   const std::string bad = "not settings";
   writeBytes(file(), bad);
-  writeBytes(file() + ".corrupt", "older");
-  for (int n = 2; n < 1000; ++n) writeBytes(file() + ".corrupt." + std::to_string(n), "older");
+  writeBytes(file().string() + ".corrupt", "older");
+  for (int n = 2; n < 1000; ++n) writeBytes(file().string() + ".corrupt." + std::to_string(n), "older");
 
   EXPECT_FALSE(settings.open(dir));
   settings.setInt("topstage", 3);
   EXPECT_EQ(settings.getInt("topstage", 0), 3);
   EXPECT_FALSE(settings.lastWriteOk());
   EXPECT_EQ(readBytes(file()), bad);
-  EXPECT_EQ(readBytes(file() + ".corrupt.999"), "older");
+  EXPECT_EQ(readBytes(file().string() + ".corrupt.999"), "older");
   EXPECT_GE(warningsMentioning("could not be kept aside"), 1);
 }
 
