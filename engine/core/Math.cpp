@@ -1,5 +1,7 @@
 #include "engine/core/Math.h"
 
+#include <algorithm>
+
 namespace fl {
 
 Mat3 Mat3::fromEuler(Vec3 e) {
@@ -85,8 +87,13 @@ Vec3 operator*(const Mat3& a, Vec3 v) {
 
 namespace {
 float tidyAngle(float deg) {
+  // Only rounding noise is snapped: an angle a few thousandths off a whole
+  // degree is a real angle (10.0005 must not read 10). Near 180 a float step is
+  // 1.5e-5, so the window is a couple of steps there, 1e-5 below.
   const float whole = std::round(deg);
-  if (std::fabs(deg - whole) < 1e-3f) deg = whole;
+  const float window =
+      std::max(1e-5f, 2.0f * (std::nextafter(std::fabs(whole), 1e9f) - std::fabs(whole)));
+  if (std::fabs(deg - whole) <= window) deg = whole;
   if (deg <= -180.0f) deg += 360.0f;
   if (deg > 180.0f) deg -= 360.0f;
   if (deg == 0.0f) deg = 0.0f;  // no negative zero

@@ -53,7 +53,8 @@ struct Mat3 {
   friend Mat3 operator*(const Mat3& a, const Mat3& b);
   friend Vec3 operator*(const Mat3& a, Vec3 v);
   /// Decomposes a pure rotation back into Euler degrees in (-180, 180], snapping
-  /// values within a hair of a whole degree so that round trips read back exactly.
+  /// values within float rounding (~1e-5 degrees) of a whole degree so that
+  /// round trips of whole angles read back exactly.
   Vec3 toEuler() const;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/core/SceneObject.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/core/Behaviour.h"
@@ -139,6 +140,7 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorld) {
                      ps.z != 0 ? worldScale.z / ps.z : 0};
     }
   }
+  if (keepWorld) keepEuler(worldEuler);
   // Even with keepWorld: the chain is new, and rounding may have moved it.
   moved();
   refreshActive();
@@ -182,7 +184,27 @@ Vec3 SceneObject::euler() const {
       break;
     }
   if (!ancestorsRotated) return localEuler_;
-  return worldRotation().toEuler();
+  const Mat3 world = worldRotation();
+  if (hasKeptEuler_) {
+    // Tight enough that any turn the game makes (a hundredth of a degree moves
+    // entries by ~2e-4) falls through to the decomposition, loose enough for
+    // the same chain recomputed in another order.
+    bool same = true;
+    for (int i = 0; i < 3 && same; ++i)
+      for (int j = 0; j < 3; ++j)
+        if (std::fabs(world.m[i][j] - keptRotation_.m[i][j]) > 1e-6f) {
+          same = false;
+          break;
+        }
+    if (same) return keptEuler_;
+  }
+  return world.toEuler();
+}
+
+void SceneObject::keepEuler(Vec3 world) {
+  keptEuler_ = world;
+  keptRotation_ = worldRotation();
+  hasKeptEuler_ = true;
 }
 
 void SceneObject::setEuler(Vec3 world) {
@@ -194,6 +216,7 @@ void SceneObject::setEuler(Vec3 world) {
   } else {
     localEuler_ = (parentRot.transposed() * Mat3::fromEuler(world)).toEuler();
   }
+  keepEuler(world);
   moved();
 }
 

@@ -8,7 +8,10 @@
 // Transform: local position, Euler rotation in degrees (Z, then X, then Y) and
 // scale, relative to the parent. World values are derived. Rotation read-back
 // is exact whenever no ancestor is rotated, so setting (0, 180, z) reads back
-// (0, 180, z) bit for bit; under rotated ancestors it is decomposed.
+// (0, 180, z) bit for bit. Under rotated ancestors the object keeps the world
+// angles it was last given (setEuler, or what it had before a re-parenting
+// that keeps the world rotation) and reads them back for as long as its world
+// rotation is still the one they made; after that it is decomposed.
 #include <memory>
 #include <string>
 #include <vector>
@@ -139,6 +142,8 @@ class SceneObject {
   void countColliders(int n);
   /// Mat3::fromEuler(localEuler_), remade only when the angles change.
   const Mat3& localRotation() const;
+  /// Remembers `world` as the angles of the current world rotation.
+  void keepEuler(Vec3 world);
   void refreshActive();
   void removeChild(ObjectId c);
 
@@ -162,6 +167,12 @@ class SceneObject {
   mutable Vec3 rotationEuler_;
   mutable Mat3 rotation_;
   mutable bool rotationValid_ = false;
+  // The world angles last given and the world rotation they produced; euler()
+  // answers with them while the rotation is unchanged, since decomposing a
+  // product of float matrices never gives back 7.3 exactly.
+  Vec3 keptEuler_;
+  Mat3 keptRotation_;
+  bool hasKeptEuler_ = false;
   std::vector<std::unique_ptr<Component>> components_;
   // Colliders in the trigger world on this object and its descendants, kept
   // by the world as they join and leave and by setParent() as subtrees move.

@@ -95,6 +95,63 @@ TEST(EulerReadBack, UnderARotatedParentDecomposesToTheSameWorldRotation) {
   EXPECT_NEAR(o.euler().z, 20 - 90, 1e-3f);
 }
 
+TEST(EulerReadBack, IsExactAfterReparentingUnderARotatedParent) {
+  // The skier is put on a turning lift and taken off again; the game then
+  // compares its Y with 180 and its Z with what it set, bit for bit.
+  Engine engine;
+  SceneObject& lift = engine.createObject("lift");
+  lift.setEuler({0, 0, 73});
+  SceneObject& tilted = engine.createObject("tilted", &lift);
+  tilted.setEuler({25, 180, -41});  // a rotated chain two links deep
+  SceneObject& o = engine.createObject("o");
+
+  for (SceneObject* holder : {&lift, &tilted}) {
+    for (float z : {7.3f, 15.0f, -12.5f, 0.1f, 10.0005f}) {
+      SCOPED_TRACE(holder->name() + " z=" + std::to_string(z));
+      o.setParent(nullptr);
+      o.setEuler({0, 180, z});
+      o.setParent(holder);  // keeps the world rotation
+      EXPECT_EQ(o.euler().y, 180.0f);
+      EXPECT_EQ(o.euler().z, z);
+      EXPECT_EQ(o.euler().x, 0.0f);
+
+      o.setEuler({0, 180, z});  // set directly under the rotated holder
+      EXPECT_EQ(o.euler().y, 180.0f);
+      EXPECT_EQ(o.euler().z, z);
+
+      o.setParent(nullptr);
+      EXPECT_EQ(o.euler().y, 180.0f);
+      EXPECT_EQ(o.euler().z, z);
+      EXPECT_EQ(o.localEuler().z, z);
+    }
+  }
+}
+
+TEST(EulerReadBack, DecomposesOnceTheWorldRotationChanges) {
+  // A kept angle must not outlive a turn of the parent or a local write.
+  Engine engine;
+  SceneObject& lift = engine.createObject("lift");
+  lift.setEuler({0, 0, 73});
+  SceneObject& o = engine.createObject("o", &lift);
+  o.setEuler({0, 180, 20});
+  lift.setEuler({0, 0, 73 + 90});
+  EXPECT_NEAR(o.euler().z, 20 - 90, 1e-3f);
+  o.setEuler({0, 180, 20});
+  o.setLocalEuler({0, 0, 10});
+  EXPECT_NEAR(o.euler().y, 0, 1e-3f);
+  EXPECT_NEAR(o.euler().z, 173, 1e-3f);
+}
+
+TEST(Euler, DecompositionSnapsOnlyRoundingNoiseToWholeDegrees) {
+  for (float z : {10.0005f, 10.00005f, -44.9995f}) {
+    const Vec3 e = Mat3::fromEuler({0, 0, z}).toEuler();
+    EXPECT_NEAR(e.z, z, 2e-5f);
+    EXPECT_NE(e.z, std::round(z)) << z;
+  }
+  EXPECT_EQ(Mat3::fromEuler({0, 0, 30}).toEuler().z, 30.0f);
+  EXPECT_EQ(Mat3::fromEuler({0, 180, 15}).toEuler().y, 180.0f);
+}
+
 TEST(Reparenting, KeepsWorldPositionRotationAndScale) {
   Engine engine;
   SceneObject& parent = engine.createObject("p");
