@@ -10,11 +10,14 @@ namespace fl {
 namespace {
 std::uint64_t nextSeed = 0x9E3779B97F4A7C15ull;
 
+// Only children active in the hierarchy: an inactive one never updates, so
+// telling it to emit would leave the whole effect "alive" for good. It plays
+// on its own when it is switched on, if it plays on awake.
 template <class F>
 void forEachChildEffect(const SceneObject& o, F&& f) {
   for (std::size_t i = 0; i < o.children().size(); ++i) {
     SceneObject* c = o.child(i);
-    if (!c) continue;
+    if (!c || !c->activeInHierarchy()) continue;
     for (const auto& comp : c->components())
       if (auto* ps = dynamic_cast<ParticleSystem*>(comp.get())) f(*ps);
     forEachChildEffect(*c, f);
@@ -55,6 +58,7 @@ void ParticleSystem::playSelf() {
 }
 
 void ParticleSystem::play() {
+  if (!object().activeInHierarchy()) return;
   playSelf();
   forEachChildEffect(object(), [](ParticleSystem& c) { c.playSelf(); });
 }
@@ -69,6 +73,7 @@ void ParticleSystem::stop() {
 }
 
 bool ParticleSystem::isAlive() const {
+  if (!object().activeInHierarchy()) return false;
   if (count_ > 0 || emitting_) return true;
   bool alive = false;
   forEachChildEffect(

@@ -10,7 +10,9 @@
 // `duration` seconds (repeating when looping). stop() ends emission and lets
 // live particles finish. Both reach the effects on child objects too, and
 // isAlive() is true while this effect or a child has particles or emits, so
-// a pooled effect can switch itself off once it is spent.
+// a pooled effect can switch itself off once it is spent. Effects on objects
+// switched off take no part: play() does nothing to them (they play, if
+// playOnAwake, when switched on), and they are never alive.
 //
 // The budget maxParticles is allocated once, on awake; a full budget drops
 // new particles rather than growing. startColor may change at any time; it

@@ -118,6 +118,34 @@ TEST_F(Effects, AChildWithParticlesKeepsTheParentAlive) {
   EXPECT_FALSE(parent.isAlive());
 }
 
+TEST_F(Effects, SwitchedOffEffectsNeverKeepTheTreeAlive) {
+  // An effect whose optional part is off (here: a second child), played and
+  // then left to finish, as a pool waits for it.
+  auto& parent = effect();
+  parent.burstCount = 3;
+  parent.lifetime = 0.2f;
+  parent.duration = 0.1f;
+  auto& on = effect({}, &parent.object());
+  on.burstCount = 3;
+  on.lifetime = 0.2f;
+  on.duration = 0.1f;
+  auto& off = effect({}, &parent.object());
+  off.playOnAwake = false;
+  off.object().setActive(false);
+  parent.play();
+  run(0.1f);
+  EXPECT_GT(on.particleCount(), 0) << "the active child played";
+  run(0.5f);
+  EXPECT_FALSE(parent.isAlive());
+
+  // Played while off, it doesn't start on its own when switched on.
+  off.play();
+  EXPECT_FALSE(off.isAlive());
+  off.object().setActive(true);
+  EXPECT_FALSE(off.isEmitting());
+  EXPECT_FALSE(parent.isAlive());
+}
+
 TEST_F(Effects, StopEndsEmissionOfTheTreeAndLetsParticlesFinish) {
   auto& parent = effect();
   parent.looping = true;
