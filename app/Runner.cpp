@@ -11,6 +11,7 @@
 
 #include "app/InputScript.h"
 #include "app/Replay.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/content/ContentDB.h"
 #include "engine/content/ContentError.h"
 #include "engine/content/EngineTypes.h"
@@ -26,6 +27,7 @@
 
 #if FROSTLINE_HAVE_SDL
 #include "engine/sdl/Frontend.h"
+#include "engine/sdl/SdlAudio.h"
 #endif
 
 #ifndef FROSTLINE_VERSION
@@ -49,6 +51,7 @@ constexpr double kTimeSlack = 1e-6;
 class Frontend {
  public:
   bool pollEvents(Engine&) { return false; }
+  bool paused() const { return false; }
   float frameSeconds() { return 0; }
   void draw(Engine&) {}
   bool screenshot(const std::string&) { return false; }
@@ -58,9 +61,14 @@ class Frontend {
 
 // The game reaches the screen and quitting through the platform; a fresh one
 // per run, so a quit asked for in one run (tests run several) ends only that.
-DesktopPlatform& installPlatform(Engine& engine, Frontend* fe) {
+// Every link the game asks for is traced; a headless run opens none.
+DesktopPlatform& installPlatform(Engine& engine, Frontend* fe, bool headless) {
   auto p = std::make_unique<DesktopPlatform>();
   DesktopPlatform& ref = *p;
+  ref.setHeadless(headless);
+  ref.setLinkObserver([&engine](const std::string& url) {
+    engine.trace().write("link", {{"url", url}});
+  });
   DesktopPlatform::Screen screen;
   screen.size = [&engine](int& w, int& h) {
     w = engine.ui().screenWidth();
@@ -88,6 +96,23 @@ std::unique_ptr<Frontend> startFrontend(Engine& engine, int width, int height, b
   (void)engine, (void)width, (void)height, (void)offscreen, (void)contentDir;
   error = "this build has no SDL front end";
   return nullptr;
+#endif
+}
+
+// The window's speakers; without a device the game plays on silently, its
+// sounds still in the trace. Never headless: CI has no device to ask.
+void startSound(Engine& engine, const std::string& contentDir, std::ostream& err) {
+#if FROSTLINE_HAVE_SDL
+  std::string why;
+  if (auto audio = makeSdlAudioBackend(contentDir, &why)) {
+    engine.audio().setBackend(std::move(audio));
+    err << "frostline: sound on\n";
+  } else {
+    err << "frostline: " << (why.empty() ? "no sound device" : why) << "; playing silently\n";
+  }
+#else
+  (void)engine, (void)contentDir;
+  err << "frostline: no sound device: this build has no SDL\n";
 #endif
 }
 
@@ -293,6 +318,12 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
   }
 
   std::unique_ptr<Frontend> fe;
+  // Declared after the front end, so the sound device closes while SDL is up.
+  struct SoundStop {
+    Engine& engine;
+    ~SoundStop() { engine.audio().setBackend(nullptr); }
+  };
+  std::optional<SoundStop> soundStop;
   if (drawing) {
     std::string error;
     fe = startFrontend(engine, width, height, headless, contentDir, error);
@@ -300,6 +331,15 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
       err << "frostline: can't start the " << (headless ? "off-screen renderer" : "window") << ": "
           << (error.empty() ? "unknown error" : error) << "\n";
       return 1;
+    }
+  }
+  if (!headless) {
+    soundStop.emplace(SoundStop{engine});
+    try {
+      startSound(engine, contentDir, err);
+    } catch (const std::exception& e) {
+      err << "frostline: content error: " << e.what() << "\n";
+      return 2;
     }
   }
 
@@ -332,7 +372,7 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
     }
   }
 
-  DesktopPlatform& platform = installPlatform(engine, fe.get());
+  DesktopPlatform& platform = installPlatform(engine, fe.get(), headless);
   // Whatever happens below, the next run (or a test) starts from a fresh
   // platform that doesn't point at this run's engine.
   struct PlatformReset {
@@ -346,9 +386,13 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
   FrameObserver observer(engine, o, fe.get());
   int status = 0;
   if (replay) {
+    // The recording notes the size only when it changed; held here and set
+    // every frame, so that nothing else (a renderer) can put it back.
+    int w = width, h = height;
     for (const RecordedFrame& f : replay->frames) {
       if (platform.quitRequested()) break;
-      if (f.width > 0) engine.ui().setScreenSize(f.width, f.height);
+      if (f.width > 0) w = f.width, h = f.height;
+      engine.ui().setScreenSize(w, h);
       for (const InputEvent& e : f.inputs) engine.input().push(e);
       engine.step(f.dt);
       if (!observer.afterFrame(err)) {
@@ -375,6 +419,9 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
     }
   } else {
     while (!platform.quitRequested() && fe->pollEvents(engine)) {
+      // Away from the player nothing runs: no step, no frame drawn, nothing
+      // recorded; pollEvents() sleeps until the window is back.
+      if (fe->paused()) continue;
       const float dt = fe->frameSeconds();
       if (recorder.isOpen())
         recorder.frame(engine.time().frameCount + 1, dt, engine.input().pending(),

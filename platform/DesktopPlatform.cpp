@@ -41,9 +41,13 @@ Platform& Platform::current() {
   return *p;
 }
 
-void Platform::set(std::unique_ptr<Platform> p) { installed() = std::move(p); }
+void Platform::set(std::unique_ptr<Platform> p) {
+  installed() = std::move(p);
+}
 
-std::string DesktopPlatform::platformName() const { return SDL_GetPlatform(); }
+std::string DesktopPlatform::platformName() const {
+  return SDL_GetPlatform();
+}
 
 std::string DesktopPlatform::deviceModel() const {
   const char* m = std::getenv("FROSTLINE_DEVICE_MODEL");
@@ -62,7 +66,9 @@ int DesktopPlatform::screenHeight() const {
   return h;
 }
 
-bool DesktopPlatform::readScreen(RgbImage& out) { return screen_.read && screen_.read(out); }
+bool DesktopPlatform::readScreen(RgbImage& out) {
+  return screen_.read && screen_.read(out);
+}
 
 bool DesktopPlatform::encodePng(const RgbImage& image, std::vector<std::uint8_t>& out) {
   if (image.width <= 0 || image.height <= 0 ||
@@ -116,6 +122,8 @@ bool DesktopPlatform::writeFile(const std::string& path, const std::vector<std::
 }
 
 bool DesktopPlatform::openUrl(const std::string& url) {
+  if (onLink_) onLink_(url);
+  if (headless_) return false;
   return !url.empty() && SDL_OpenURL(url.c_str()) == 0;
 }
 

@@ -31,13 +31,21 @@ class Frontend {
  public:
   virtual ~Frontend() = default;
   /// Pumps window events; queues taps and the back key on engine.input().
+  /// While paused() it first waits for an event (up to a tenth of a second)
+  /// rather than returning at once, so a loop around it sleeps while away.
   /// Returns false when the user closed the window.
   virtual bool pollEvents(Engine& engine) = 0;
+  /// The window is minimised or the app in the background: the caller steps,
+  /// draws and records nothing until it is back.
+  virtual bool paused() const = 0;
   /// Measured seconds since the previous call; 0 while minimised or in the
   /// background (game time must not advance then), and 0 for the first call
   /// after coming back, so the time away never reaches the game.
   virtual float frameSeconds() = 0;
   /// Draws the engine's current frame (and presents it when windowed).
+  /// Off-screen, the surface follows the engine's UI screen size, so a
+  /// replay that resizes the screen draws at each size the player had; the
+  /// window sets that size from its drawable instead.
   virtual void draw(Engine& engine) = 0;
   /// Writes the last drawn frame as a PNG; false on failure.
   virtual bool screenshot(const std::string& path) = 0;

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <string>
 
 #include "engine/content/ContentDB.h"
 #include "engine/core/Engine.h"
@@ -53,8 +55,8 @@ class SdlFrontend final : public Frontend {
       const char* driver = SDL_GetCurrentVideoDriver();
       const std::string name = driver ? driver : "";
       if (name.empty() || name == "dummy" || name == "offscreen" || name == "evdev") {
-        error = "no display to open a window on (SDL video driver '" + name +
-                "'); run with --headless";
+        error =
+            "no display to open a window on (SDL video driver '" + name + "'); run with --headless";
         return false;
       }
     }
@@ -69,15 +71,18 @@ class SdlFrontend final : public Frontend {
       error = std::string("SDL: ") + SDL_GetError();
       return false;
     }
+    artDir_ = artDirOf(engine, config);
+    drawThreads_ = config.drawThreads;
     // Off-screen frames are drawn by our own blitter straight into the
     // surface; the renderer stays for reading it back.
-    drawer_ =
-        std::make_unique<SceneDrawer>(renderer_, artDirOf(engine, config), FROSTLINE_FONT_FILE,
-                                      offscreen_ ? surface_ : nullptr, config.drawThreads);
+    drawer_ = std::make_unique<SceneDrawer>(renderer_, artDir_, FROSTLINE_FONT_FILE,
+                                            offscreen_ ? surface_ : nullptr, drawThreads_);
     if (!drawer_->ok()) {
       error = drawer_->error();
       return false;
     }
+    // From here on the off-screen surface follows the engine's size.
+    if (offscreen_) engine.ui().setScreenSize(w, h);
     updateScreen(engine);
     last_ = SDL_GetPerformanceCounter();
     return true;
@@ -88,49 +93,14 @@ class SdlFrontend final : public Frontend {
     EngineSink sink(engine);
     bool open = true;
     SDL_Event ev;
-    while (SDL_PollEvent(&ev)) {
-      if (routeInput(ev, metrics_, sink)) continue;
-      switch (ev.type) {
-        case SDL_QUIT:
-          open = false;
-          break;
-        case SDL_KEYDOWN:
-          if (ev.key.keysym.sym == SDLK_F11 && !ev.key.repeat && window_) {
-            const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-            SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-          }
-          break;
-        case SDL_WINDOWEVENT:
-          switch (ev.window.event) {
-            case SDL_WINDOWEVENT_CLOSE:
-              open = false;
-              break;
-            case SDL_WINDOWEVENT_MINIMIZED:
-            case SDL_WINDOWEVENT_HIDDEN:
-            case SDL_WINDOWEVENT_FOCUS_LOST:
-              paused_ = true;
-              break;
-            case SDL_WINDOWEVENT_RESTORED:
-            case SDL_WINDOWEVENT_SHOWN:
-            case SDL_WINDOWEVENT_FOCUS_GAINED:
-              resume();
-              break;
-            case SDL_WINDOWEVENT_SIZE_CHANGED:
-              updateScreen(engine);
-              break;
-          }
-          break;
-        case SDL_APP_WILLENTERBACKGROUND:
-        case SDL_APP_DIDENTERBACKGROUND:
-          paused_ = true;
-          break;
-        case SDL_APP_DIDENTERFOREGROUND:
-          resume();
-          break;
-      }
-    }
+    // Away from the player the loop must not spin at full speed drawing a
+    // frozen frame: sleep on the queue until something happens.
+    if (paused_ && SDL_WaitEventTimeout(&ev, kPausedWaitMs)) handle(ev, engine, sink, open);
+    while (SDL_PollEvent(&ev)) handle(ev, engine, sink, open);
     return open;
   }
+
+  bool paused() const override { return paused_; }
 
   float frameSeconds() override {
     const Uint64 now = SDL_GetPerformanceCounter();
@@ -168,6 +138,50 @@ class SdlFrontend final : public Frontend {
   }
 
  private:
+  static constexpr int kPausedWaitMs = 100;
+
+  void handle(const SDL_Event& ev, Engine& engine, InputSink& sink, bool& open) {
+    if (routeInput(ev, metrics_, sink)) return;
+    switch (ev.type) {
+      case SDL_QUIT:
+        open = false;
+        break;
+      case SDL_KEYDOWN:
+        if (ev.key.keysym.sym == SDLK_F11 && !ev.key.repeat && window_) {
+          const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+          SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        }
+        break;
+      case SDL_WINDOWEVENT:
+        switch (ev.window.event) {
+          case SDL_WINDOWEVENT_CLOSE:
+            open = false;
+            break;
+          case SDL_WINDOWEVENT_MINIMIZED:
+          case SDL_WINDOWEVENT_HIDDEN:
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+            paused_ = true;
+            break;
+          case SDL_WINDOWEVENT_RESTORED:
+          case SDL_WINDOWEVENT_SHOWN:
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+            resume();
+            break;
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+            updateScreen(engine);
+            break;
+        }
+        break;
+      case SDL_APP_WILLENTERBACKGROUND:
+      case SDL_APP_DIDENTERBACKGROUND:
+        paused_ = true;
+        break;
+      case SDL_APP_DIDENTERFOREGROUND:
+        resume();
+        break;
+    }
+  }
+
   void openWindow(int w, int h) {
     SDL_Rect usable{0, 0, w, h};
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
@@ -189,15 +203,43 @@ class SdlFrontend final : public Frontend {
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   }
 
+  // The drawer draws into one surface through one renderer, so all three are
+  // made anew; on failure the old ones stay and frames keep the old size.
+  void resizeSurface(int w, int h) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    std::unique_ptr<SceneDrawer> drawer;
+    if (renderer)
+      drawer = std::make_unique<SceneDrawer>(renderer, artDir_, FROSTLINE_FONT_FILE, surface,
+                                             drawThreads_);
+    if (!drawer || !drawer->ok()) {
+      drawer.reset();
+      if (renderer) SDL_DestroyRenderer(renderer);
+      if (surface) SDL_FreeSurface(surface);
+      return;
+    }
+    drawer_ = std::move(drawer);
+    SDL_DestroyRenderer(renderer_);
+    SDL_FreeSurface(surface_);
+    renderer_ = renderer;
+    surface_ = surface;
+  }
+
   void resume() {
     if (paused_) resync_ = true;
     paused_ = false;
   }
 
+  // A window tells the engine how big the screen is; off-screen it's the
+  // other way round, so that a replay can resize the screen as the player did.
   void updateScreen(Engine& engine) {
+    if (offscreen_) {
+      const int w = engine.ui().screenWidth(), h = engine.ui().screenHeight();
+      if (w != surface_->w || h != surface_->h) resizeSurface(w, h);
+    }
     int dw = 1, dh = 1;
     SDL_GetRendererOutputSize(renderer_, &dw, &dh);
-    engine.ui().setScreenSize(dw, dh);
+    if (!offscreen_) engine.ui().setScreenSize(dw, dh);
     metrics_.drawableW = dw;
     metrics_.drawableH = dh;
     if (window_) {
@@ -215,6 +257,8 @@ class SdlFrontend final : public Frontend {
   SDL_Surface* surface_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<SceneDrawer> drawer_;
+  std::string artDir_;
+  int drawThreads_ = 0;
   ScreenMetrics metrics_;
   Uint64 last_ = 0;
   bool paused_ = false, resync_ = false;

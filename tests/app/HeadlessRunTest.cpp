@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/Replay.h"
 #include "app/Runner.h"
+#include "platform/DesktopPlatform.h"
 
 namespace fl::app {
 namespace {
@@ -217,6 +221,88 @@ TEST_F(HeadlessRun, ScreenshotsAreWrittenAsPngsOfTheLogicalSize) {
                  "--screenshot", "0.1:" + path("no/such/folder/x.png")}),
             1);
   EXPECT_NE(err.find("x.png"), std::string::npos) << err;
+}
+
+TEST_F(HeadlessRun, AResizedSessionReplaysTheSameWhetherDrawnOrNot) {
+  // Recorded at 540x960, turned landscape before the tap: the tap that hits
+  // Play on the portrait screen lands left of it on the wide one.
+  write("taps.txt", "0.2 tap 540 1600\n");
+  ASSERT_EQ(run({"--headless", "--content", kContent, "--data-dir", path("data"), "--frames", "20",
+                 "--input", path("taps.txt"), "--record", path("portrait.rec")}),
+            0)
+      << err;
+  std::istringstream lines(text("portrait.rec"));
+  std::string resized;
+  for (std::string l; std::getline(lines, l);) {
+    json j = json::parse(l);
+    if (j.contains("f") && j["f"] == 5) j["size"] = {960, 540};
+    resized += j.dump() + "\n";
+  }
+  write("landscape.rec", resized);
+
+  const std::vector<std::string> replay = {
+      "--replay", path("landscape.rec"), "--content", kContent, "--snapshot-every", "5", "--watch",
+      "Logo"};
+  auto plain = replay, drawn = replay;
+  plain.insert(plain.end(), {"--trace", path("plain.jsonl")});
+  drawn.insert(drawn.end(),
+               {"--trace", path("drawn.jsonl"), "--screenshot", "0.05:" + path("before.png"),
+                "--screenshot", "0.25:" + path("after.png")});
+  ASSERT_EQ(run(plain), 0) << err;
+  ASSERT_EQ(run(drawn), 0) << err;
+  const auto in = events(trace("plain.jsonl"), "input");
+  ASSERT_EQ(in.size(), 1u);
+  EXPECT_TRUE(in[0]["target"].is_null()) << "the tap was judged on the portrait layout";
+  EXPECT_EQ(text("plain.jsonl"), text("drawn.jsonl"));
+  EXPECT_EQ(pngSize(text("before.png")), (std::pair{540, 960}));
+  EXPECT_EQ(pngSize(text("after.png")), (std::pair{960, 540}));
+}
+
+// A stand-in xdg-open (what SDL_OpenURL runs on Linux) that leaves a mark.
+class FakeBrowser {
+ public:
+  explicit FakeBrowser(const fs::path& dir) : mark_(dir / "opened") {
+    const fs::path bin = dir / "bin";
+    fs::create_directories(bin);
+    std::ofstream(bin / "xdg-open") << "#!/bin/sh\necho \"$1\" >> '" << mark_.string() << "'\n";
+    fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+    const char* old = std::getenv("PATH");
+    oldPath_ = old ? old : "";
+    setenv("PATH", (bin.string() + ":" + oldPath_).c_str(), 1);
+  }
+  ~FakeBrowser() { setenv("PATH", oldPath_.c_str(), 1); }
+  // The browser starts detached, so give it a moment before saying it didn't.
+  bool opened() const {
+    for (int i = 0; i < 20 && !fs::exists(mark_); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return fs::exists(mark_);
+  }
+
+ private:
+  fs::path mark_;
+  std::string oldPath_;
+};
+
+TEST_F(HeadlessRun, LinksAreTracedAndNeverOpenedWhenHeadless) {
+  FakeBrowser browser(dir);
+  write("taps.txt", "0.1 press Rate\n");
+  ASSERT_EQ(run({"--headless", "--content", kContent, "--scene", "links", "--data-dir",
+                 path("data"), "--frames", "12", "--input", path("taps.txt"), "--trace",
+                 path("t.jsonl"), "--record", path("s.rec")}),
+            0)
+      << err;
+  auto links = events(trace("t.jsonl"), "link");
+  ASSERT_EQ(links.size(), 1u);
+  EXPECT_EQ(links[0]["url"], "https://frostline.example/store");
+  ASSERT_EQ(run({"--replay", path("s.rec"), "--content", kContent, "--trace", path("r.jsonl")}), 0)
+      << err;
+  EXPECT_EQ(events(trace("r.jsonl"), "link").size(), 1u);
+  EXPECT_FALSE(browser.opened()) << "a headless run or replay started a browser";
+
+  // The same request from a windowed game does reach the browser.
+  DesktopPlatform desktop;
+  desktop.openUrl("https://frostline.example/store");
+  EXPECT_TRUE(browser.opened());
 }
 
 TEST(Recording, DamagedFilesAreRejectedWithTheirLine) {

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The game in a real window on a virtual X display: the window opens portrait,
-# mouse clicks reach the game as taps (the tutorial button, then turns), the
-# session is recorded, closing the window quits cleanly, and the recording
-# replays headless to the same run.
+# the sound device opens, mouse clicks reach the game as taps (the tutorial
+# button, then turns), a hidden window runs nothing and costs next to no CPU,
+# the session is recorded, closing the window quits cleanly, and the recording
+# replays headless to the very same trace.
 # Usage: window_smoke.sh FROSTLINE WM_CLOSE
 set -euo pipefail
 frostline=$1
@@ -22,7 +23,7 @@ export DISPLAY=$display
 for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
 
 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$frostline" --data-dir "$work/data" \
-  --record "$work/session.rec" >"$work/game.log" 2>&1 &
+  --record "$work/session.rec" --trace "$work/window.jsonl" >"$work/game.log" 2>&1 &
 game=$!
 win=$(timeout 20 xdotool search --sync --name '^Frostline$' | head -1)
 read -r w h < <(xdotool getwindowgeometry "$win" | awk '/Geometry/ {split($2, a, "x"); print a[1], a[2]}')
@@ -39,12 +40,29 @@ sleep 0.8
 xdotool mousemove --window "$win" $((w / 3)) $((h / 2)) click 1
 sleep 0.5
 
+# Hidden, the game must neither step nor spin: no frame is recorded and the
+# process mostly sleeps. Shown again, it goes on.
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$game/stat"; }
+xdotool windowunmap "$win"
+sleep 0.5
+frames0=$(wc -l <"$work/session.rec"); cpu0=$(cpu_ticks)
+sleep 2
+frames1=$(wc -l <"$work/session.rec"); cpu1=$(cpu_ticks)
+echo "hidden for 2 s: $((frames1 - frames0)) frames, $((cpu1 - cpu0)) CPU ticks"
+(( frames1 == frames0 )) || { echo "FAIL: $((frames1 - frames0)) frames ran while hidden"; exit 1; }
+(( cpu1 - cpu0 < 40 )) || { echo "FAIL: the hidden game used $((cpu1 - cpu0)) CPU ticks in 2 s"; exit 1; }
+xdotool windowmap "$win"
+sleep 1
+frames2=$(wc -l <"$work/session.rec")
+(( frames2 > frames1 + 20 )) || { echo "FAIL: the game did not resume when shown ($((frames2 - frames1)) frames)"; exit 1; }
+
 "$wm_close" "$win"
 for _ in $(seq 50); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$game" 2>/dev/null; then echo "FAIL: closing the window did not quit"; exit 1; fi
 wait "$game" && status=0 || status=$?
 game=
 (( status == 0 )) || { echo "FAIL: the game exited with $status"; cat "$work/game.log"; exit 1; }
+grep -q '^frostline: sound on' "$work/game.log" || { echo "FAIL: no sound device opened"; cat "$work/game.log"; exit 1; }
 
 taps=$(grep -c '"tap"' "$work/session.rec" || true)
 (( taps == 3 )) || { echo "FAIL: recorded $taps taps, expected 3"; exit 1; }
@@ -55,4 +73,6 @@ echo "replayed states: $states"
 [[ "$states" == "13 1 2 " ]] || { echo "FAIL: the replay did not start the run"; exit 1; }
 turns=$(grep -c '"clip":"skiturn"' "$work/replay.jsonl" || true)
 (( turns >= 2 )) || { echo "FAIL: the taps did not turn the skier ($turns turns)"; exit 1; }
+diff -q "$work/window.jsonl" "$work/replay.jsonl" >/dev/null ||
+  { echo "FAIL: the replay's trace differs from the window's"; diff "$work/window.jsonl" "$work/replay.jsonl" | head -20; exit 1; }
 echo "ok"
