@@ -250,12 +250,26 @@ void SceneObject::setPosition(Vec3 world) {
 }
 
 void SceneObject::translate(Vec3 delta) {
-  if (!parent()) {
+  // Top-level and uniformly scaled, the own axes are the rotation's: the common
+  // case, kept free of the normalisation's rounding.
+  SceneObject* p = parent();
+  const Vec3 ls = localScale_;
+  if (!p && ls.x == ls.y && ls.y == ls.z && ls.x > 0) {
     localPosition_ += localRotation() * delta;
     moved();
     return;
   }
-  setPosition(position() + worldRotation() * delta);
+  // Otherwise the axes are wherever the chain's scales take them, mirrored by
+  // a negative scale, skewed by an uneven one; only the length of the step is
+  // kept free of the scale.
+  const Vec3 along = localToWorld().linear * delta;
+  const float len = along.length();
+  if (len == 0) {
+    // A collapsed scale leaves no direction; the rotation still has one.
+    setPosition(position() + worldRotation() * delta);
+    return;
+  }
+  setPosition(position() + along * (delta.length() / len));
 }
 
 // --- ObjectRef ---------------------------------------------------------------

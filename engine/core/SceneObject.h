@@ -90,8 +90,9 @@ class SceneObject {
   Mat3 worldRotation() const;
   /// Full local-to-world transform.
   Affine localToWorld() const;
-  /// Moves by `delta` along the object's own axes; the distance is in world
-  /// units, unaffected by the object's scale.
+  /// Moves by `delta` along the object's own axes as they lie in the world
+  /// (so a negative scale up the chain mirrors the step); the distance is in
+  /// world units, unaffected by any scale.
   void translate(Vec3 delta);
   /// A direction of the object's own frame in world space (rotation only).
   Vec3 transformDirection(Vec3 local) const { return worldRotation() * local; }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 
@@ -200,6 +202,67 @@ TEST(Translate, MovesAlongOwnAxesByAWorldDistanceThatScaleDoesNotChange) {
   EXPECT_NEAR(moved.y, -2 * s(15), kEps);
   EXPECT_NEAR(moved.length(), 2, kEps);
 }
+
+// Under a mirrored parent the object's own axes are mirrored too, and a step
+// along them must go where they point: a skier inside a flipped rig rides the
+// way it faces. Uniform scale changes nothing but must not stretch the step.
+struct MirroredTranslateCase {
+  Vec2 parentScale;
+  Vec3 euler;  // the object's local rotation
+};
+
+class TranslateUnderParent : public ::testing::TestWithParam<MirroredTranslateCase> {};
+
+TEST_P(TranslateUnderParent, StepsAlongTheMirroredOwnAxesByAWorldDistance) {
+  const MirroredTranslateCase& k = GetParam();
+  Engine engine;
+  SceneObject& parent = engine.createObject("p");
+  parent.setPosition({4, -3, 0});
+  parent.setLocalScale({k.parentScale.x, k.parentScale.y, 1});
+  SceneObject& o = engine.createObject("o", &parent);
+  o.setLocalPosition({0.5f, 0.25f, 0});
+  o.setLocalEuler(k.euler);
+
+  // The object's own axes in the parent's frame: Z turns them, a Y of 180
+  // mirrors X. The parent's signs then flip them in the world.
+  const float th = k.euler.z, flip = k.euler.y == 180 ? -1.0f : 1.0f;
+  const float sx = k.parentScale.x < 0 ? -1.0f : 1.0f, sy = k.parentScale.y < 0 ? -1.0f : 1.0f;
+  const Vec2 ownX{sx * flip * c(th), sy * s(th)};
+  const Vec2 ownY{sx * -flip * s(th), sy * c(th)};
+
+  Vec3 start = o.position();
+  o.translate({1.5f, 0, 0});
+  Vec3 step = o.position() - start;
+  EXPECT_NEAR(step.x, 1.5f * ownX.x, 1e-5f);
+  EXPECT_NEAR(step.y, 1.5f * ownX.y, 1e-5f);
+
+  start = o.position();
+  o.translate({0, -0.5f, 0});
+  step = o.position() - start;
+  EXPECT_NEAR(step.x, -0.5f * ownY.x, 1e-5f);
+  EXPECT_NEAR(step.y, -0.5f * ownY.y, 1e-5f);
+}
+
+std::vector<MirroredTranslateCase> mirroredTranslateCases() {
+  std::vector<MirroredTranslateCase> out;
+  for (Vec2 ps : {Vec2{1, 1}, Vec2{2, 2}, Vec2{-1, 1}, Vec2{1, -1}})
+    for (Vec3 e :
+         {Vec3{0, 0, 0}, Vec3{0, 0, 30}, Vec3{0, 180, 30}, Vec3{0, 0, 90}, Vec3{0, 180, -60}})
+      out.push_back({ps, e});
+  return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(ScalesAndRotations, TranslateUnderParent,
+                         ::testing::ValuesIn(mirroredTranslateCases()),
+                         [](const ::testing::TestParamInfo<MirroredTranslateCase>& i) {
+                           auto n = [](float v) {
+                             return (v < 0 ? "m" : "") +
+                                    std::to_string(static_cast<int>(std::fabs(v)));
+                           };
+                           const MirroredTranslateCase& k = i.param;
+                           return "parent_" + n(k.parentScale.x) + "_" + n(k.parentScale.y) +
+                                  "_rot_" + n(k.euler.y) + "_" + n(k.euler.z);
+                         });
 
 TEST(WorldPosition, FollowsParentRotationAndMirroring) {
   Engine engine;
