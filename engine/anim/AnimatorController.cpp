@@ -386,6 +386,16 @@ void FieldCodec<ControllerRef>::read(const json& j, ControllerRef& v, FieldReade
         for (const AnimKey& k : t.keys)
           if (!k.text.empty()) r.requireSprite(k.text);
   }
+  // A track aimed at a child the object doesn't have binds to nothing and
+  // animates nothing, silently; name the state that would play it.
+  for (const AnimState& s : v.controller->states) {
+    for (const AnimTrack& t : v.controller->clips[s.clip].tracks) {
+      const std::string& path = v.controller->channels[t.channel].path;
+      if (!r.hasRelative(path))
+        r.fail("state '" + s.name + "' of controller '" + v.name + "' animates '" + path +
+               "', which this object has no child at");
+    }
+  }
 }
 
 }  // namespace fl

@@ -141,8 +141,9 @@ struct ControllerRef {
 };
 
 /// Looks the name up among the loaded controllers (also while only checking)
-/// and checks that the object being read answers every event of it and that
-/// every sprite its clips show exists.
+/// and checks that the object being read answers every event of it, that
+/// every sprite its clips show exists, and that every track path of its
+/// states names a descendant of that object.
 template <>
 struct FieldCodec<ControllerRef> {
   static std::string_view typeName() { return "controller"; }

@@ -74,6 +74,9 @@ const ObjectDesc* resolveObjectPath(const std::vector<const ObjectDesc*>& roots,
 }
 
 bool operationAccepts(ArgKind want, ArgKind given) {
+  // Content that passes a value nobody reads was written for another
+  // operation, or expects an effect that never happens.
+  if (want == ArgKind::None) return given == ArgKind::None;
   OpArg sample;
   switch (given) {
     case ArgKind::None:
@@ -136,10 +139,37 @@ void DescReader::requireOperation(const std::string& objectPath, const std::stri
     near = info;
   }
   const std::string who = objectPath.empty() ? std::string("this object") : "'" + objectPath + "'";
+  if (near && near->arg == ArgKind::None)
+    fail("operation '" + op + "' on " + who + " takes no argument, but " +
+         std::string(argKindName(given)) + " is given");
   if (near)
     fail("operation '" + op + "' on " + who + " takes " + std::string(argKindName(near->arg)) +
          ", not " + std::string(argKindName(given)));
   fail("no component of " + who + " has an operation '" + op + "'");
+}
+
+bool DescReader::hasRelative(const std::string& relPath) {
+  if (!desc_) return false;
+  // The same walk the animator makes when it binds: child names only, from
+  // the object itself, never a search of the whole tree.
+  const ObjectDesc* at = desc_;
+  std::string_view rest = relPath;
+  while (!rest.empty()) {
+    const std::size_t slash = rest.find('/');
+    const std::string_view name = rest.substr(0, slash);
+    const ObjectDesc* next = nullptr;
+    for (const auto& c : at->children)
+      if (c.name == name) {
+        next = &c;
+        break;
+      }
+    if (!next) return false;
+    at = next;
+    if (slash == std::string_view::npos) break;
+    rest = rest.substr(slash + 1);
+    if (rest.empty()) return false;  // "A/": a trailing empty step
+  }
+  return true;
 }
 
 // --- the two readers -----------------------------------------------------------
@@ -170,6 +200,17 @@ void readComponentFields(Component& c, const TypeInfo& type, const ComponentDesc
       // A codec that trusted the shape of its value too far; still the field's fault.
       reader.fail(std::string("expected ") + f->typeName + ": " + e.what());
     }
+  }
+  for (const FieldInfo& f : type.fields) {
+    if (!f.required) continue;
+    const auto it = comp.fields.find(f.name);
+    const bool absent =
+        it == comp.fields.end() || it->is_null() ||
+        (f.typeName != "string" && it->is_string() && it->get_ref<const std::string&>().empty());
+    if (!absent) continue;
+    reader.at(owner, objectPath, type.name + "." + f.name);
+    reader.fail("missing field: '" + type.name + "' needs '" + f.name + "' (" + f.typeName +
+                ") set in content");
   }
 }
 

@@ -34,8 +34,9 @@ namespace fl {
 const ObjectDesc* resolveObjectPath(const std::vector<const ObjectDesc*>& roots,
                                     std::string_view path, std::string& error);
 
-/// Whether an operation taking `want` can be called with an argument of kind
-/// `given` (the same rule the engine applies when it calls one).
+/// Whether content may bind an operation taking `want` with an argument of
+/// kind `given`: the engine's conversions, except that an argument given to a
+/// no-argument operation is a mistake here (at run time it is dropped).
 bool operationAccepts(ArgKind want, ArgKind given);
 
 /// What both readers share: the tree, the position being read, the asset checks.
@@ -57,6 +58,7 @@ class DescReader : public FieldReader {
   const ObjectDesc* templ(const std::string& name) override;
   void requireOperation(const std::string& objectPath, const std::string& op,
                         ArgKind given) override;
+  bool hasRelative(const std::string& relPath) override;
   const ContentDB& content() const override { return db_; }
 
  protected:
@@ -92,7 +94,9 @@ class LiveReader final : public DescReader {
 };
 
 /// Reads every field of one component description into `c` through `reader`,
-/// naming the field "Type.field" in errors. Unknown fields fail.
+/// naming the field "Type.field" in errors. Unknown fields fail, and so does a
+/// required field the description leaves out (or sets to null, or to "" where
+/// "" means no reference).
 void readComponentFields(Component& c, const TypeInfo& type, const ComponentDesc& comp,
                          const ObjectDesc& owner, const std::string& objectPath,
                          DescReader& reader);

@@ -2,11 +2,10 @@
 // How each field type is read from content JSON. Specialise FieldCodec<T>
 // with typeName() and read(json, T&, FieldReader&); read() reports a bad
 // value through FieldReader::fail, which names file, object and field.
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/content/Assets.h"
 #include "engine/core/Math.h"
@@ -30,6 +29,13 @@ class FieldReader {
   /// component with operation `op` that accepts an argument of kind `given`.
   virtual void requireOperation(const std::string& objectPath, const std::string& op,
                                 ArgKind given) = 0;
+  /// Whether the object being read has a descendant at `relPath`, one child
+  /// name per "/" segment ("" = the object itself). Readers that hold no
+  /// description tree (hand-made ones in tests) can't tell, and say yes.
+  virtual bool hasRelative(const std::string& relPath) {
+    (void)relPath;
+    return true;
+  }
   /// True while content is only being checked (no live objects exist).
   virtual bool checking() const = 0;
   /// Content lookups by other modules (animator controllers, ...).
@@ -106,7 +112,8 @@ struct FieldCodec<Color> {
     if (!j.is_array() || j.size() < 3 || j.size() > 4) r.fail("expected [r, g, b] or [r, g, b, a]");
     for (const auto& e : j)
       if (!e.is_number()) r.fail("expected numbers");
-    v = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() > 3 ? j[3].get<float>() : 1.0f};
+    v = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(),
+         j.size() > 3 ? j[3].get<float>() : 1.0f};
   }
 };
 
@@ -114,7 +121,10 @@ template <>
 struct FieldCodec<SpriteRef> {
   static std::string_view typeName() { return "sprite"; }
   static void read(const nlohmann::json& j, SpriteRef& v, FieldReader& r) {
-    if (j.is_null()) { v = {}; return; }
+    if (j.is_null()) {
+      v = {};
+      return;
+    }
     if (!j.is_string()) r.fail("expected a sprite name");
     v.name = j.get<std::string>();
     if (!v.name.empty()) r.requireSprite(v.name);
@@ -125,7 +135,10 @@ template <>
 struct FieldCodec<SoundRef> {
   static std::string_view typeName() { return "sound"; }
   static void read(const nlohmann::json& j, SoundRef& v, FieldReader& r) {
-    if (j.is_null()) { v = {}; return; }
+    if (j.is_null()) {
+      v = {};
+      return;
+    }
     if (!j.is_string()) r.fail("expected a sound name");
     v.name = j.get<std::string>();
     if (!v.name.empty()) r.requireSound(v.name);
@@ -136,7 +149,10 @@ template <>
 struct FieldCodec<TemplateRef> {
   static std::string_view typeName() { return "template"; }
   static void read(const nlohmann::json& j, TemplateRef& v, FieldReader& r) {
-    if (j.is_null()) { v = {}; return; }
+    if (j.is_null()) {
+      v = {};
+      return;
+    }
     if (!j.is_string()) r.fail("expected a template name");
     v.name = j.get<std::string>();
     v.desc = r.templ(v.name);

@@ -3,7 +3,7 @@
 //
 //   void chMove::reflect(fl::TypeBuilder<chMove>& t) {
 //     t.field("sp", &chMove::sp)
-//      .field("cam", &chMove::cam)
+//      .field("cam", &chMove::cam).required()
 //      .op("TouchSwitch", &chMove::TouchSwitch)
 //      .routine("MonsterMove", &chMove::MonsterMove);
 //   }
@@ -14,10 +14,10 @@
 // knows ints, floats, bools, strings, vectors, colours, object references,
 // templates, sprites, sounds, curves, animator controllers and lists of those.
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <string>
 #include <utility>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/content/FieldCodec.h"
 #include "engine/core/Behaviour.h"
@@ -32,24 +32,35 @@ class TypeBuilder {
 
   template <class M>
   TypeBuilder& field(const char* name, M T::*member) {
-    info_.fields.push_back(FieldInfo{
-        name, std::string(FieldCodec<M>::typeName()),
-        [member](Component& c, const nlohmann::json& j, FieldReader& r) {
-          FieldCodec<M>::read(j, static_cast<T&>(c).*member, r);
-        }});
+    info_.fields.push_back(
+        FieldInfo{name, std::string(FieldCodec<M>::typeName()),
+                  [member](Component& c, const nlohmann::json& j, FieldReader& r) {
+                    FieldCodec<M>::read(j, static_cast<T&>(c).*member, r);
+                  }});
+    return *this;
+  }
+
+  /// Marks the field declared just before as one content must set; a
+  /// component description without it fails the content check.
+  TypeBuilder& required() {
+    if (info_.fields.empty())
+      throw std::logic_error(info_.name + ": required() must follow a field()");
+    info_.fields.back().required = true;
     return *this;
   }
 
   TypeBuilder& op(const char* name, void (T::*fn)()) {
-    return add(name, ArgKind::None, [fn](Component& c, const OpArg&) { (static_cast<T&>(c).*fn)(); });
+    return add(name, ArgKind::None,
+               [fn](Component& c, const OpArg&) { (static_cast<T&>(c).*fn)(); });
   }
   TypeBuilder& op(const char* name, void (T::*fn)(int)) {
     return add(name, ArgKind::Int,
                [fn](Component& c, const OpArg& a) { (static_cast<T&>(c).*fn)(std::get<int>(a)); });
   }
   TypeBuilder& op(const char* name, void (T::*fn)(float)) {
-    return add(name, ArgKind::Float,
-               [fn](Component& c, const OpArg& a) { (static_cast<T&>(c).*fn)(std::get<float>(a)); });
+    return add(name, ArgKind::Float, [fn](Component& c, const OpArg& a) {
+      (static_cast<T&>(c).*fn)(std::get<float>(a));
+    });
   }
   TypeBuilder& op(const char* name, void (T::*fn)(bool)) {
     return add(name, ArgKind::Bool,

@@ -32,6 +32,9 @@ struct FieldInfo {
   std::string typeName;  ///< for error messages: "int", "object", "sprite", ...
   /// Reads the JSON value into the field; throws ContentError on a bad value.
   std::function<void(Component&, const nlohmann::json&, FieldReader&)> read;
+  /// Content must give it a value: the behaviour can't do its job without it,
+  /// even where the code steps around a missing one rather than crash.
+  bool required = false;
 };
 
 struct OpInfo {
@@ -65,6 +68,8 @@ struct TypeOf {
 
 /// Converts an argument to the kind an operation takes; false when it can't
 /// (a string where an int is wanted). Numbers convert between int and float.
+/// An argument given to a no-argument operation is dropped: calls made at run
+/// time stay lenient, while content asking for one is refused at load.
 bool coerceArg(const OpArg& in, ArgKind want, OpArg& out);
 
 /// Every component type by name. Engine components register themselves in

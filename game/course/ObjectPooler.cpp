@@ -28,7 +28,7 @@ class ObjectPooler::SpawnWatch : public fl::Component {
 };
 
 void ObjectPooler::reflect(fl::TypeBuilder<ObjectPooler>& t) {
-  t.field("itemsToPool", &ObjectPooler::itemsToPool);
+  t.field("itemsToPool", &ObjectPooler::itemsToPool).required();
 }
 
 void ObjectPooler::resetStatics() {

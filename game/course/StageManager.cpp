@@ -7,17 +7,29 @@ namespace fl::game {
 
 void StageManager::reflect(TypeBuilder<StageManager>& t) {
   t.field("stage001", &StageManager::stage001)
+      .required()
       .field("stage002", &StageManager::stage002)
+      .required()
       .field("stage003", &StageManager::stage003)
+      .required()
       .field("stage004", &StageManager::stage004)
+      .required()
       .field("stage005", &StageManager::stage005)
+      .required()
       .field("stage006", &StageManager::stage006)
+      .required()
       .field("stage007", &StageManager::stage007)
+      .required()
       .field("stage008", &StageManager::stage008)
+      .required()
       .field("stage009", &StageManager::stage009)
+      .required()
       .field("stage010", &StageManager::stage010)
+      .required()
       .field("endline", &StageManager::endline)
-      .field("endlineset", &StageManager::endlineset);
+      .required()
+      .field("endlineset", &StageManager::endlineset)
+      .required();
 }
 
 std::array<ObjectRef*, 10> StageManager::layouts() {

@@ -9,9 +9,13 @@ namespace fl::game {
 void tuto::reflect(TypeBuilder<tuto>& t) {
   t.field("settuto", &tuto::settuto)
       .field("tree", &tuto::tree)
+      .required()
       .field("rock", &tuto::rock)
+      .required()
       .field("snowball", &tuto::snowball)
+      .required()
       .field("texts", &tuto::texts)
+      .required()
       .op("GoState13", &tuto::GoState13);
 }
 

@@ -52,6 +52,19 @@ std::map<std::string, std::string> scene(const std::string& objects) {
 
 const std::string kDoor = R"({"name": "Door", "components": [{"type": "Pressable"}]})";
 
+// A controller whose one state moves a grandchild and tints the object itself.
+const std::string kArmController = R"({"default": "wave", "states": {"wave": {"clip": {
+    "tracks": [{"path": "Arm/Hand", "property": "rotation.z", "keys": [[0, 0], [1, 90]]},
+               {"property": "color", "keys": [[0, [1, 1, 1]], [1, [1, 0, 0]]]}]},
+    "end": "loop"}}})";
+
+// `objects` as the scene's roots, with the arm controller beside them.
+std::map<std::string, std::string> animatedScene(const std::string& objects) {
+  auto files = scene(objects);
+  files["anim/arm.json"] = kArmController;
+  return files;
+}
+
 class ContentLoad : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -206,6 +219,29 @@ INSTANTIATE_TEST_SUITE_P(
                    scene(R"({"name": "Hud", "components": [{"type": "Clicker",
                              "onClick": {"target": "", "op": "Press"}}]})"),
                    "scenes/course.json", "Hud", "Clicker.onClick"},
+        BrokenCase{"required field left out",
+                   scene(R"({"name": "A", "children": [{"name": "Seat"}, {"name": "B",
+                             "components": [{"type": "Rider", "gear": 2}]}]})"),
+                   "scenes/course.json", "A/B", "Rider.seat"},
+        BrokenCase{"required field set to null",
+                   scene(R"({"name": "A", "components": [{"type": "Rider", "seat": null}]})"),
+                   "scenes/course.json", "A", "Rider.seat"},
+        BrokenCase{"required reference set to no object",
+                   scene(R"({"name": "A", "components": [{"type": "Rider", "seat": ""}]})"),
+                   "scenes/course.json", "A", "Rider.seat"},
+        BrokenCase{"argument given to a no-argument operation",
+                   scene(kDoor + R"(, {"name": "Hud", "components": [{"type": "Clicker",
+                             "onClick": {"target": "Door", "op": "Press", "arg": "now"}}]})"),
+                   "scenes/course.json", "Hud", "Clicker.onClick"},
+        BrokenCase{"animation track aimed at a missing grandchild",
+                   animatedScene(R"({"name": "Rig", "children": [{"name": "Arm",
+                             "children": [{"name": "Finger"}]}],
+                             "components": [{"type": "Animator", "controller": "arm"}]})"),
+                   "scenes/course.json", "Rig", "Animator.controller"},
+        BrokenCase{"animation track path found elsewhere in the scene, not under the object",
+                   animatedScene(R"({"name": "Arm", "children": [{"name": "Hand"}]},
+                             {"name": "Rig", "components": [{"type": "Animator", "controller": "arm"}]})"),
+                   "scenes/course.json", "Rig", "Animator.controller"},
         BrokenCase{"malformed JSON",
                    {{"scenes/course.json", R"({"objects": [{"name": "A",)"}},
                    "scenes/course.json",
@@ -253,6 +289,24 @@ INSTANTIATE_TEST_SUITE_P(
                    "",
                    "firstScene"}));
 
+// The passing side of each check above: a required field given, a nested
+// track path the object has, an operation called without an argument.
+TEST_F(ContentLoad, RequiredFieldsTrackPathsAndBareOperationsThatAreThereLoad) {
+  ContentFolder folder(animatedScene(kDoor + R"(, {"name": "Seat"},
+      {"name": "A", "components": [{"type": "Rider", "seat": "Seat"}]},
+      {"name": "Rig", "children": [{"name": "Arm", "children": [{"name": "Hand"}]}],
+       "components": [{"type": "Animator", "controller": "arm"}]},
+      {"name": "Hud", "components": [{"type": "Clicker", "onClick": {"target": "Door", "op": "Press"}}]})"));
+  ContentDB db;
+  ASSERT_NO_THROW(db.load(folder.path()));
+  Engine engine;
+  engine.setLogToStderr(false);
+  engine.setContent(&db);
+  const auto roots = db.instantiateScene(engine, *db.scene("course"), -1);
+  ASSERT_EQ(roots.size(), 5u);
+  EXPECT_EQ(roots[2]->getComponent<test::Rider>()->seat.get(), roots[1]);
+}
+
 TEST(ContentParse, ObjectDefaultsAndShorthandsFromInlineText) {
   const ObjectDesc d = parseObjectDesc(
       parseContentJson(R"({"name": "Rig", "children": [{"name": "Cam", "rotation": [10, 20, 30],
@@ -276,7 +330,6 @@ TEST(ContentParse, ArgumentKindsThatConvertAreAccepted) {
   db.scenes.emplace("s", parseSceneDesc(parseContentJson(R"({"objects": [
         {"name": "Door", "components": [{"type": "Pressable"}]},
         {"name": "H1", "components": [{"type": "Clicker", "onClick": {"target": "Door", "op": "SetLevel", "arg": 2.0}}]},
-        {"name": "H2", "components": [{"type": "Clicker", "onClick": {"target": "Door", "op": "Press", "arg": "ignored"}}]},
         {"name": "H3", "components": [{"type": "Clicker", "onClick": {"target": "Door", "op": "SetLevel"}}]}
       ]})",
                                                          "s.json"),

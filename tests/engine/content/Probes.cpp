@@ -8,6 +8,7 @@ void registerProbes() {
     registerType<Pressable>("Pressable");
     registerType<Clicker>("Clicker");
     registerType<Assetful>("Assetful");
+    registerType<Rider>("Rider");
     return true;
   }();
   (void)once;

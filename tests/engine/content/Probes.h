@@ -1,7 +1,8 @@
 #pragma once
 // Component types that content tests place on objects: one that records what
 // it saw when its callbacks ran, a button-like one whose binding names a
-// target and an operation, and one that holds asset references.
+// target and an operation, one that holds asset references, and one with a
+// field content must set.
 #include <string>
 #include <vector>
 
@@ -102,6 +103,16 @@ class Assetful : public Behaviour {
     t.field("sprite", &Assetful::sprite)
         .field("sound", &Assetful::sound)
         .field("prefab", &Assetful::prefab);
+  }
+};
+
+/// A behaviour that can't work without its seat; the gear may be left out.
+class Rider : public Behaviour {
+ public:
+  ObjectRef seat;
+  int gear = 0;
+  static void reflect(TypeBuilder<Rider>& t) {
+    t.field("seat", &Rider::seat).required().field("gear", &Rider::gear);
   }
 };
 
