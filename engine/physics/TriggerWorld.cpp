@@ -172,6 +172,7 @@ struct TriggerWorld::Impl {
     merged.reserve(1024);
     found.reserve(256);
     fresh.reserve(128);
+    began.reserve(128);
     queue.reserve(512);
     movedObjects.reserve(512);
     firstOnObject.reserve(1024);
@@ -578,27 +579,55 @@ struct TriggerWorld::Impl {
     queue.clear();
   }
 
-  /// Calls onTriggerEnter(other) on each component of `target`'s object while
-  /// the pair is still live; false once it is not.
-  bool notify(const Pair& p, std::int32_t target, std::int32_t other) {
-    const auto sa = static_cast<std::uint32_t>(p.key >> 32);
-    const auto sb = static_cast<std::uint32_t>(p.key);
-    auto live = [&] { return alive(p.a, sa) && alive(p.b, sb); };
+  /// One side of a pair that began, taken before any handler runs: handlers
+  /// may free the records, and the other side still needs this collider.
+  struct Side {
+    Collider* collider;
+    ObjectId object;
+    std::int32_t record;
+    std::uint32_t serial;
+  };
+  struct Began {
+    Side a, b;
+  };
+  std::vector<Began> began;  // `fresh` with its colliders, during delivery
+
+  Side side(std::int32_t r) const {
+    const Record& x = rec(r);
+    return {x.collider, x.collider->object().id(), r, x.serial};
+  }
+
+  /// Calls onTriggerEnter(other) on each component of `target`'s object for as
+  /// long as the target's collider takes part (its record still holds it, so
+  /// its object is active and it is enabled) and the other's collider exists.
+  /// The other may have left the world meanwhile: it did touch this step.
+  void notify(const Side& target, const Side& other) {
+    auto live = [&] {
+      return alive(target.record, target.serial) &&
+             (alive(other.record, other.serial) || engine.resolve(other.object) != nullptr);
+    };
     // Handlers may attach components, so the size is read every time.
     for (std::size_t i = 0;; ++i) {
-      if (!live()) return false;
-      SceneObject& o = rec(target).collider->object();
-      if (i >= o.components().size()) return true;
-      o.components()[i]->onTriggerEnter(*rec(other).collider);
+      if (!live()) return;
+      SceneObject& o = target.collider->object();
+      if (i >= o.components().size()) return;
+      o.components()[i]->onTriggerEnter(*other.collider);
     }
   }
 
   void deliver() {
     // Handlers never touch `fresh`: joining and leaving only change records
-    // and `pairs`, and a nested step() is refused.
-    for (const Pair& p : fresh)
-      if (notify(p, p.a, p.b)) notify(p, p.b, p.a);
+    // and `pairs`, and a nested step() is refused. A handler that silences
+    // its own object (or collider) silences only that side: the other was
+    // touched all the same.
+    began.clear();
+    for (const Pair& p : fresh) began.push_back({side(p.a), side(p.b)});
     fresh.clear();
+    for (const Began& p : began) {
+      notify(p.a, p.b);
+      notify(p.b, p.a);
+    }
+    began.clear();
   }
 };
 

@@ -191,13 +191,18 @@ TEST_F(Contacts, AnObjectDeactivatedByAHandlerGetsNoFurtherContactsThatStep) {
   SceneObject& a = box("a", 0, 0);
   // A second component on a: it must not hear of the contact once a is off.
   a.addComponent<ContactProbe>().label = "a2";
-  box("b", 0.3f, 0);
+  SceneObject& b = box("b", 0.3f, 0);
   box("c", -0.3f, 0);
   probe(a).onContact = [&a](Collider&) { a.setActive(false); };
 
   engine.step(kDt);
-  // a hears of b and goes: nothing more for a, and b, c still meet each other.
-  EXPECT_THAT(contactLog(), ElementsAre("a<-b", "b<-c", "c<-b"));
+  // a hears of b and goes: nothing more for a (not its second component, not
+  // its contact with c). Only the object that went is silenced: b and c did
+  // touch a this step, so they still hear of it, and can see it is inactive.
+  EXPECT_THAT(contactLog(), ElementsAre("a<-b", "b<-a", "c<-a", "b<-c", "c<-b"));
+  ASSERT_EQ(probe(b).others.size(), 2u);
+  EXPECT_EQ(&probe(b).others[0]->object(), &a);
+  EXPECT_FALSE(probe(b).others[0]->object().activeInHierarchy());
   contactLog().clear();
 
   probe(a).onContact = nullptr;
