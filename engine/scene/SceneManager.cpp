@@ -1,6 +1,8 @@
 #include "engine/scene/SceneManager.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "engine/content/ContentDB.h"
 #include "engine/content/ContentError.h"
@@ -69,29 +71,45 @@ void SceneManager::applyPending() {
 
 template <class Pred>
 void SceneManager::destroyScenes(Pred doomed) {
-  // Topmost objects of each doomed scene: roots, and objects parented under
-  // another scene's object. Collected first: destruction changes the slots.
+  // A component's onDisable or onDestroy may make objects while its scene
+  // goes; those made in a doomed scene go too, so the sweep repeats until a
+  // pass finds none. Something that makes a new object on every teardown
+  // would never let it end: after a generous number of passes it is logged
+  // and left.
+  constexpr int kMaxPasses = 64;
   std::vector<ObjectId> tops;
-  engine_.forEachObject([&](const SceneObject& o) {
-    if (!doomed(o.scene())) return;
-    const SceneObject* p = o.parent();
-    if (!p || !doomed(p->scene())) tops.push_back(o.id());
-  });
-  for (const ObjectId id : tops)
-    if (SceneObject* o = engine_.resolve(id)) engine_.destroyImmediate(*o);
+  for (int pass = 0;; ++pass) {
+    // Topmost objects of each doomed scene: roots, and objects parented under
+    // another scene's object. Collected first: destruction changes the slots.
+    tops.clear();
+    engine_.forEachObject([&](const SceneObject& o) {
+      if (!doomed(o.scene())) return;
+      const SceneObject* p = o.parent();
+      if (!p || !doomed(p->scene())) tops.push_back(o.id());
+    });
+    if (tops.empty()) return;
+    if (pass == kMaxPasses) {
+      engine_.log("scene: objects are still being made while their scene is destroyed; " +
+                  std::to_string(tops.size()) + " left behind");
+      return;
+    }
+    for (const ObjectId id : tops)
+      if (SceneObject* o = engine_.resolve(id)) engine_.destroyImmediate(*o);
+  }
 }
 
 void SceneManager::apply(const Request& r) {
   switch (r.kind) {
     case Kind::Load:
+      // Active before anything goes, so that what teardown makes lands in a
+      // scene index that the sweep takes as well, and before instantiating, so
+      // that clones made by the new scene's awake() land in it.
+      engine_.setActiveScene(r.index);
       destroyScenes([](int) { return true; });
       loaded_.clear();
       [[fallthrough]];
     case Kind::Additive: {
       const bool additive = r.kind == Kind::Additive;
-      // Active before instantiating, so that clones made by the new scene's
-      // awake() land in it.
-      if (!additive) engine_.setActiveScene(r.index);
       if (!instantiate(r.name, r.index)) return;
       loaded_.push_back({r.name, r.index});
       engine_.trace().emit("scene", [&](nlohmann::json& j) {
@@ -108,12 +126,16 @@ void SceneManager::apply(const Request& r) {
       bool activeGoes = false;
       for (const Copy& c : loaded_)
         if (goes(c) && c.index == active) activeGoes = true;
-      destroyScenes([&](int index) {
-        return std::any_of(loaded_.begin(), loaded_.end(),
-                           [&](const Copy& c) { return c.index == index && goes(c); });
-      });
+      std::vector<int> doomed;
+      for (const Copy& c : loaded_)
+        if (goes(c)) doomed.push_back(c.index);
       loaded_.erase(std::remove_if(loaded_.begin(), loaded_.end(), goes), loaded_.end());
+      // Handed over before anything goes: objects made by the teardown in the
+      // active scene then belong to one that stays.
       if (activeGoes) engine_.setActiveScene(loaded_.empty() ? 0 : loaded_.front().index);
+      destroyScenes([&](int index) {
+        return std::find(doomed.begin(), doomed.end(), index) != doomed.end();
+      });
       engine_.trace().emit("scene", [&](nlohmann::json& j) {
         j["action"] = "unload";
         j["name"] = r.name;

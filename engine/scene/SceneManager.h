@@ -3,7 +3,10 @@
 // fresh copy of the scene with its own scene index (never reused); every
 // object made for it, and every clone instantiated while it is the active
 // scene, carries that index (SceneObject::scene()) and is destroyed with it.
-// Behaviour statics are untouched by loads and unloads.
+// Behaviour statics are untouched by loads and unloads. The active scene moves
+// off a scene that goes before its objects are destroyed, so what their
+// onDisable() or onDestroy() makes lands in a scene that stays (or, made in
+// the going scene itself, goes with it).
 //
 // Requests (load, loadAdditive, unload) are queued and applied by
 // applyPending(), which the engine calls once a frame in its scenes phase

@@ -61,6 +61,20 @@ class Watcher : public Behaviour {
   static void reflect(TypeBuilder<Watcher>&) {}
 };
 
+/// Drops objects while its scene is torn down, as an effect that leaves a
+/// puff behind when its owner goes: one where code lands by default (the
+/// active scene), one in its own scene.
+class Litter : public Behaviour {
+ public:
+  static inline int dropped = 0;
+  void onDisable() override {
+    ++dropped;
+    engine().createObject("Puff");
+    engine().createObject("OwnPuff", nullptr, object().scene());
+  }
+  static void reflect(TypeBuilder<Litter>&) {}
+};
+
 ComponentDesc piece(const std::string& label, const std::string& loadOnAwake = {}) {
   return ComponentDesc{"Piece", {{"label", label}, {"loadOnAwake", loadOnAwake}}};
 }
@@ -90,6 +104,7 @@ class Scenes : public ::testing::Test {
       registerType<Piece>("Piece");
       registerType<Unloader>("Unloader");
       registerType<Watcher>("Watcher");
+      registerType<Litter>("Litter");
       return true;
     }();
     (void)once;
@@ -97,6 +112,7 @@ class Scenes : public ::testing::Test {
     Piece::destroyed.clear();
     Unloader::atFrame = -1;
     Unloader::seen.clear();
+    Litter::dropped = 0;
 
     db.scenes["game"] =
         sceneOf("game", {obj("Manager", {piece("manager")}),
@@ -106,6 +122,7 @@ class Scenes : public ::testing::Test {
     db.scenes["chain"] = sceneOf("chain", {obj("Link", {piece("link", "stage")})});
     db.scenes["watch"] = sceneOf("watch", {obj("Unloader", {ComponentDesc{"Unloader", {}}}),
                                            obj("Watcher", {ComponentDesc{"Watcher", {}}})});
+    db.scenes["litter"] = sceneOf("litter", {obj("Dropper", {ComponentDesc{"Litter", {}}})});
     db.templates["Zombie"] = obj("Zombie", {piece("zombie")});
 
     engine.setLogToStderr(false);
@@ -181,6 +198,46 @@ TEST_F(Scenes, ReplacingLoadDestroysEveryOldObjectAndKeepsStatics) {
   EXPECT_EQ(engine.activeScene(), ending);
   EXPECT_EQ(copiesOf("Credits"), std::vector<int>{ending});
   EXPECT_EQ(Piece::awakes, 5) << "statics are not reset by a load";
+}
+
+// Objects made while a scene is being torn down must not outlive it in a
+// scene index that is no longer loaded, where nothing would ever remove them.
+TEST_F(Scenes, ObjectsMadeDuringTeardownDoNotOutliveTheirScene) {
+  const auto strays = [&] {
+    std::vector<std::string> out;
+    const auto open = scenes().loadedScenes();
+    engine.forEachObject([&](const SceneObject& o) {
+      bool loaded = false;
+      for (const std::string& n : open) loaded = loaded || scenes().sceneIndex(n) == o.scene();
+      if (!loaded) out.push_back(o.name());
+    });
+    return out;
+  };
+
+  // A replacing load: every old object goes, litter included.
+  ASSERT_TRUE(scenes().loadNow("litter"));
+  ASSERT_TRUE(scenes().load("ending"));
+  frame();
+  EXPECT_EQ(Litter::dropped, 1);
+  EXPECT_EQ(scenes().loadedScenes(), Names{"ending"});
+  EXPECT_EQ(engine.findAny("Puff"), nullptr);
+  EXPECT_EQ(engine.findAny("OwnPuff"), nullptr);
+  EXPECT_EQ(strays(), Names{});
+  EXPECT_EQ(engine.objectCount(), 1u);
+
+  // Unloading the active scene: what lands in the active scene goes to the
+  // one that takes over; what was made in the doomed scene goes with it.
+  ASSERT_TRUE(scenes().loadNow("litter"));
+  ASSERT_TRUE(scenes().loadAdditive("game"));
+  frame();
+  ASSERT_TRUE(scenes().unload("litter"));
+  frame();
+  EXPECT_EQ(Litter::dropped, 2);
+  EXPECT_EQ(scenes().loadedScenes(), Names{"game"});
+  EXPECT_EQ(engine.activeScene(), scenes().sceneIndex("game"));
+  EXPECT_EQ(copiesOf("Puff"), std::vector<int>{scenes().sceneIndex("game")});
+  EXPECT_EQ(engine.findAny("OwnPuff"), nullptr);
+  EXPECT_EQ(strays(), Names{});
 }
 
 TEST_F(Scenes, AdditiveLoadKeepsTheOpenScenesAndTheActiveOne) {
