@@ -59,7 +59,6 @@ void chMove::reflect(fl::TypeBuilder<chMove>& t) {
       .op("TouchSwitch", &chMove::TouchSwitch)
       .op("StopEat", &chMove::StopEat)
       .op("StopEatRestart", &chMove::StopEatRestart)
-      .op("OutSnowBall", &chMove::OutSnowBall)
       .routine("MonsterMove", &chMove::MonsterMove);
 }
 
@@ -194,11 +193,9 @@ void chMove::JombieOut() {
 }
 
 void chMove::InSnowBall() {
+  // Breaking out at zero comes with the snowball contacts, which trap the
+  // skier in the first place; until then the taps only count.
   --touchfast;
-  if (touchfast == 0) {
-    OutSnowBall();
-    touchfast = kTapsToBreakFree;
-  }
 }
 
 void chMove::StopEat() {
@@ -227,6 +224,5 @@ void chMove::StopEatRestart() {
   }
 }
 
-void chMove::OutSnowBall() {}
 
 }  // namespace fl::game

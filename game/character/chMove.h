@@ -99,9 +99,6 @@ class chMove : public fl::Behaviour {
   void StopEat();
   /// StopEat and clear `eat`, if a zombie holds the character.
   void StopEatRestart();
-  /// Breaking out of a snowball comes with the snowball contacts; nothing
-  /// can trap the character yet, so this does nothing so far.
-  void OutSnowBall();
 
   // --- read-back of private state (tests, trace) -----------------------------
   float edgeMargin() const { return setpox; }

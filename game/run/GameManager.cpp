@@ -249,10 +249,9 @@ void GameManager::AllReStart() {
 }
 
 void GameManager::ReSetCH() {
-  if (auto* c = character()) {
-    if (c->eat) c->StopEatRestart();
-    if (chMove::insnowball) c->OutSnowBall();
-  }
+  // Freeing a character trapped in a snowball joins with the snowball
+  // contacts; nothing can trap it yet.
+  if (auto* c = character(); c && c->eat) c->StopEatRestart();
   if (gift < giftboxcount) {
     setActive(done, false);
     setActive(donetext, true);
