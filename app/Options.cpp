@@ -1,8 +1,13 @@
 #include "app/Options.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <iomanip>
+#include <limits>
 #include <ostream>
+#include <sstream>
 
 #ifndef FROSTLINE_VERSION
 #define FROSTLINE_VERSION "0.0.0"
@@ -20,6 +25,10 @@ std::uint64_t Options::frameCount() const {
 }
 
 namespace {
+
+// Generous, but small enough that a typo's extra digits are caught.
+constexpr std::uint64_t kMaxFrames = 100'000'000;
+constexpr double kMaxSeconds = 1'000'000;
 
 struct UsageError {
   std::string message;
@@ -53,6 +62,45 @@ Screenshot parseShot(const std::string& s) {
   return shot;
 }
 
+// CLI11's own range checks print their bounds as doubles ("0.000000 to
+// 1797693...") and take "1e3" for a frame count; ours say what was expected.
+std::string formatNumber(double v) {
+  std::ostringstream ss;
+  ss << std::setprecision(12) << v;
+  return ss.str();
+}
+
+CLI::Validator wholeNumber(std::uint64_t lo, std::uint64_t hi) {
+  return CLI::Validator(
+      [lo, hi](std::string& s) -> std::string {
+        std::uint64_t v = 0;
+        const char* end = s.data() + s.size();
+        const auto r = std::from_chars(s.data(), end, v);
+        if (s.empty() || r.ec != std::errc() || r.ptr != end || v < lo || v > hi)
+          return "expected a whole number from " + std::to_string(lo) + " to " +
+                 std::to_string(hi) + ", got '" + s + "'";
+        return {};
+      },
+      "[" + std::to_string(lo) + ", " + std::to_string(hi) + "]");
+}
+
+// `lo` itself is allowed only when `loIncluded`: "more than 0 seconds".
+CLI::Validator realNumber(double lo, bool loIncluded, double hi) {
+  const std::string range = loIncluded
+                                ? "from " + formatNumber(lo) + " to " + formatNumber(hi)
+                                : "above " + formatNumber(lo) + ", up to " + formatNumber(hi);
+  return CLI::Validator(
+      [lo, loIncluded, hi, range](std::string& s) -> std::string {
+        char* end = nullptr;
+        const double v = s.empty() ? 0 : std::strtod(s.c_str(), &end);
+        const bool parsed = !s.empty() && end == s.c_str() + s.size() && std::isfinite(v);
+        if (!parsed || v > hi || v < lo || (!loIncluded && v == lo))
+          return "expected a number " + range + ", got '" + s + "'";
+        return {};
+      },
+      (loIncluded ? "[" : "(") + formatNumber(lo) + ", " + formatNumber(hi) + "]");
+}
+
 }  // namespace
 
 std::optional<int> parseOptions(int argc, const char* const* argv, Options& o, std::ostream& out,
@@ -77,28 +125,42 @@ std::optional<int> parseOptions(int argc, const char* const* argv, Options& o, s
       "  frostline --record session.rec; frostline --replay session.rec --trace -");
   app.add_option("--scene", o.scene, "Scene to start in (default: the content's first scene)");
   auto* secondsOpt =
-      app.add_option("--seconds", o.seconds, "Headless: run this many seconds of game time")
-          ->check(CLI::PositiveNumber);
+      app.add_option("--seconds", o.seconds,
+                     "Headless: run for S seconds of run time, that is S x fps frames at the "
+                     "fixed frame time (the game's time scale doesn't shorten or stretch it)")
+          ->type_name("S")
+          ->check(realNumber(0, false, kMaxSeconds));
   auto* framesOpt = app.add_option("--frames", o.frames, "Headless: run this many frames")
-                        ->check(CLI::PositiveNumber);
+                        ->type_name("N")
+                        ->check(wholeNumber(1, kMaxFrames));
   secondsOpt->excludes(framesOpt);
+  // Below 3 fps a frame would be longer than the engine's longest frame
+  // (1/3 s) and the run would end before the time it was asked for.
   auto* fpsOpt = app.add_option("--fps", o.fps, "Headless: frames per second (default 60)")
-                     ->check(CLI::Range(1.0, 1000.0));
-  auto* seedOpt = app.add_option("--seed", o.seed, "Seed of the random numbers");
+                     ->type_name("F")
+                     ->check(realNumber(3, true, 1000));
+  auto* seedOpt = app.add_option("--seed", o.seed, "Seed of the random numbers")
+                      ->type_name("N")
+                      ->check(wholeNumber(0, std::numeric_limits<std::uint64_t>::max()));
   app.add_option("--data-dir", o.dataDir, "Folder of the stored settings")
       ->default_str("~/.local/share/Frostline/Frostline/");
   app.add_option("--content", o.contentDir, "Content folder")->check(CLI::ExistingDirectory);
   auto* inputOpt = app.add_option("--input", o.inputFile, "Headless: scripted input file")
                        ->check(CLI::ExistingFile);
-  app.add_option("--trace", o.traceFile, "Write the trace (JSON lines) to FILE; - for stdout");
-  app.add_option("--snapshot-every", o.snapshotEvery, "Trace a snapshot every N frames")
-      ->check(CLI::PositiveNumber);
-  app.add_option("--watch", o.watch, "Add the object NAME to each snapshot (repeatable)")
-      ->type_name("NAME")
-      ->allow_extra_args(false);
+  auto* traceOpt =
+      app.add_option("--trace", o.traceFile, "Write the trace (JSON lines) to FILE; - for stdout");
+  auto* snapshotOpt =
+      app.add_option("--snapshot-every", o.snapshotEvery, "Trace a snapshot every N frames")
+          ->type_name("N")
+          ->check(wholeNumber(1, kMaxFrames));
+  auto* watchOpt =
+      app.add_option("--watch", o.watch, "Add the object NAME to each snapshot (repeatable)")
+          ->type_name("NAME")
+          ->allow_extra_args(false);
   auto* shotOpt =
       app.add_option("--screenshot", shots,
-                     "Headless: draw the frame at TIME seconds into PATH (PNG; repeatable)")
+                     "Headless: draw the frame at TIME seconds of run time into PATH (PNG; "
+                     "repeatable)")
           ->type_name("TIME:PATH")
           ->allow_extra_args(false);
   app.add_option("--size", size, "Logical screen size (default 540x960)")->type_name("WxH");
@@ -124,6 +186,14 @@ std::optional<int> parseOptions(int argc, const char* const* argv, Options& o, s
     }
     if (o.mode == Options::Mode::Headless && o.replayFile.empty() && !o.seconds && !o.frames)
       throw UsageError{"--headless needs --seconds S or --frames N (or --replay FILE)"};
+    // Snapshots only exist in the trace and watches only in snapshots; either
+    // alone would be a run that silently shows nothing of what was asked.
+    if (snapshotOpt->count() && !traceOpt->count())
+      throw UsageError{"--snapshot-every needs --trace FILE: snapshots are trace lines"};
+    if (watchOpt->count() && !snapshotOpt->count())
+      throw UsageError{"--watch needs --snapshot-every N: watched objects appear in snapshots"};
+    if (watchOpt->count() && !traceOpt->count())
+      throw UsageError{"--watch needs --trace FILE: watched objects appear in the trace"};
   } catch (const CLI::ParseError& e) {
     const int code = app.exit(e, out, err);
     return code == 0 ? 0 : 2;

@@ -17,17 +17,19 @@
 #include "engine/content/EngineTypes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Snapshot.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/settings/Settings.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameTypes.h"
-#include "platform/DesktopPlatform.h"
+#include "platform/HeadlessPlatform.h"
 
 #if FROSTLINE_HAVE_SDL
 #include "engine/sdl/Frontend.h"
 #include "engine/sdl/SdlAudio.h"
+#include "platform/DesktopPlatform.h"
 #endif
 
 #ifndef FROSTLINE_VERSION
@@ -61,15 +63,22 @@ class Frontend {
 
 // The game reaches the screen and quitting through the platform; a fresh one
 // per run, so a quit asked for in one run (tests run several) ends only that.
-// Every link the game asks for is traced; a headless run opens none.
-DesktopPlatform& installPlatform(Engine& engine, Frontend* fe, bool headless) {
-  auto p = std::make_unique<DesktopPlatform>();
-  DesktopPlatform& ref = *p;
-  ref.setHeadless(headless);
+// Every link the game asks for is traced. A headless run gets the platform
+// that opens no links: a scripted press on a rate button in CI, or a replay
+// of one, must not start a browser.
+HeadlessPlatform& installPlatform(Engine& engine, Frontend* fe, bool headless) {
+  std::unique_ptr<HeadlessPlatform> p;
+#if FROSTLINE_HAVE_SDL
+  if (!headless) p = std::make_unique<DesktopPlatform>();
+#else
+  (void)headless;
+#endif
+  if (!p) p = std::make_unique<HeadlessPlatform>();
+  HeadlessPlatform& ref = *p;
   ref.setLinkObserver([&engine](const std::string& url) {
     engine.trace().write("link", {{"url", url}});
   });
-  DesktopPlatform::Screen screen;
+  HeadlessPlatform::Screen screen;
   screen.size = [&engine](int& w, int& h) {
     w = engine.ui().screenWidth();
     h = engine.ui().screenHeight();
@@ -212,6 +221,19 @@ class FrameObserver {
   std::size_t next_ = 0;
 };
 
+// The run time (unscaled, as scripts and screenshots count it) of the last
+// frame a headless run or a replay steps; each step is capped as the engine
+// caps it.
+double runEnd(const Options& o, const Recording* replay) {
+  if (replay) {
+    double t = 0;
+    for (const RecordedFrame& f : replay->frames) t += std::min(f.dt, Time::kMaxFrame);
+    return t;
+  }
+  const float dt = std::min(float(1.0 / o.fps), Time::kMaxFrame);
+  return double(o.frameCount()) * double(dt);
+}
+
 }  // namespace
 
 void fillSnapshot(Engine& engine, const std::vector<std::string>& watch, nlohmann::json& out) {
@@ -274,10 +296,10 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
 
   // Everything the run will read is checked before anything is changed.
   std::optional<Recording> replay;
-  std::optional<InputScriptPlayer> script;
+  std::vector<ScriptEvent> scriptEvents;
   try {
     if (!o.replayFile.empty()) replay = loadRecording(o.replayFile);
-    if (!o.inputFile.empty()) script.emplace(loadInputScript(o.inputFile));
+    if (!o.inputFile.empty()) scriptEvents = loadInputScript(o.inputFile);
   } catch (const std::exception& e) {
     err << "frostline: " << e.what() << "\n";
     return 2;
@@ -289,13 +311,23 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
   }
   const std::uint64_t frames = replay ? replay->frames.size() : o.frameCount();
   if (headless) {
-    const float dt = replay ? 0.0f : float(1.0 / o.fps);
+    // Anything timed after the last frame would silently never happen.
+    const double end = runEnd(o, replay ? &*replay : nullptr);
     for (const auto& s : o.screenshots)
-      if (!replay && s.time > double(frames) * dt + kTimeSlack) {
-        err << "frostline: the screenshot at " << s.time << " s is after the end of the run\n";
+      if (s.time > end + kTimeSlack) {
+        err << "frostline: the screenshot at " << s.time << " s is after the end of the run ("
+            << end << " s)\n";
         return 2;
       }
+    if (!scriptEvents.empty() && scriptEvents.back().time > end + kTimeSlack) {
+      const ScriptEvent& e = scriptEvents.back();
+      err << "frostline: " << o.inputFile << ":" << e.line << ": the event at " << e.time
+          << " s is after the end of the run (" << end << " s)\n";
+      return 2;
+    }
   }
+  std::optional<InputScriptPlayer> script;
+  if (!o.inputFile.empty()) script.emplace(std::move(scriptEvents));
 
   Engine engine;
   engine.setContent(&db);
@@ -372,7 +404,7 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
     }
   }
 
-  DesktopPlatform& platform = installPlatform(engine, fe.get(), headless);
+  HeadlessPlatform& platform = installPlatform(engine, fe.get(), headless);
   // Whatever happens below, the next run (or a test) starts from a fresh
   // platform that doesn't point at this run's engine.
   struct PlatformReset {
@@ -395,7 +427,7 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
       engine.ui().setScreenSize(w, h);
       for (const InputEvent& e : f.inputs) engine.input().push(e);
       engine.step(f.dt);
-      if (!observer.afterFrame(err)) {
+      if (!observer.afterFrame(err) || engine.trace().failed()) {
         status = 1;
         break;
       }
@@ -412,7 +444,7 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
         recorder.frame(engine.time().frameCount + 1, dt, engine.input().pending(),
                        engine.ui().screenWidth(), engine.ui().screenHeight());
       engine.step(dt);
-      if (!observer.afterFrame(err)) {
+      if (!observer.afterFrame(err) || engine.trace().failed()) {
         status = 1;
         break;
       }
@@ -430,7 +462,15 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
       observer.afterFrame(err);
     }
   }
-  engine.trace().flush();
+  // Closed here, not by the engine's destructor, so that a write that fails
+  // only when the last buffer goes out still ends the run with an error: a
+  // trace cut short must never pass for a whole one.
+  engine.trace().close();
+  if (engine.trace().failed()) {
+    err << "frostline: couldn't write all of the trace to " << o.traceFile
+        << " (disk full or pipe closed?); it is incomplete\n";
+    status = 1;
+  }
   return status;
 }
 

@@ -3,17 +3,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-
 namespace fl {
 
 namespace {
-std::unique_ptr<Platform>& installed() {
-  static std::unique_ptr<Platform> p;
-  return p;
-}
 
 // SDL has no growable memory stream; this one appends to a vector.
 Sint64 vectorSize(SDL_RWops* rw) {
@@ -35,39 +27,8 @@ int vectorClose(SDL_RWops* rw) {
 }
 }  // namespace
 
-Platform& Platform::current() {
-  auto& p = installed();
-  if (!p) p = std::make_unique<DesktopPlatform>();
-  return *p;
-}
-
-void Platform::set(std::unique_ptr<Platform> p) {
-  installed() = std::move(p);
-}
-
 std::string DesktopPlatform::platformName() const {
   return SDL_GetPlatform();
-}
-
-std::string DesktopPlatform::deviceModel() const {
-  const char* m = std::getenv("FROSTLINE_DEVICE_MODEL");
-  return m && *m ? std::string(m) : std::string("desktop");
-}
-
-int DesktopPlatform::screenWidth() const {
-  int w = 540, h = 960;
-  if (screen_.size) screen_.size(w, h);
-  return w;
-}
-
-int DesktopPlatform::screenHeight() const {
-  int w = 540, h = 960;
-  if (screen_.size) screen_.size(w, h);
-  return h;
-}
-
-bool DesktopPlatform::readScreen(RgbImage& out) {
-  return screen_.read && screen_.read(out);
 }
 
 bool DesktopPlatform::encodePng(const RgbImage& image, std::vector<std::uint8_t>& out) {
@@ -97,33 +58,18 @@ bool DesktopPlatform::encodePng(const RgbImage& image, std::vector<std::uint8_t>
 }
 
 std::string DesktopPlatform::temporaryCachePath() {
-  namespace fs = std::filesystem;
-  fs::path dir;
-  if (const char* x = std::getenv("XDG_CACHE_HOME"); x && *x) {
-    dir = fs::path(x) / "Frostline";
-  } else if (const char* h = std::getenv("HOME"); h && *h) {
-    dir = fs::path(h) / ".cache" / "Frostline";
-  } else if (char* pref = SDL_GetPrefPath("Frostline", "cache")) {
+  std::string dir = cacheDirFromEnvironment();
+  if (dir.empty()) {
+    char* pref = SDL_GetPrefPath("Frostline", "cache");
+    if (!pref) return {};
     dir = pref;
     SDL_free(pref);
-  } else {
-    return {};
   }
-  std::error_code ec;
-  fs::create_directories(dir, ec);
-  return fs::is_directory(dir, ec) ? dir.string() : std::string();
-}
-
-bool DesktopPlatform::writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  std::ofstream f(path, std::ios::binary | std::ios::trunc);
-  if (!f) return false;
-  f.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-  return bool(f);
+  return ensureDir(dir);
 }
 
 bool DesktopPlatform::openUrl(const std::string& url) {
-  if (onLink_) onLink_(url);
-  if (headless_) return false;
+  noteLink(url);
   return !url.empty() && SDL_OpenURL(url.c_str()) == 0;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The device's services as the game reaches them: which platform and device
 // it runs on, the screen, the cache folder, files, links and quitting. The
-// game calls this interface only; the desktop implementation (DesktopPlatform)
-// is installed by app/, and tests install fakes. No SDL here.
+// game calls this interface only. HeadlessPlatform (no SDL, no display) is
+// what current() falls back to; app/ installs the SDL-backed DesktopPlatform
+// for a window, and tests install fakes. No SDL here.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -44,9 +45,9 @@ class Platform {
   virtual void quit() = 0;
   virtual bool quitRequested() const = 0;
 
-  /// The installed platform (a DesktopPlatform until something else is set).
+  /// The installed platform (a HeadlessPlatform until something else is set).
   static Platform& current();
-  /// Installs `p` (null: back to a fresh desktop platform).
+  /// Installs `p` (null: back to a fresh HeadlessPlatform).
   static void set(std::unique_ptr<Platform> p);
 };
 

@@ -74,6 +74,22 @@ TEST(CommandLine, SecondsBecomeWholeFramesWithoutAnExtraOne) {
   EXPECT_EQ(o.frameCount(), 10u);
 }
 
+TEST(CommandLine, NumbersAtTheEndsOfTheirRangesAreTaken) {
+  const struct {
+    std::vector<const char*> args;
+  } cases[] = {
+      {{"--headless", "--frames", "1", "--fps", "3"}},
+      {{"--headless", "--frames", "100000000", "--fps", "1000"}},
+      {{"--headless", "--seconds", "0.001", "--seed", "18446744073709551615"}},
+      {{"--headless", "--frames", "1", "--seed", "0", "--trace", "-", "--snapshot-every", "1",
+        "--watch", "Skier"}},
+  };
+  for (const auto& c : cases) {
+    const Parsed p = parse(c.args);
+    EXPECT_FALSE(p.code) << p.err;
+  }
+}
+
 TEST(CommandLine, HelpAndVersionExitCleanly) {
   const Parsed help = parse({"--help"});
   EXPECT_EQ(help.code, 0);
@@ -99,8 +115,27 @@ TEST(CommandLine, MistakesAreUsageErrorsThatSayWhatIsWrong) {
       {{"--headless", "--frames", "3", "--screenshot", "-1:a.png"}, "TIME:PATH"},
       {{"--seconds", "3"}, "--headless"},
       {{"--headless", "--frames", "3", "--fps", "0"}, "fps"},
+      // Below 3 fps a frame outlasts the engine's longest step.
+      {{"--headless", "--frames", "3", "--fps", "2.9"}, "--fps: expected a number from 3 to 1000"},
+      {{"--headless", "--frames", "3", "--fps", "1001"}, "from 3 to 1000"},
+      {{"--headless", "--frames", "3", "--fps", "nan"}, "--fps"},
       {{"--check-content", "--headless"}, "excludes"},
-      {{"--headless", "--frames", "3", "--seed", "x"}, "seed"},
+      {{"--headless", "--frames", "3", "--seed", "x"}, "--seed: expected a whole number"},
+      {{"--headless", "--frames", "3", "--seed", "-1"}, "--seed: expected a whole number"},
+      // Numbers are read whole, and their ranges are stated as people write them.
+      {{"--headless", "--frames", "abc"}, "--frames: expected a whole number from 1 to 100000000"},
+      {{"--headless", "--frames", "2.5"}, "whole number"},
+      {{"--headless", "--frames", "1e3"}, "whole number"},
+      {{"--headless", "--frames", "100000001"}, "to 100000000, got '100000001'"},
+      {{"--headless", "--seconds", "0"}, "--seconds: expected a number above 0"},
+      {{"--headless", "--seconds", "soon"}, "--seconds"},
+      {{"--headless", "--frames", "3", "--trace", "-", "--snapshot-every", "0"},
+       "--snapshot-every"},
+      // Options that would only show in something not asked for.
+      {{"--headless", "--frames", "3", "--snapshot-every", "1"}, "--snapshot-every needs --trace"},
+      {{"--headless", "--frames", "3", "--watch", "Skier"}, "--watch needs --snapshot-every"},
+      {{"--headless", "--frames", "3", "--trace", "-", "--watch", "Skier"},
+       "--watch needs --snapshot-every"},
   };
   for (const auto& c : cases) {
     std::string line;

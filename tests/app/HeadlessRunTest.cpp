@@ -12,7 +12,10 @@
 
 #include "app/Replay.h"
 #include "app/Runner.h"
+#include "platform/HeadlessPlatform.h"
+#if FROSTLINE_HAVE_SDL
 #include "platform/DesktopPlatform.h"
+#endif
 
 namespace fl::app {
 namespace {
@@ -155,6 +158,47 @@ TEST_F(HeadlessRun, StartUpMistakesAreReportedBeforeAnythingRuns) {
             1);
 }
 
+TEST_F(HeadlessRun, AnythingTimedAfterTheLastFrameIsAUsageError) {
+  // 3 fps for 2 s ends at 2 s; the 2 s event still lands on the last frame.
+  write("on-time.txt", "0.5 tap\n2 back\n");
+  write("late.txt", "0.5 tap\n# the last one\n2.5 back\n");
+  const std::vector<std::string> base = {"--headless", "--content", kContent,  "--data-dir",
+                                         path("data"), "--fps",     "3",       "--seconds",
+                                         "2",          "--trace",   path("t.jsonl")};
+  auto onTime = base, late = base, lateShot = base;
+  onTime.insert(onTime.end(), {"--input", path("on-time.txt")});
+  late.insert(late.end(), {"--input", path("late.txt")});
+  lateShot.insert(lateShot.end(), {"--screenshot", "2.1:" + path("x.png")});
+
+  ASSERT_EQ(run(onTime), 0) << err;
+  const auto in = events(trace("t.jsonl"), "input");
+  ASSERT_EQ(in.size(), 2u);
+  EXPECT_EQ(in[1]["kind"], "back");
+  EXPECT_EQ(in[1]["frame"], 6);
+
+  EXPECT_EQ(run(late), 2);
+  EXPECT_NE(err.find("late.txt:3:"), std::string::npos) << err;
+  EXPECT_NE(err.find("after the end of the run"), std::string::npos) << err;
+  EXPECT_EQ(run(lateShot), 2);
+  EXPECT_NE(err.find("after the end of the run"), std::string::npos) << err;
+  EXPECT_FALSE(fs::exists(path("x.png")));
+}
+
+TEST_F(HeadlessRun, ATraceThatCannotBeWrittenInFullFailsTheRun) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  // Small enough that every line sits in the stdio buffer until the end.
+  EXPECT_EQ(run({"--headless", "--content", kContent, "--data-dir", path("data"), "--frames", "2",
+                 "--trace", "/dev/full"}),
+            1);
+  EXPECT_NE(err.find("trace"), std::string::npos) << err;
+  EXPECT_NE(err.find("incomplete"), std::string::npos) << err;
+  // Long enough that a buffer fills, and fails, while the frames still run.
+  EXPECT_EQ(run({"--headless", "--content", kContent, "--data-dir", path("data"), "--frames", "600",
+                 "--trace", "/dev/full", "--snapshot-every", "1", "--watch", "Logo"}),
+            1);
+  EXPECT_NE(err.find("incomplete"), std::string::npos) << err;
+}
+
 TEST_F(HeadlessRun, ReplayOfARecordedSessionGivesTheIdenticalTrace) {
   write("taps.txt", "0.2 tap 540 1600\n0.4 press Close\n0.5 tap 540 1600\n0.6 back\n");
   ASSERT_EQ(run({"--headless",
@@ -209,6 +253,15 @@ std::pair<int, int> pngSize(const std::string& bytes) {
 }
 
 TEST_F(HeadlessRun, ScreenshotsAreWrittenAsPngsOfTheLogicalSize) {
+#if !FROSTLINE_HAVE_SDL
+  // A build without SDL has nothing to draw with, and says so.
+  EXPECT_EQ(run({"--headless", "--content", kContent, "--data-dir", path("data"), "--frames", "30",
+                 "--screenshot", "0.25:" + path("early.png")}),
+            1);
+  EXPECT_NE(err.find("no SDL"), std::string::npos) << err;
+  EXPECT_FALSE(fs::exists(path("early.png")));
+  return;
+#endif
   ASSERT_EQ(run({"--headless", "--content", kContent, "--data-dir", path("data"), "--frames", "30",
                  "--size", "270x480", "--screenshot", "0.25:" + path("early.png"), "--screenshot",
                  "0.5:" + path("late.png")}),
@@ -224,6 +277,9 @@ TEST_F(HeadlessRun, ScreenshotsAreWrittenAsPngsOfTheLogicalSize) {
 }
 
 TEST_F(HeadlessRun, AResizedSessionReplaysTheSameWhetherDrawnOrNot) {
+#if !FROSTLINE_HAVE_SDL
+  GTEST_SKIP() << "drawing needs the SDL front end";
+#endif
   // Recorded at 540x960, turned landscape before the tap: the tap that hits
   // Play on the portrait screen lands left of it on the wide one.
   write("taps.txt", "0.2 tap 540 1600\n");
@@ -299,10 +355,18 @@ TEST_F(HeadlessRun, LinksAreTracedAndNeverOpenedWhenHeadless) {
   EXPECT_EQ(events(trace("r.jsonl"), "link").size(), 1u);
   EXPECT_FALSE(browser.opened()) << "a headless run or replay started a browser";
 
+  // The platform tests and tools fall back to records the link, opens nothing.
+  HeadlessPlatform headless;
+  EXPECT_FALSE(headless.openUrl("https://frostline.example/store"));
+  EXPECT_EQ(headless.links(), std::vector<std::string>{"https://frostline.example/store"});
+  EXPECT_FALSE(browser.opened());
+
+#if FROSTLINE_HAVE_SDL
   // The same request from a windowed game does reach the browser.
   DesktopPlatform desktop;
   desktop.openUrl("https://frostline.example/store");
   EXPECT_TRUE(browser.opened());
+#endif
 }
 
 TEST(Recording, DamagedFilesAreRejectedWithTheirLine) {
