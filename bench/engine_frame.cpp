@@ -3,8 +3,6 @@
 // and 50 animators. Reports time per frame and heap allocations per frame.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <new>
 
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/Animator.h"
@@ -17,22 +15,8 @@
 #include "engine/physics/LayerMatrix.h"
 #include "engine/physics/TriggerWorld.h"
 #include "engine/render/SpriteRenderer.h"
+#include "tests/support/CountingNew.h"
 
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-namespace {
-std::size_t g_allocations = 0;
-}
-void* operator new(std::size_t n) {
-  ++g_allocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
 
 namespace {
 
@@ -145,9 +129,9 @@ void BM_EngineFrame(benchmark::State& state) {
   std::size_t allocations = 0;
   std::int64_t frames = 0;
   for (auto _ : state) {
-    const std::size_t before = g_allocations;
+    const std::size_t before = fl::test::heapAllocations();
     engine.step(1 / 60.0f);
-    allocations += g_allocations - before;
+    allocations += fl::test::heapAllocations() - before;
     ++frames;
   }
   state.counters["allocs_per_frame"] =

@@ -10,32 +10,8 @@
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
+#include "tests/support/CountingNew.h"
 
-namespace {
-long g_allocations = 0;
-bool g_counting = false;
-}  // namespace
-
-void* operator new(std::size_t n) {
-  if (g_counting) ++g_allocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-  return ::operator new(n);
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
 
 namespace fl {
 namespace {
@@ -72,11 +48,9 @@ TEST(AnimationStep, AllocatesNothingInASteadyFrame) {
   const float dt = 1.0f / 60;
   for (int i = 0; i < 10; ++i) engine.animation().step(dt);
 
-  g_allocations = 0;
-  g_counting = true;
+  const std::size_t before = test::heapAllocations();
   for (int i = 0; i < 120; ++i) engine.animation().step(dt);
-  g_counting = false;
-  EXPECT_EQ(g_allocations, 0);
+  EXPECT_EQ(test::heapAllocations() - before, 0u);
   EXPECT_EQ(animators[1]->currentState(), "walk");
   EXPECT_EQ(animators[0]->currentState(), "land");
   // The events did run: 130 frames are four passes of a 0.5 s loop (1 + 2 + 1

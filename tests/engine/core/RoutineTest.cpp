@@ -8,6 +8,7 @@
 
 #include "engine/content/TypeBuilder.h"
 #include "engine/core/Engine.h"
+#include "tests/support/CountingNew.h"
 
 namespace fl {
 namespace {
@@ -177,24 +178,6 @@ TEST_F(Routines, StoppingSurvivesRoutinesThatStopOthersAsTheyAreDestroyed) {
   EXPECT_EQ(engine.routines().size(), 0u);
 }
 
-}  // namespace
-}  // namespace fl
-
-// Every heap allocation of this test program, so "no allocation" means no
-// allocation at all, not just none by the frame pool.
-namespace {
-std::size_t g_heapAllocations = 0;
-}
-void* operator new(std::size_t n) {
-  ++g_heapAllocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-
-namespace fl {
-namespace {
 
 TEST_F(Routines, StartingAndRunningRoutinesAllocatesNothingOnceWarm) {
   for (int round = 0; round < 3; ++round) {
@@ -204,13 +187,13 @@ TEST_F(Routines, StartingAndRunningRoutinesAllocatesNothingOnceWarm) {
   }
   w.log.clear();
   w.log.reserve(4096);
-  const std::size_t before = g_heapAllocations;
+  const std::size_t before = test::heapAllocations();
   for (int round = 0; round < 100; ++round) {
     for (int i = 0; i < 8; ++i) w.startRoutine("Walk");
     engine.step(0.01f);
     w.stopAllRoutines();
   }
-  EXPECT_EQ(g_heapAllocations, before);
+  EXPECT_EQ(test::heapAllocations(), before);
 }
 
 }  // namespace

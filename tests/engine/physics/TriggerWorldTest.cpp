@@ -11,22 +11,8 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CircleCollider.h"
 #include "engine/physics/TriggerWorld.h"
+#include "tests/support/CountingNew.h"
 
-// Counts heap allocations, so the steady-step test can see that there are none.
-namespace {
-std::size_t g_allocations = 0;
-}
-void* operator new(std::size_t n) {
-  ++g_allocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
 
 namespace fl {
 namespace {
@@ -595,9 +581,9 @@ TEST_F(Contacts, ASteadyStepAllocatesNothing) {
   };
   for (int f = 0; f < 120; ++f) frame(f);  // warm up: every vector at its size
   ContactCounter::count = 0;
-  const std::size_t before = g_allocations;
+  const std::size_t before = test::heapAllocations();
   for (int f = 120; f < 240; ++f) frame(f);
-  EXPECT_EQ(g_allocations - before, 0u);
+  EXPECT_EQ(test::heapAllocations() - before, 0u);
   // Two sweeps: each box is met once per sweep, not once per frame of contact.
   EXPECT_EQ(ContactCounter::count, 40 * 2);
 }
