@@ -44,6 +44,13 @@ class Platform {
   /// Asks the app to quit at the end of the frame.
   virtual void quit() = 0;
   virtual bool quitRequested() const = 0;
+  /// Shows the status bar of a phone with a notch, in a style and with an
+  /// animation numbered as the phone's status-bar service numbers them. A
+  /// desktop or an Android phone has no such bar, so the default does nothing.
+  virtual void showStatusBar(int style, int animation) {
+    (void)style;
+    (void)animation;
+  }
 
   /// The installed platform (a HeadlessPlatform until something else is set).
   static Platform& current();

@@ -22,6 +22,10 @@ constexpr std::array<std::string_view, 8> kNotchedModels{
     "iPhone10,3", "iPhone10,6", "iPhone11,2", "iPhone11,6",
     "iPhone11,8", "iPhone12,1", "iPhone12,3", "iPhone12,5",
 };
+// The status bar those phones show over the notch, as their status-bar
+// service numbers its styles and animations.
+constexpr int kStatusBarStyle = 1;
+constexpr int kStatusBarAnimation = 2;
 
 }  // namespace
 
@@ -57,6 +61,7 @@ void GameManager::DeviceSet() {
   if (notched) {
     barPos = {0, -135};
     CamZoom = 21;
+    Platform::current().showStatusBar(kStatusBarStyle, kStatusBarAnimation);
   }
   if (auto* o = topBar.get())
     if (auto* r = o->getComponent<RectTransform>()) r->anchoredPosition = barPos;

@@ -91,6 +91,10 @@ TEST(DeviceSet, NotchedPhonesGetTheTallViewAndTheLowerTopBar) {
     EXPECT_EQ(r.gm->deviceInfo(), c.model);
     EXPECT_FLOAT_EQ(r.camera->getComponent<Camera>()->orthographicSize, c.size);
     EXPECT_EQ(r.topBar->getComponent<RectTransform>()->anchoredPosition, (Vec2{0, c.barY}));
+    // Only a notched phone asks for its status bar: style 1, animation 2.
+    using Requests = std::vector<std::pair<int, int>>;
+    const Requests expected = c.size == 21 ? Requests{{1, 2}} : Requests{};
+    EXPECT_EQ(r.platform->statusBar, expected);
     // The next set-up keeps the fitted size.
     r.gm->Restart();
     EXPECT_FLOAT_EQ(r.camera->getComponent<Camera>()->orthographicSize, c.size);

@@ -47,6 +47,8 @@ class FakePlatform : public Platform {
   }
   void quit() override {}
   bool quitRequested() const override { return false; }
+  std::vector<std::pair<int, int>> statusBar;  ///< (style, animation) requests
+  void showStatusBar(int style, int animation) override { statusBar.push_back({style, animation}); }
 };
 
 inline ObjectDesc sceneRoot(const std::string& name, const std::string& tag = "Untagged") {
