@@ -31,7 +31,7 @@
 
 namespace fl {
 
-class Animator : public Component {
+class Animator final : public Component {
  public:
   static void reflect(TypeBuilder<Animator>& t);
 

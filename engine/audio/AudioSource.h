@@ -14,7 +14,7 @@ namespace fl {
 template <class T>
 class TypeBuilder;
 
-class AudioSource : public Component {
+class AudioSource final : public Component {
  public:
   static void reflect(TypeBuilder<AudioSource>& t);
 

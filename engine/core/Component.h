@@ -40,7 +40,11 @@ class Component {
   virtual void awake() {}
   virtual void onEnable() {}
   virtual void start() {}
-  virtual void update() {}
+  /// The base does nothing and tells the engine so: a component whose class
+  /// doesn't override update() leaves the update list after its first frame,
+  /// so colliders, renderers and quiet behaviours cost no call per frame.
+  /// Overrides never call it.
+  virtual void update() { updates_ = false; }
   virtual void onTriggerEnter(Collider& /*other*/) {}
   virtual void onDisable() {}
   virtual void onDestroy() {}
@@ -55,6 +59,7 @@ class Component {
   bool queuedForStart_ = false;
   bool enabled_ = false;  // between onEnable and onDisable
   bool listed_ = false;   // present in the engine's update list
+  bool updates_ = true;   // cleared by the base update(): nothing to call
 };
 
 }  // namespace fl

@@ -192,7 +192,7 @@ bool Engine::callOperation(SceneObject& o, std::string_view op, const OpArg& arg
 
 void Engine::componentEnabled(Component& c) {
   c.enabled_ = true;
-  if (!c.listed_) {
+  if (!c.listed_ && c.updates_) {
     c.listed_ = true;
     updateList_.push_back(&c);
   }
@@ -229,7 +229,7 @@ void Engine::compactUpdateList() {
   updateList_.erase(std::remove_if(updateList_.begin(), updateList_.end(),
                                    [](Component* c) {
                                      if (!c) return true;
-                                     if (c->enabled_) return false;
+                                     if (c->enabled_ && c->updates_) return false;
                                      c->listed_ = false;
                                      return true;
                                    }),
@@ -256,7 +256,10 @@ void Engine::runUpdates() {
   const std::size_t n = updateList_.size();
   for (std::size_t i = 0; i < n; ++i) {
     Component* c = updateList_[i];
-    if (c && c->enabled_ && c->started_) c->update();
+    if (c && c->enabled_ && c->started_) {
+      c->update();
+      if (!c->updates_) updateListDirty_ = true;
+    }
   }
   inUpdatePass_ = false;
   compactUpdateList();

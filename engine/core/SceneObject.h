@@ -14,6 +14,7 @@
 // rotation is still the one they made; after that it is decomposed.
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -113,6 +114,15 @@ class SceneObject {
 
   template <class T>
   T* getComponent() const {
+    // Most lookups name a registered concrete type (a renderer from an
+    // animation track every frame): a pointer compare finds those without
+    // the cost of a dynamic_cast per component.
+    if constexpr (std::is_final_v<T>) {
+      if (const TypeInfo* want = TypeOf<T>::info) {
+        for (const auto& c : components_)
+          if (c->type() == want) return static_cast<T*>(c.get());
+      }
+    }
     for (const auto& c : components_)
       if (auto* t = dynamic_cast<T*>(c.get())) return t;
     return nullptr;

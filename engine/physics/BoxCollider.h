@@ -7,7 +7,7 @@
 
 namespace fl {
 
-class BoxCollider : public Collider {
+class BoxCollider final : public Collider {
  public:
   BoxCollider() : Collider(Shape::Box) {}
 

@@ -6,7 +6,7 @@
 
 namespace fl {
 
-class CircleCollider : public Collider {
+class CircleCollider final : public Collider {
  public:
   CircleCollider() : Collider(Shape::Circle) {}
 

@@ -33,7 +33,7 @@ struct CameraView {
   Vec2 worldSize() const { return {width / pixelsPerUnit, height / pixelsPerUnit}; }
 };
 
-class Camera : public Component {
+class Camera final : public Component {
  public:
   static void reflect(TypeBuilder<Camera>& t);
 

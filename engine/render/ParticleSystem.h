@@ -29,7 +29,7 @@ namespace fl {
 template <class T>
 class TypeBuilder;
 
-class ParticleSystem : public Component {
+class ParticleSystem final : public Component {
  public:
   static void reflect(TypeBuilder<ParticleSystem>& t);
 

@@ -17,7 +17,7 @@ namespace fl {
 template <class T>
 class TypeBuilder;
 
-class SpriteRenderer : public Component {
+class SpriteRenderer final : public Component {
  public:
   static constexpr float kPixelsPerUnit = 100;
   static void reflect(TypeBuilder<SpriteRenderer>& t);

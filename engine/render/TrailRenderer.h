@@ -20,7 +20,7 @@ namespace fl {
 template <class T>
 class TypeBuilder;
 
-class TrailRenderer : public Component {
+class TrailRenderer final : public Component {
  public:
   static constexpr int kMaxPoints = 128;
   static void reflect(TypeBuilder<TrailRenderer>& t);

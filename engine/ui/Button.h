@@ -34,7 +34,7 @@ struct ButtonAction {
   OpArg arg;
 };
 
-class Button : public Component {
+class Button final : public Component {
  public:
   bool interactable = true;
   std::vector<ButtonAction> onClick;

@@ -13,7 +13,7 @@ namespace fl {
 template <class T>
 class TypeBuilder;
 
-class Canvas : public Component {
+class Canvas final : public Component {
  public:
   int sortOrder = 0;
 

@@ -12,7 +12,7 @@ namespace fl {
 template <class T>
 class TypeBuilder;
 
-class Image : public Component {
+class Image final : public Component {
  public:
   SpriteRef sprite;
   Color color{1, 1, 1, 1};

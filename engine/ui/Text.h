@@ -10,7 +10,7 @@ namespace fl {
 
 enum class TextAlign { Left, Center, Right };
 
-class Text : public Component {
+class Text final : public Component {
  public:
   const std::string& text() const { return text_; }
   void setText(std::string t) {
