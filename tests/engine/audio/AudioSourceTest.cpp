@@ -11,6 +11,7 @@
 #include "engine/content/ContentDB.h"
 #include "engine/content/EngineTypes.h"
 #include "engine/core/Engine.h"
+#include "tests/support/TraceCapture.h"
 
 namespace fl {
 namespace {
@@ -46,35 +47,23 @@ class AudioSourceTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine.setLogToStderr(false);
-    traceFile = std::tmpfile();
-    engine.trace().attach(traceFile);
     auto b = std::make_unique<FakeBackend>();
     backend = b.get();
     engine.audio().setBackend(std::move(b));
-  }
-  void TearDown() override {
-    engine.trace().close();
-    std::fclose(traceFile);
   }
   AudioSource& source(const char* name) {
     return engine.createObject(name).addComponent<AudioSource>();
   }
   // The "sound" events written so far, as {op, clip} pairs.
   std::vector<json> soundEvents() {
-    engine.trace().flush();
-    std::rewind(traceFile);
     std::vector<json> out;
-    char line[1024];
-    while (std::fgets(line, sizeof line, traceFile)) {
-      json j = json::parse(line);
-      if (j["event"] == "sound") out.push_back({{"op", j["op"]}, {"clip", j["clip"]}});
-    }
-    std::fseek(traceFile, 0, SEEK_END);
+    for (const json& j : trace.events("sound"))
+      out.push_back({{"op", j["op"]}, {"clip", j["clip"]}});
     return out;
   }
 
   Engine engine;
-  std::FILE* traceFile = nullptr;
+  test::TraceCapture trace{engine.trace()};
   FakeBackend* backend = nullptr;
 };
 

@@ -11,35 +11,12 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
+#include "tests/support/TraceCapture.h"
 
 namespace fl {
 namespace {
 
-// Reads back what the engine traced into a temporary file.
-class TraceCapture {
- public:
-  explicit TraceCapture(Trace& t) : trace_(t), file_(std::tmpfile()) { trace_.attach(file_); }
-  ~TraceCapture() {
-    trace_.close();
-    std::fclose(file_);
-  }
-  std::vector<nlohmann::json> events(const std::string& kind) {
-    std::fflush(file_);
-    std::rewind(file_);
-    std::vector<nlohmann::json> out;
-    char line[4096];
-    while (std::fgets(line, sizeof line, file_)) {
-      auto j = nlohmann::json::parse(line);
-      if (j["event"] == kind) out.push_back(j);
-    }
-    std::fseek(file_, 0, SEEK_END);
-    return out;
-  }
-
- private:
-  Trace& trace_;
-  std::FILE* file_;
-};
+using test::TraceCapture;
 
 // Records backDown() as its update sees it, frame by frame.
 class BackWatcher : public Component {

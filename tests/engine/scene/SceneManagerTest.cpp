@@ -13,6 +13,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
 #include "engine/scene/SceneManager.h"
+#include "tests/support/TraceCapture.h"
 
 namespace fl {
 namespace {
@@ -127,26 +128,9 @@ class Scenes : public ::testing::Test {
 
     engine.setLogToStderr(false);
     engine.setContent(&db);
-    traceFile = ::open_memstream(&traceBuf, &traceLen);
-    ASSERT_NE(traceFile, nullptr);
-    engine.trace().attach(traceFile);
-  }
-  void TearDown() override {
-    engine.trace().close();
-    std::fclose(traceFile);
-    std::free(traceBuf);
   }
 
-  std::vector<nlohmann::json> events(const std::string& kind) {
-    std::fflush(traceFile);
-    std::vector<nlohmann::json> out;
-    std::istringstream in(std::string(traceBuf, traceLen));
-    for (std::string line; std::getline(in, line);) {
-      auto j = nlohmann::json::parse(line);
-      if (j["event"] == kind) out.push_back(std::move(j));
-    }
-    return out;
-  }
+  std::vector<nlohmann::json> events(const std::string& kind) { return trace.events(kind); }
   /// Scene indices of the live objects called `name`.
   std::vector<int> copiesOf(const std::string& name) const {
     std::vector<int> out;
@@ -160,9 +144,7 @@ class Scenes : public ::testing::Test {
 
   ContentDB db;
   Engine engine;
-  std::FILE* traceFile = nullptr;
-  char* traceBuf = nullptr;
-  std::size_t traceLen = 0;
+  test::TraceCapture trace{engine.trace()};
 };
 
 TEST_F(Scenes, ReplacingLoadDestroysEveryOldObjectAndKeepsStatics) {

@@ -20,6 +20,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/settings/Settings.h"
+#include "tests/support/TraceCapture.h"
 
 namespace fl {
 namespace {
@@ -52,14 +53,8 @@ class SettingsTest : public ::testing::Test {
     ASSERT_NE(::mkdtemp(tmpl), nullptr);
     dir = tmpl;
     engine.setLogToStderr(false);
-    traceFile = ::open_memstream(&traceBuf, &traceLen);
-    ASSERT_NE(traceFile, nullptr);
-    engine.trace().attach(traceFile);
   }
   void TearDown() override {
-    engine.trace().close();
-    std::fclose(traceFile);
-    std::free(traceBuf);
     // Undo any chmod so the folder can go.
     std::error_code ec;
     for (const auto& e : fs::recursive_directory_iterator(dir, ec))
@@ -68,16 +63,7 @@ class SettingsTest : public ::testing::Test {
     fs::remove_all(dir, ec);
   }
 
-  std::vector<nlohmann::json> events(const std::string& kind) {
-    std::fflush(traceFile);
-    std::vector<nlohmann::json> out;
-    std::istringstream in(std::string(traceBuf, traceLen));
-    for (std::string line; std::getline(in, line);) {
-      auto j = nlohmann::json::parse(line);
-      if (j["event"] == kind) out.push_back(std::move(j));
-    }
-    return out;
-  }
+  std::vector<nlohmann::json> events(const std::string& kind) { return trace.events(kind); }
   int warningsMentioning(const std::string& text) {
     int n = 0;
     for (const auto& e : events("log")) {
@@ -91,9 +77,7 @@ class SettingsTest : public ::testing::Test {
   Engine engine;
   Settings& settings = engine.settings();
   std::string dir;
-  std::FILE* traceFile = nullptr;
-  char* traceBuf = nullptr;
-  std::size_t traceLen = 0;
+  test::TraceCapture trace{engine.trace()};
 };
 
 TEST_F(SettingsTest, NoFileMeansDefaultsAndNothingIsWrittenUntilASet) {
@@ -249,7 +233,8 @@ TEST_F(SettingsTest, BadFileWithNowhereToBeKeptIsNeverOverwritten) {
   const std::string bad = "not settings";
   writeBytes(file(), bad);
   writeBytes(file().string() + ".corrupt", "older");
-  for (int n = 2; n < 1000; ++n) writeBytes(file().string() + ".corrupt." + std::to_string(n), "older");
+  for (int n = 2; n < 1000; ++n)
+    writeBytes(file().string() + ".corrupt." + std::to_string(n), "older");
 
   EXPECT_FALSE(settings.open(dir));
   settings.setInt("topstage", 3);

@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "game/GameTypes.h"
 #include "game/course/ObjectPooler.h"
+#include "tests/support/TraceCapture.h"
 
 namespace fl::game {
 namespace {
@@ -122,8 +123,7 @@ TEST_F(PoolTest, ATagNoItemCarriesYieldsNothing) {
 }
 
 TEST_F(PoolTest, ActivatingAHandedOutCloneTracesOneSpawn) {
-  std::FILE* f = std::tmpfile();
-  engine.trace().attach(f);
+  fl::test::TraceCapture trace(engine.trace());
   ObjectPooler& p = pool({item("spray", 1, false)});
   SceneObject& skier = engine.createObject("skier");
   SceneObject* spray = p.GetPooledObject("snoweffect");
@@ -132,16 +132,7 @@ TEST_F(PoolTest, ActivatingAHandedOutCloneTracesOneSpawn) {
   spray->setActive(true);
   skier.setActive(false);
   skier.setActive(true);  // back on with its spray: not a new spawn
-  engine.trace().flush();
-  std::rewind(f);
-  std::vector<nlohmann::json> spawns;
-  char line[1024];
-  while (std::fgets(line, sizeof line, f)) {
-    auto j = nlohmann::json::parse(line);
-    if (j["event"] == "spawn") spawns.push_back(j);
-  }
-  engine.trace().close();
-  std::fclose(f);
+  const auto spawns = trace.events("spawn");
   ASSERT_EQ(spawns.size(), 1u);
   EXPECT_EQ(spawns[0]["tag"], "snoweffect");
   EXPECT_EQ(spawns[0]["x"], 3);

@@ -24,6 +24,7 @@
 #include "game/ui/score.h"
 #include "game/ui/tuto.h"
 #include "platform/Platform.h"
+#include "tests/support/TraceCapture.h"
 
 namespace fl::game::test {
 
@@ -221,22 +222,7 @@ struct RunRig {
   std::vector<std::string> loaded() { return engine.scenes().loadedScenes(); }
 };
 
-/// Captures the trace in memory; events() parses what was written so far.
-struct TraceCapture {
-  std::FILE* f = std::tmpfile();
-  explicit TraceCapture(Engine& e) { e.trace().attach(f); }
-  std::vector<nlohmann::json> events(Engine& e, const std::string& name) {
-    e.trace().flush();
-    std::vector<nlohmann::json> out;
-    std::rewind(f);
-    char buf[4096];
-    while (std::fgets(buf, sizeof buf, f)) {
-      auto j = nlohmann::json::parse(buf, nullptr, false);
-      if (!j.is_discarded() && j.value("event", "") == name) out.push_back(j);
-    }
-    std::fseek(f, 0, SEEK_END);
-    return out;
-  }
-};
+/// The trace of a rig's engine, caught in memory.
+using fl::test::TraceCapture;
 
 }  // namespace fl::game::test

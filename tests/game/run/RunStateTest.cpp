@@ -213,14 +213,14 @@ TEST(RunStateTable, GiftGoalIsMetOnceAndTheRunGoesOn) {
 
 TEST(RunStateTable, TraceShowsTheValuesActedOnAndARunningStretchOnce) {
   RunRig r;
-  TraceCapture trace(r.engine);
+  TraceCapture trace(r.engine.trace());
   r.start();
   r.act(13);
   r.act(1);
   r.step(10);
   r.act(5);
   std::vector<int> values;
-  for (const auto& e : trace.events(r.engine, "state")) values.push_back(e["value"].get<int>());
+  for (const auto& e : trace.events("state")) values.push_back(e["value"].get<int>());
   EXPECT_EQ(values, (std::vector<int>{13, 1, 2, 5}));
 }
 

@@ -173,7 +173,7 @@ std::vector<double> spawnTimes(RunRig& r, TraceCapture& trace, double seconds) {
   const double t0 = r.engine.time().time;
   r.runUntil(t0 + seconds);
   std::vector<double> out;
-  for (const auto& e : trace.events(r.engine, "spawn")) out.push_back(e["time"].get<double>() - t0);
+  for (const auto& e : trace.events("spawn")) out.push_back(e["time"].get<double>() - t0);
   return out;
 }
 
@@ -191,7 +191,7 @@ TEST(Spawner, PeriodIsMaketimeAboveThreeAndMaketimePlusATenthAtOrBelow) {
   for (const Case& c : cases) {
     SCOPED_TRACE("cycle " + std::to_string(c.cycle) + " stage " + std::to_string(c.stageadd));
     RunRig r;
-    TraceCapture trace(r.engine);
+    TraceCapture trace(r.engine.trace());
     r.addPool(10, false);
     r.stored(c.cycle, c.stageadd);
     r.start();
@@ -204,12 +204,12 @@ TEST(Spawner, PeriodIsMaketimeAboveThreeAndMaketimePlusATenthAtOrBelow) {
 
 TEST(Spawner, PlacesTheZombieAboveTheAnchorWithTheStagesSpeedAndHeading) {
   RunRig r;
-  TraceCapture trace(r.engine);
+  TraceCapture trace(r.engine.trace());
   ObjectPooler& pool = r.addPool(10, false);
   r.start();  // stage 1: speeds 9..13, headings 15..22
   r.act(1);
   r.runUntil(12);
-  const auto spawns = trace.events(r.engine, "spawn");
+  const auto spawns = trace.events("spawn");
   ASSERT_EQ(spawns.size(), 3u);
   const float anchorX = GameManager::setpoint.x;
   ASSERT_GT(anchorX, 0);
@@ -234,7 +234,7 @@ TEST(Spawner, PlacesTheZombieAboveTheAnchorWithTheStagesSpeedAndHeading) {
 
 TEST(Spawner, EmptyPoolSkipsThePassAndTheNextComesOnTime) {
   RunRig r;
-  TraceCapture trace(r.engine);
+  TraceCapture trace(r.engine.trace());
   ObjectPooler& pool = r.addPool(1, false);
   r.start();  // maketime 4: passes at 3, 7, 11
   r.act(1);
@@ -244,8 +244,7 @@ TEST(Spawner, EmptyPoolSkipsThePassAndTheNextComesOnTime) {
   pool.pooledObjects[0]->setActive(false);  // back in the pool after the skipped pass
   r.runUntil(t0 + 11.5);
   std::vector<double> times;
-  for (const auto& e : trace.events(r.engine, "spawn"))
-    times.push_back(e["time"].get<double>() - t0);
+  for (const auto& e : trace.events("spawn")) times.push_back(e["time"].get<double>() - t0);
   ASSERT_EQ(times.size(), 2u);
   EXPECT_NEAR(times[0], 3, 1.5 * RunRig::kDt);
   EXPECT_NEAR(times[1], 11, 1.5 * RunRig::kDt);
@@ -254,18 +253,18 @@ TEST(Spawner, EmptyPoolSkipsThePassAndTheNextComesOnTime) {
 
 TEST(Spawner, StopsWithTheRunAndStartsAnewAfterAContinue) {
   RunRig r;
-  TraceCapture trace(r.engine);
+  TraceCapture trace(r.engine.trace());
   r.addPool(10, false);
   r.start();
   r.act(1);
   r.runUntil(r.engine.time().time + 2.5);
   r.act(3);
   r.runUntil(r.engine.time().time + 10);
-  EXPECT_TRUE(trace.events(r.engine, "spawn").empty()) << "a stopped run spawns nothing";
+  EXPECT_TRUE(trace.events("spawn").empty()) << "a stopped run spawns nothing";
   r.act(4);
   const double t0 = r.engine.time().time;
   r.runUntil(t0 + 3.5);
-  const auto spawns = trace.events(r.engine, "spawn");
+  const auto spawns = trace.events("spawn");
   ASSERT_EQ(spawns.size(), 1u);
   EXPECT_NEAR(spawns[0]["time"].get<double>() - t0, 3, 1.5 * RunRig::kDt)
       << "the first pass waits its full 3 s again";
