@@ -4,6 +4,8 @@
 // not move on by itself.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/anim/Animator.h"
 #include "engine/content/ContentDB.h"
 #include "engine/content/EngineTypes.h"
@@ -17,6 +19,10 @@ struct HoldCase {
   const char* templ;
   const char* eating;
 };
+
+void PrintTo(const HoldCase& c, std::ostream* os) {
+  *os << c.templ << " eating in " << c.eating;
+}
 
 class ZombieHold : public ::testing::TestWithParam<HoldCase> {};
 
@@ -43,7 +49,10 @@ TEST_P(ZombieHold, TheEatingStateLastsAsLongAsTheHold) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ZombieHold,
                          ::testing::Values(HoldCase{"zombie01", "jombie001ani002"},
-                                           HoldCase{"zombie02", "jombie002ani002"}));
+                                           HoldCase{"zombie02", "jombie002ani002"}),
+                         [](const ::testing::TestParamInfo<HoldCase>& i) {
+                           return std::string(i.param.templ);
+                         });
 
 }  // namespace
 }  // namespace fl

@@ -24,6 +24,24 @@ struct HeadingCase {
   Vec2 expected;
 };
 
+// A case's rotation as a name: {0, 180, -60} -> "Y180_Zm60" (m for minus).
+std::string eulerName(Vec3 euler) {
+  auto n = [](float v) {
+    return (v < 0 ? "m" : "") + std::to_string(static_cast<int>(std::fabs(v)));
+  };
+  return "Y" + n(euler.y) + "_Z" + n(euler.z);
+}
+
+void print(Vec3 v, std::ostream* os) {
+  *os << "(" << v.x << ", " << v.y << ", " << v.z << ")";
+}
+
+void PrintTo(const HeadingCase& k, std::ostream* os) {
+  *os << "euler ";
+  print(k.euler, os);
+  *os << " heads (" << k.expected.x << ", " << k.expected.y << ")";
+}
+
 class Heading : public ::testing::TestWithParam<HeadingCase> {};
 
 TEST_P(Heading, OwnNegativeXAxisPointsWhereTheGameExpects) {
@@ -49,7 +67,10 @@ INSTANTIATE_TEST_SUITE_P(Angles, Heading,
                                            HeadingCase{{0, 0, 0}, {-1, 0}},
                                            HeadingCase{{0, 180, 0}, {1, 0}},
                                            HeadingCase{{0, 0, -30}, {-c(-30), -s(-30)}},
-                                           HeadingCase{{0, 180, 40}, {c(40), -s(40)}}));
+                                           HeadingCase{{0, 180, 40}, {c(40), -s(40)}}),
+                         [](const ::testing::TestParamInfo<HeadingCase>& i) {
+                           return eulerName(i.param.euler);
+                         });
 
 TEST(EulerReadBack, IsExactAfterSettingAndAfterReparentingUnderUnrotatedParents) {
   Engine engine;
@@ -211,9 +232,14 @@ struct MirroredTranslateCase {
   Vec3 euler;  // the object's local rotation
 };
 
+void PrintTo(const MirroredTranslateCase& k, std::ostream* os) {
+  *os << "parent scale (" << k.parentScale.x << ", " << k.parentScale.y << "), euler ";
+  print(k.euler, os);
+}
+
 class TranslateUnderParent : public ::testing::TestWithParam<MirroredTranslateCase> {};
 
-TEST_P(TranslateUnderParent, StepsAlongTheMirroredOwnAxesByAWorldDistance) {
+TEST_P(TranslateUnderParent, StepsAlongOwnAxesByWorldDistance) {
   const MirroredTranslateCase& k = GetParam();
   Engine engine;
   SceneObject& parent = engine.createObject("p");
@@ -252,16 +278,15 @@ std::vector<MirroredTranslateCase> mirroredTranslateCases() {
   return out;
 }
 
-INSTANTIATE_TEST_SUITE_P(ScalesAndRotations, TranslateUnderParent,
+INSTANTIATE_TEST_SUITE_P(Parents, TranslateUnderParent,
                          ::testing::ValuesIn(mirroredTranslateCases()),
                          [](const ::testing::TestParamInfo<MirroredTranslateCase>& i) {
-                           auto n = [](float v) {
-                             return (v < 0 ? "m" : "") +
-                                    std::to_string(static_cast<int>(std::fabs(v)));
-                           };
-                           const MirroredTranslateCase& k = i.param;
-                           return "parent_" + n(k.parentScale.x) + "_" + n(k.parentScale.y) +
-                                  "_rot_" + n(k.euler.y) + "_" + n(k.euler.z);
+                           const Vec2 ps = i.param.parentScale;
+                           const char* parent = ps.x < 0    ? "MirrorX"
+                                                : ps.y < 0  ? "MirrorY"
+                                                : ps.x == 1 ? "Plain"
+                                                            : "Scaled";
+                           return parent + ("_" + eulerName(i.param.euler));
                          });
 
 TEST(WorldPosition, FollowsParentRotationAndMirroring) {

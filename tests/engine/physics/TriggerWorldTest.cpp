@@ -11,8 +11,8 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CircleCollider.h"
 #include "engine/physics/TriggerWorld.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/CountingNew.h"
-
 
 namespace fl {
 namespace {
@@ -245,6 +245,10 @@ struct ShapeCase {
   bool touches;
 };
 
+void PrintTo(const ShapeCase& c, std::ostream* os) {
+  *os << c.what;
+}
+
 class Shapes : public Contacts, public ::testing::WithParamInterface<ShapeCase> {};
 
 TEST_P(Shapes, ABoxFollowsItsOwnersWorldTransform) {
@@ -412,7 +416,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {},
                   {0, 2},
                   true},
-        ShapeCase{"parent turns it, not at the unturned place",
+        ShapeCase{"parent turns it, not unturned",
                   {2, 0, 0},
                   {},
                   {1, 1, 1},
@@ -467,12 +471,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {},
                   {0, 0},
                   false}),
-    [](const auto& info) {
-      std::string n = info.param.what;
-      for (char& ch : n)
-        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-      return n;
-    });
+    test::NameFromWhat{});
 
 TEST_F(Contacts, ACircleMeetsABoxCornerOnlyWhereItReachesIt) {
   struct Case {

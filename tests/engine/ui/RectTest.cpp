@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 #include "engine/core/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -117,7 +120,11 @@ TEST_P(RectOf, FollowsAnchorsPivotAndOffsetOnThisScreen) {
 
 // The reference portrait screen, and a square one whose canvas is wider.
 INSTANTIATE_TEST_SUITE_P(Screens, RectOf,
-                         ::testing::Values(std::pair{540, 960}, std::pair{1080, 1080}));
+                         ::testing::Values(std::pair{540, 960}, std::pair{1080, 1080}),
+                         [](const ::testing::TestParamInfo<std::pair<int, int>>& i) {
+                           return std::to_string(i.param.first) + "x" +
+                                  std::to_string(i.param.second);
+                         });
 
 TEST(RectOfCanvas, WiderScreenWidensTheCanvasAtTheReferenceHeight) {
   Engine engine;
