@@ -70,7 +70,7 @@ class ContentLoad : public ::testing::Test {
  protected:
   void SetUp() override {
     test::registerProbes();
-    test::contentLog().clear();
+    test::probeLog().clear();
   }
 };
 

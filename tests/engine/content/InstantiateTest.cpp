@@ -11,8 +11,8 @@ namespace fl {
 namespace {
 
 using nlohmann::json;
-using test::contentLog;
 using test::Linker;
+using test::probeLog;
 
 ComponentDesc comp(std::string type, json fields = json::object()) {
   return ComponentDesc{std::move(type), std::move(fields)};
@@ -33,7 +33,7 @@ class Instantiate : public ::testing::Test {
  protected:
   void SetUp() override {
     test::registerProbes();
-    contentLog().clear();
+    probeLog().clear();
     engine.setLogToStderr(false);
   }
   Engine engine;
@@ -69,7 +69,7 @@ TEST_F(Instantiate, SceneWiresReferencesAcrossRootsAndChildrenBeforeAnyCallback)
   EXPECT_EQ(in->others[1].get(), roots[1]);
 
   // The reference across roots was already set when the first root woke up.
-  const auto& log = contentLog();
+  const auto& log = probeLog();
   EXPECT_LT(indexOf(log, "a:awake:Inner"), log.size());
   EXPECT_LT(indexOf(log, "inner:awake:A"), log.size());
   EXPECT_EQ(indexOf(log, "kid:awake:null"), log.size()) << "an inactive child must not wake";
@@ -82,19 +82,19 @@ TEST_F(Instantiate, AwakeOfAllComponentsOfAnObjectPrecedesItsOnEnableAndParentsG
   ObjectDesc d = obj("P", {comp("Linker", {{"label", "p1"}}), comp("Linker", {{"label", "p2"}})},
                      {obj("C", {comp("Linker", {{"label", "c"}, {"target", "P"}})})});
   db.instantiate(engine, d, nullptr, 0);
-  EXPECT_EQ(contentLog(), (std::vector<std::string>{"p1:awake:null", "p2:awake:null", "p1:enable",
-                                                    "p2:enable", "c:awake:P", "c:enable"}));
+  EXPECT_EQ(probeLog(), (std::vector<std::string>{"p1:awake:null", "p2:awake:null", "p1:enable",
+                                                  "p2:enable", "c:awake:P", "c:enable"}));
 }
 
 TEST_F(Instantiate, InactiveRootRunsNothingUntilActivatedButHasItsFields) {
   ObjectDesc d = obj("R", {comp("Linker", {{"label", "r"}, {"target", "R/Child"}, {"number", 7}})},
                      {obj("Child")}, false);
   SceneObject* r = db.instantiate(engine, d, nullptr, 0);
-  EXPECT_TRUE(contentLog().empty());
+  EXPECT_TRUE(probeLog().empty());
   EXPECT_FALSE(r->activeSelf());
   EXPECT_EQ(r->getComponent<Linker>()->number, 7);
   r->setActive(true);
-  EXPECT_EQ(contentLog(), (std::vector<std::string>{"r:awake:Child", "r:enable"}));
+  EXPECT_EQ(probeLog(), (std::vector<std::string>{"r:awake:Child", "r:enable"}));
 }
 
 TEST_F(Instantiate, UnderAnActiveParentTheCopyStillWakesOnlyOnceWired) {
@@ -102,7 +102,7 @@ TEST_F(Instantiate, UnderAnActiveParentTheCopyStillWakesOnlyOnceWired) {
   ObjectDesc d = obj("T", {comp("Linker", {{"label", "t"}, {"target", "Leaf"}})}, {obj("Leaf")});
   SceneObject* t = db.instantiate(engine, d, &holder, -1);
   EXPECT_EQ(t->parent(), &holder);
-  EXPECT_EQ(contentLog(), (std::vector<std::string>{"t:awake:Leaf", "t:enable"}));
+  EXPECT_EQ(probeLog(), (std::vector<std::string>{"t:awake:Leaf", "t:enable"}));
 }
 
 TEST_F(Instantiate, TemplateCopiesAreIndependentAndPointIntoThemselves) {
@@ -147,7 +147,7 @@ TEST_F(Instantiate, ABrokenDescriptionThrowsAndLeavesNoObjectBehind) {
     EXPECT_EQ(e.field(), "Linker.target");
   }
   EXPECT_EQ(engine.objectCount(), before);
-  EXPECT_TRUE(contentLog().empty());
+  EXPECT_TRUE(probeLog().empty());
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
-// Component types that content tests place on objects: one that records what
-// it saw when its callbacks ran, a button-like one whose binding names a
+// Component types that content tests place on objects: a probe that notes
+// what it saw when its callbacks ran, a button-like one whose binding names a
 // target and an operation, one that holds asset references, and one with a
 // field content must set.
 #include <string>
@@ -9,16 +9,12 @@
 #include "engine/content/TypeBuilder.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/SceneObject.h"
+#include "tests/support/Probe.h"
 
 namespace fl::test {
 
-inline std::vector<std::string>& contentLog() {
-  static std::vector<std::string> log;
-  return log;
-}
-
-/// Records "label:awake:<target name>" and "label:enable", so a test sees
-/// both the order of callbacks and whether fields were set before them.
+/// Notes "label:awake:<target name>" and "label:enable" in the probe log, so a
+/// test sees both the order of callbacks and whether fields were set before them.
 class Linker : public Behaviour {
  public:
   std::string label = "?";
@@ -26,10 +22,8 @@ class Linker : public Behaviour {
   std::vector<ObjectRef> others;
   int number = 0;
 
-  void awake() override {
-    contentLog().push_back(label + ":awake:" + (target ? target->name() : std::string("null")));
-  }
-  void onEnable() override { contentLog().push_back(label + ":enable"); }
+  void awake() override { note(label, "awake:" + (target ? target->name() : std::string("null"))); }
+  void onEnable() override { note(label, "enable"); }
 
   static void reflect(TypeBuilder<Linker>& t) {
     t.field("label", &Linker::label)

@@ -1,8 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "Probe.h"
 #include "engine/core/Engine.h"
+#include "tests/support/Probe.h"
 
 namespace fl {
 namespace {
@@ -121,7 +121,7 @@ class Destroyer : public Behaviour {
  public:
   ObjectRef victim;
   void update() override {
-    test::probeLog().push_back("destroyer:update");
+    test::note("destroyer", "update");
     if (victim) engine().destroyImmediate(*victim);
   }
 };

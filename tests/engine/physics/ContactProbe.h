@@ -1,6 +1,6 @@
 #pragma once
-// A behaviour that writes each contact it receives as "label<-otherName" into
-// a shared log, and can run an action from inside the handler (to deactivate,
+// A probe that notes each contact it receives as "label<-otherName" in the
+// probe log, and can run an action from inside the handler (to deactivate,
 // destroy or spawn mid-delivery).
 #include <functional>
 #include <string>
@@ -9,13 +9,9 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
+#include "tests/support/Probe.h"
 
 namespace fl::test {
-
-inline std::vector<std::string>& contactLog() {
-  static std::vector<std::string> log;
-  return log;
-}
 
 class ContactProbe : public Behaviour {
  public:
@@ -25,7 +21,7 @@ class ContactProbe : public Behaviour {
 
   void onTriggerEnter(Collider& other) override {
     others.push_back(&other);
-    contactLog().push_back(label + "<-" + other.object().name());
+    probeLog().push_back(label + "<-" + other.object().name());
     if (onContact) onContact(other);
   }
 };

@@ -17,8 +17,8 @@
 namespace fl {
 namespace {
 
-using test::contactLog;
 using test::ContactProbe;
+using test::probeLog;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
@@ -28,7 +28,7 @@ class Contacts : public ::testing::Test {
  protected:
   void SetUp() override {
     engine.setLogToStderr(false);
-    contactLog().clear();
+    probeLog().clear();
   }
 
   // An object at (x, y) with a box collider and a probe labelled by its name.
@@ -53,7 +53,7 @@ TEST_F(Contacts, BeginIsReportedOnceToBothSidesWithTheOtherCollider) {
   box("far", 5, 0);
 
   engine.step(kDt);
-  EXPECT_THAT(contactLog(), ElementsAre("a<-b", "b<-a"));
+  EXPECT_THAT(probeLog(), ElementsAre("a<-b", "b<-a"));
   ASSERT_EQ(probe(a).others.size(), 1u);
   EXPECT_EQ(probe(a).others[0], &collider(b));
   EXPECT_EQ(&probe(a).others[0]->object(), &b);
@@ -65,7 +65,7 @@ TEST_F(Contacts, BeginIsReportedOnceToBothSidesWithTheOtherCollider) {
     b.setLocalPosition({0.5f - 0.1f * i, 0.5f, 0});
     engine.step(kDt);
   }
-  EXPECT_EQ(contactLog().size(), 2u);
+  EXPECT_EQ(probeLog().size(), 2u);
   EXPECT_TRUE(engine.physics().touching(collider(a), collider(b)));
   EXPECT_EQ(engine.physics().contactCount(), 1u);
 }
@@ -81,7 +81,7 @@ TEST_F(Contacts, SeparatingAndMeetingAgainReportsAgain) {
   // Moving the other side this time: either side's motion counts.
   a.setLocalPosition({2.5f, 0, 0});
   engine.step(kDt);
-  EXPECT_THAT(contactLog(), ElementsAre("a<-b", "b<-a", "a<-b", "b<-a"));
+  EXPECT_THAT(probeLog(), ElementsAre("a<-b", "b<-a", "a<-b", "b<-a"));
 }
 
 TEST_F(Contacts, CreepingInAndOutByHairsIsSeenEveryTime) {
@@ -102,7 +102,7 @@ TEST_F(Contacts, CreepingInAndOutByHairsIsSeenEveryTime) {
     engine.step(kDt);
     EXPECT_EQ(engine.physics().touching(collider(a), collider(b)), m.touching) << "at " << m.x;
   }
-  EXPECT_EQ(contactLog().size(), 2u * 2u) << "two begins: at 0.99 and at 0.995";
+  EXPECT_EQ(probeLog().size(), 2u * 2u) << "two begins: at 0.99 and at 0.995";
 }
 
 TEST_F(Contacts, LeavingAndComingBackWhileOverlappingReportsAgain) {
@@ -126,7 +126,7 @@ TEST_F(Contacts, LeavingAndComingBackWhileOverlappingReportsAgain) {
       SCOPED_TRACE(std::string(c.what) + (stepBetween ? ", a step while away" : ", same frame"));
       Engine e;
       e.setLogToStderr(false);
-      contactLog().clear();
+      probeLog().clear();
       SceneObject& a = e.createObject("a");
       a.addComponent<BoxCollider>();
       a.addComponent<ContactProbe>().label = "a";
@@ -135,14 +135,14 @@ TEST_F(Contacts, LeavingAndComingBackWhileOverlappingReportsAgain) {
       b.addComponent<CircleCollider>();
       b.addComponent<ContactProbe>().label = "b";
       e.step(kDt);
-      ASSERT_EQ(contactLog().size(), 2u);
+      ASSERT_EQ(probeLog().size(), 2u);
 
       c.leave(b);
       if (stepBetween) e.step(kDt);
       c.comeBack(b);
       e.step(kDt);
       e.step(kDt);
-      EXPECT_THAT(contactLog(), ElementsAre("a<-b", "b<-a", "a<-b", "b<-a"));
+      EXPECT_THAT(probeLog(), ElementsAre("a<-b", "b<-a", "a<-b", "b<-a"));
     }
   }
 }
@@ -154,7 +154,7 @@ TEST_F(Contacts, OnlyEnabledCollidersOfActiveObjectsTakePart) {
   SceneObject& inactive = box("inactive", 0, 0);
   inactive.setActive(false);
   engine.step(kDt);
-  EXPECT_THAT(contactLog(), IsEmpty());
+  EXPECT_THAT(probeLog(), IsEmpty());
   EXPECT_EQ(engine.physics().colliderCount(), 1u);
   EXPECT_TRUE(collider(a).inWorld());
   EXPECT_FALSE(collider(off).inWorld());
@@ -169,7 +169,7 @@ TEST_F(Contacts, PairsAreDeliveredInTheOrderTheCollidersJoined) {
   x.setActive(false);
   x.setActive(true);
   engine.step(kDt);
-  EXPECT_THAT(contactLog(), ElementsAre("z<-y", "y<-z", "z<-x", "x<-z", "y<-x", "x<-y"));
+  EXPECT_THAT(probeLog(), ElementsAre("z<-y", "y<-z", "z<-x", "x<-z", "y<-x", "x<-y"));
   (void)z;
 }
 
@@ -185,16 +185,16 @@ TEST_F(Contacts, AnObjectDeactivatedByAHandlerGetsNoFurtherContactsThatStep) {
   // a hears of b and goes: nothing more for a (not its second component, not
   // its contact with c). Only the object that went is silenced: b and c did
   // touch a this step, so they still hear of it, and can see it is inactive.
-  EXPECT_THAT(contactLog(), ElementsAre("a<-b", "b<-a", "c<-a", "b<-c", "c<-b"));
+  EXPECT_THAT(probeLog(), ElementsAre("a<-b", "b<-a", "c<-a", "b<-c", "c<-b"));
   ASSERT_EQ(probe(b).others.size(), 2u);
   EXPECT_EQ(&probe(b).others[0]->object(), &a);
   EXPECT_FALSE(probe(b).others[0]->object().activeInHierarchy());
-  contactLog().clear();
+  probeLog().clear();
 
   probe(a).onContact = nullptr;
   a.setActive(true);
   engine.step(kDt);
-  EXPECT_THAT(contactLog(), ElementsAre("b<-a", "a<-b", "a2<-b", "c<-a", "a<-c", "a2<-c"));
+  EXPECT_THAT(probeLog(), ElementsAre("b<-a", "a<-b", "a2<-b", "c<-a", "a<-c", "a2<-c"));
 }
 
 TEST_F(Contacts, HandlersMayDestroyDisableAndSpawnMidDelivery) {
@@ -210,13 +210,13 @@ TEST_F(Contacts, HandlersMayDestroyDisableAndSpawnMidDelivery) {
   };
   engine.step(kDt);
   // b's collider was switched off by a's handler: b hears nothing.
-  EXPECT_THAT(contactLog(), ElementsAre("a<-b"));
+  EXPECT_THAT(probeLog(), ElementsAre("a<-b"));
   ASSERT_NE(spawned, nullptr);
 
   // The spawned collider takes part from the next step on.
-  contactLog().clear();
+  probeLog().clear();
   engine.step(kDt);
-  EXPECT_THAT(contactLog(), ElementsAre("a<-spawned", "spawned<-a"));
+  EXPECT_THAT(probeLog(), ElementsAre("a<-spawned", "spawned<-a"));
   EXPECT_EQ(engine.physics().colliderCount(), 2u);
 }
 
@@ -231,7 +231,7 @@ TEST_F(Contacts, ADestroyedColliderLeavesTheWorld) {
   box("b2", 0.5f, 0);
   a.setLocalPosition({0.1f, 0, 0});
   engine.step(kDt);
-  EXPECT_THAT(contactLog(), ElementsAre("a<-b", "b<-a", "a<-b2", "b2<-a"));
+  EXPECT_THAT(probeLog(), ElementsAre("a<-b", "b<-a", "a<-b2", "b2<-a"));
 }
 
 // --- geometry -----------------------------------------------------------------
@@ -512,7 +512,7 @@ TEST_F(Contacts, ChangingTheShapeIsSeenAtTheNextStep) {
   auto& bc = static_cast<BoxCollider&>(collider(a));
   bc.setSize({3.2f, 1});
   engine.step(kDt);
-  EXPECT_THAT(contactLog(), ElementsAre("a<-b", "b<-a"));
+  EXPECT_THAT(probeLog(), ElementsAre("a<-b", "b<-a"));
   bc.setOffset({-3, 0});
   engine.step(kDt);
   EXPECT_EQ(engine.physics().contactCount(), 0u);
@@ -532,12 +532,12 @@ TEST_F(Contacts, TheLayerMatrixKeepsIgnoredPairsApart) {
   SceneObject& skier = box("skier", 0.5f, 0.5f);
   collider(skier).setLayer("character");
   engine.step(kDt);
-  EXPECT_THAT(contactLog(),
+  EXPECT_THAT(probeLog(),
               ElementsAre("tree1<-skier", "skier<-tree1", "tree2<-skier", "skier<-tree2"));
 
   // A matrix that ignores the skier too drops its contacts without a word;
   // the trees, now allowed, meet at the next step.
-  contactLog().clear();
+  probeLog().clear();
   LayerMatrix m =
       parseLayerMatrix(nlohmann::json::parse(R"({"layers": ["default", "course", "character"],
                                  "ignore": [["character", "course"]]})"),
@@ -545,7 +545,7 @@ TEST_F(Contacts, TheLayerMatrixKeepsIgnoredPairsApart) {
   engine.physics().setLayerMatrix(m);
   EXPECT_EQ(engine.physics().contactCount(), 0u);
   engine.step(kDt);
-  EXPECT_THAT(contactLog(), ElementsAre("tree1<-tree2", "tree2<-tree1"));
+  EXPECT_THAT(probeLog(), ElementsAre("tree1<-tree2", "tree2<-tree1"));
 }
 
 // --- cost -----------------------------------------------------------------------
@@ -640,7 +640,7 @@ TEST_F(Contacts, AStillColliderMovedThroughAnyAncestorIsSeenAtTheNextStep) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
-    contactLog().clear();
+    probeLog().clear();
     SceneObject& rig = engine.createObject("rig");
     SceneObject& mid = engine.createObject("mid", &rig);
     SceneObject& c = box("c", 0, 3, {1, 1}, &mid);
@@ -650,10 +650,10 @@ TEST_F(Contacts, AStillColliderMovedThroughAnyAncestorIsSeenAtTheNextStep) {
     for (Vec2 t : k.targets) made.push_back(&box("t", t.x, t.y));
 
     for (int i = 0; i < 30; ++i) engine.step(kDt);
-    EXPECT_THAT(contactLog(), IsEmpty());
+    EXPECT_THAT(probeLog(), IsEmpty());
     k.move(rig, mid, c, other);
     engine.step(kDt);
-    EXPECT_THAT(contactLog(), ElementsAre("c<-t", "t<-c"));
+    EXPECT_THAT(probeLog(), ElementsAre("c<-t", "t<-c"));
 
     for (SceneObject* o : made) engine.destroyImmediate(*o);
   }
@@ -667,9 +667,9 @@ TEST_F(Contacts, AMoveMadeDuringDeliveryIsSeenAtTheNextStep) {
   SceneObject& trip = box("trip", 0.5f, 0);
   probe(trip).onContact = [&rig](Collider&) { rig.setPosition({6, 0, 0}); };
   engine.step(kDt);
-  EXPECT_THAT(contactLog(), ElementsAre("c<-trip", "trip<-c"));
+  EXPECT_THAT(probeLog(), ElementsAre("c<-trip", "trip<-c"));
   engine.step(kDt);
-  EXPECT_THAT(contactLog(), ElementsAre("c<-trip", "trip<-c", "c<-far", "far<-c"));
+  EXPECT_THAT(probeLog(), ElementsAre("c<-trip", "trip<-c", "c<-far", "far<-c"));
 }
 
 }  // namespace
