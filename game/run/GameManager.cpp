@@ -26,6 +26,72 @@ void setActive(const ObjectRef& r, bool on) {
   if (auto* o = r.get()) o->setActive(on);
 }
 
+// Every value the run shows in a trace snapshot, in the order the line lists
+// them: the controller adds them when it wakes and takes the same keys away
+// when it goes. `gm` is the controller whose values show, null when none.
+struct SnapshotValue {
+  const char* key;
+  void (*fill)(const GameManager* gm, nlohmann::json& j);
+};
+using GM = GameManager;
+const SnapshotValue kSnapshotValues[] = {
+    {"state", [](const GM*, nlohmann::json& j) { j = GM::state; }},
+    {"stage", [](const GM*, nlohmann::json& j) { j = GM::stage; }},
+    {"gamecycle", [](const GM*, nlohmann::json& j) { j = GM::gamecycle; }},
+    {"stageadd", [](const GM*, nlohmann::json& j) { j = GM::stageadd; }},
+    {"gift", [](const GM*, nlohmann::json& j) { j = GM::gift; }},
+    {"giftboxcount", [](const GM*, nlohmann::json& j) { j = GM::giftboxcount; }},
+    {"giftc", [](const GM*, nlohmann::json& j) { j = score::giftc; }},
+    {"con", [](const GM*, nlohmann::json& j) { j = GM::con; }},
+    {"distance", [](const GM*, nlohmann::json& j) { j = GM::distance; }},
+    {"touchfast", [](const GM*, nlohmann::json& j) { j = chMove::touchfast; }},
+    {"insnowball", [](const GM*, nlohmann::json& j) { j = chMove::insnowball; }},
+    {"energy",
+     [](const GM* gm, nlohmann::json& j) {
+       auto* bar = gm ? gm->mpbar.get() : nullptr;
+       j = bar ? nlohmann::json(bar->localScale().x) : nlohmann::json();
+     }},
+    {"ch",
+     [](const GM* gm, nlohmann::json& j) {
+       auto* o = gm ? gm->ch.get() : nullptr;
+       if (!o) {
+         j = nullptr;
+         return;
+       }
+       const Vec3 p = o->position();
+       j = {{"active", o->activeInHierarchy()}, {"x", p.x}, {"y", p.y}};
+       if (auto* c = o->getComponent<chMove>()) {
+         j["monvec"] = c->monvec;
+         j["eat"] = c->eat;
+         j["sp"] = c->sp;
+       }
+     }},
+    {"setpoint",
+     [](const GM*, nlohmann::json& j) {
+       j = {{"x", GM::setpoint.x}, {"y", GM::setpoint.y}};
+     }},
+    {"camera",
+     [](const GM* gm, nlohmann::json& j) {
+       auto* o = gm ? gm->camera.get() : nullptr;
+       if (!o) {
+         j = nullptr;
+         return;
+       }
+       const Vec3 p = o->position();
+       auto* c = o->getComponent<Camera>();
+       j = {{"x", p.x}, {"y", p.y}, {"size", c ? c->orthographicSize : 0.0f}};
+     }},
+    {"zombies",
+     [](const GM* gm, nlohmann::json& j) {
+       if (!gm) {
+         j = 0;
+         return;
+       }
+       const Engine& e = gm->engine();
+       j = e.findAllWithTag("box").size() + e.findAllWithTag("zombie002").size();
+     }},
+};
+
 }  // namespace
 
 void GameManager::reflect(TypeBuilder<GameManager>& t) {
@@ -97,10 +163,7 @@ void GameManager::awake() {
 void GameManager::onDestroy() {
   if (snapshotOwner_ != this) return;
   snapshotOwner_ = nullptr;
-  for (const char* key :
-       {"state", "stage", "gamecycle", "stageadd", "gift", "giftboxcount", "giftc", "con",
-        "distance", "touchfast", "insnowball", "energy", "ch", "setpoint", "camera", "zombies"})
-    SnapshotRegistry::global().remove(key);
+  for (const SnapshotValue& v : kSnapshotValues) SnapshotRegistry::global().remove(v.key);
 }
 
 void GameManager::start() {
@@ -315,59 +378,9 @@ void GameManager::CheckItemBox() {
 
 void GameManager::registerSnapshot() {
   snapshotOwner_ = this;
-  auto& reg = SnapshotRegistry::global();
-  reg.add("state", [](nlohmann::json& j) { j = state; });
-  reg.add("stage", [](nlohmann::json& j) { j = stage; });
-  reg.add("gamecycle", [](nlohmann::json& j) { j = gamecycle; });
-  reg.add("stageadd", [](nlohmann::json& j) { j = stageadd; });
-  reg.add("gift", [](nlohmann::json& j) { j = gift; });
-  reg.add("giftboxcount", [](nlohmann::json& j) { j = giftboxcount; });
-  reg.add("giftc", [](nlohmann::json& j) { j = score::giftc; });
-  reg.add("con", [](nlohmann::json& j) { j = con; });
-  reg.add("distance", [](nlohmann::json& j) { j = distance; });
-  reg.add("touchfast", [](nlohmann::json& j) { j = chMove::touchfast; });
-  reg.add("insnowball", [](nlohmann::json& j) { j = chMove::insnowball; });
-  reg.add("energy", [](nlohmann::json& j) {
-    auto* gm = snapshotOwner_;
-    auto* bar = gm ? gm->mpbar.get() : nullptr;
-    j = bar ? nlohmann::json(bar->localScale().x) : nlohmann::json();
-  });
-  reg.add("ch", [](nlohmann::json& j) {
-    auto* gm = snapshotOwner_;
-    auto* o = gm ? gm->ch.get() : nullptr;
-    if (!o) {
-      j = nullptr;
-      return;
-    }
-    const Vec3 p = o->position();
-    j = {{"active", o->activeInHierarchy()}, {"x", p.x}, {"y", p.y}};
-    if (auto* c = o->getComponent<chMove>()) {
-      j["monvec"] = c->monvec;
-      j["eat"] = c->eat;
-      j["sp"] = c->sp;
-    }
-  });
-  reg.add("setpoint", [](nlohmann::json& j) { j = {{"x", setpoint.x}, {"y", setpoint.y}}; });
-  reg.add("camera", [](nlohmann::json& j) {
-    auto* gm = snapshotOwner_;
-    auto* o = gm ? gm->camera.get() : nullptr;
-    if (!o) {
-      j = nullptr;
-      return;
-    }
-    const Vec3 p = o->position();
-    auto* c = o->getComponent<Camera>();
-    j = {{"x", p.x}, {"y", p.y}, {"size", c ? c->orthographicSize : 0.0f}};
-  });
-  reg.add("zombies", [](nlohmann::json& j) {
-    auto* gm = snapshotOwner_;
-    if (!gm) {
-      j = 0;
-      return;
-    }
-    const Engine& e = gm->engine();
-    j = e.findAllWithTag("box").size() + e.findAllWithTag("zombie002").size();
-  });
+  for (const SnapshotValue& v : kSnapshotValues)
+    SnapshotRegistry::global().add(v.key,
+                                   [fill = v.fill](nlohmann::json& j) { fill(snapshotOwner_, j); });
 }
 
 }  // namespace fl::game
