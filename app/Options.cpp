@@ -169,6 +169,8 @@ std::optional<int> parseOptions(int argc, const char* const* argv, Options& o, s
   auto* replayOpt =
       app.add_option("--replay", o.replayFile, "Headless: play a recorded session back")
           ->check(CLI::ExistingFile);
+  app.add_flag("--verbose", o.verbose,
+               "Write the game's debug log (frame-stamped messages) to stderr and the trace");
   checkOpt->excludes(headlessOpt);
   replayOpt->excludes(recordOpt)->excludes(seedOpt)->excludes(fpsOpt)->excludes(inputOpt);
   replayOpt->excludes(secondsOpt)->excludes(framesOpt)->excludes(checkOpt);

@@ -34,6 +34,7 @@ struct Options {
   std::vector<Screenshot> screenshots;
   std::string recordFile;
   std::string replayFile;
+  bool verbose = false;  ///< the engine's debug log to stderr and the trace
 
   /// Frames a headless run steps (from --frames, or --seconds at --fps).
   std::uint64_t frameCount() const;

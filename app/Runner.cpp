@@ -330,6 +330,7 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
   if (!o.inputFile.empty()) script.emplace(std::move(scriptEvents));
 
   Engine engine;
+  engine.setVerbose(o.verbose);
   engine.setContent(&db);
   std::uint64_t seed = 1;
   if (replay)

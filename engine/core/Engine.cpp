@@ -295,6 +295,7 @@ void Engine::step(float realDt) {
 }
 
 void Engine::log(std::string_view message) {
+  if (!verbose_) return;
   if (logToStderr_)
     std::fprintf(stderr, "[frame %llu] %.*s\n", static_cast<unsigned long long>(time_.frameCount),
                  static_cast<int>(message.size()), message.data());

@@ -104,6 +104,8 @@ class Engine {
   RoutineScheduler& routines() { return routines_; }
   /// Plain debug message, stamped with the frame, to stderr and the trace.
   void log(std::string_view message);
+  /// log() writes only when verbose (the program's --verbose); off by default.
+  void setVerbose(bool on) { verbose_ = on; }
   /// Silences the stderr copy of log() (tests).
   void setLogToStderr(bool on) { logToStderr_ = on; }
 
@@ -150,6 +152,7 @@ class Engine {
   Trace trace_;
   RoutineScheduler routines_;
   bool logToStderr_ = true;
+  bool verbose_ = false;
   int activeScene_ = 0;
   std::function<void()> frameHook_;
 

@@ -93,7 +93,8 @@ TEST(CommandLine, NumbersAtTheEndsOfTheirRangesAreTaken) {
 TEST(CommandLine, HelpAndVersionExitCleanly) {
   const Parsed help = parse({"--help"});
   EXPECT_EQ(help.code, 0);
-  for (const char* flag : {"--headless", "--input", "--trace", "--replay", "--screenshot"})
+  for (const char* flag :
+       {"--headless", "--input", "--trace", "--replay", "--screenshot", "--verbose"})
     EXPECT_NE(help.out.find(flag), std::string::npos) << flag;
   const Parsed version = parse({"--version"});
   EXPECT_EQ(version.code, 0);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -226,6 +227,57 @@ TEST_F(FirstRide, ZombiesSpawnAboveTheViewAtTheStageInterval) {
   }
   EXPECT_EQ(next, spawns.size());
   EXPECT_EQ(maxActive, 3);
+}
+
+// The game's debug log is for its developers: "trail on", written when a
+// zombie of this ride lights its trail (the first 8.6 s in), reaches stderr
+// and the trace only with --verbose. A player starting the game from a
+// terminal sees no chatter, and a trace without the flag has no log lines.
+TEST(DebugLog, ReachesStderrAndTheTraceOnlyWithVerbose) {
+  struct TempDir {
+    fs::path path =
+        fs::temp_directory_path() / ("frostline-verbose-" + std::to_string(std::random_device{}()));
+    TempDir() { fs::create_directories(path); }
+    ~TempDir() { fs::remove_all(path); }
+  } dir;
+  const std::string input = (dir.path / "input.txt").string();
+  std::ofstream(input) << "2.5 press paneltuto01\n";
+
+  for (const bool verbose : {false, true}) {
+    SCOPED_TRACE(verbose ? "with --verbose" : "without --verbose");
+    const std::string trace = (dir.path / (verbose ? "verbose.jsonl" : "quiet.jsonl")).string();
+    const std::string data = (dir.path / (verbose ? "verbose-data" : "quiet-data")).string();
+    std::vector<std::string> args = {
+        "frostline",  "--headless", "--scene",   "game",
+        "--seconds",  "10",         "--seed",    "1",
+        "--input",    input,        "--trace",   trace,
+        "--data-dir", data,         "--content", FROSTLINE_CONTENT_DIR};
+    if (verbose) args.push_back("--verbose");
+    std::vector<const char*> argv;
+    for (const auto& a : args) argv.push_back(a.c_str());
+    std::ostringstream out, err;
+    ::testing::internal::CaptureStderr();
+    const int code = app::runCommandLine(int(argv.size()), argv.data(), out, err);
+    const std::string stderrText = ::testing::internal::GetCapturedStderr();
+    ASSERT_EQ(code, 0) << err.str();
+    EXPECT_EQ(err.str(), "");
+
+    std::vector<std::string> logged;
+    std::string stderrWanted;  // the same messages, stamped with their frames
+    std::ifstream in(trace);
+    for (std::string l; std::getline(in, l);) {
+      const json j = json::parse(l);
+      if (j["event"] != "log") continue;
+      logged.push_back(j["message"]);
+      stderrWanted +=
+          "[frame " + std::to_string(j["frame"].get<std::uint64_t>()) + "] " + logged.back() + "\n";
+    }
+    if (verbose)
+      EXPECT_NE(std::find(logged.begin(), logged.end(), "trail on"), logged.end());
+    else
+      EXPECT_TRUE(logged.empty());
+    EXPECT_EQ(stderrText, stderrWanted);
+  }
 }
 
 }  // namespace

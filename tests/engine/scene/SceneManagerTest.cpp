@@ -126,6 +126,8 @@ class Scenes : public ::testing::Test {
     db.scenes["litter"] = sceneOf("litter", {obj("Dropper", {ComponentDesc{"Litter", {}}})});
     db.templates["Zombie"] = obj("Zombie", {piece("zombie")});
 
+    // The trace's log lines are how a refused request shows; stderr stays quiet.
+    engine.setVerbose(true);
     engine.setLogToStderr(false);
     engine.setContent(&db);
   }

@@ -52,6 +52,7 @@ class SettingsTest : public ::testing::Test {
     char tmpl[] = "/tmp/frostline-settings-XXXXXX";
     ASSERT_NE(::mkdtemp(tmpl), nullptr);
     dir = tmpl;
+    engine.setVerbose(true);  // warnings are log lines
     engine.setLogToStderr(false);
   }
   void TearDown() override {
