@@ -11,7 +11,6 @@ void registerGameTypes() {
   registerZombieTypes();
   registerCourseTypes();
   registerUiTypes();
-  registerServiceTypes();
 }
 
 void resetGameStatics() {

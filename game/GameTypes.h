@@ -4,13 +4,13 @@ namespace fl::game {
 /// Call before loading content.
 void registerGameTypes();
 
-// One per subsystem folder, each defined there.
+// One per subsystem folder that has behaviours, each defined in that
+// folder's *Types.cpp.
 void registerRunTypes();
 void registerCharacterTypes();
 void registerZombieTypes();
 void registerCourseTypes();
 void registerUiTypes();
-void registerServiceTypes();
 
 /// Puts every static of the game's behaviours back to its start value, as a
 /// fresh process has them (tests call it between cases).

@@ -1,6 +1,7 @@
 #include "game/character/chMove.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/content/TypeBuilder.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/TrailRenderer.h"
@@ -223,6 +224,5 @@ void chMove::StopEatRestart() {
     eat = false;
   }
 }
-
 
 }  // namespace fl::game

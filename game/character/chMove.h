@@ -12,10 +12,14 @@
 //  - The statics `touchfast` and `insnowball` are shared with the HUD, the run
 //    controller and the course without a reference to the character.
 #include "engine/anim/AnimationCurve.h"
-#include "engine/content/TypeBuilder.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 #include "engine/core/SceneObject.h"
+
+namespace fl {
+template <class T>
+class TypeBuilder;
+}  // namespace fl
 
 namespace fl::game {
 

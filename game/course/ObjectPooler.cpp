@@ -1,6 +1,7 @@
 #include "game/course/ObjectPooler.h"
 
 #include "engine/content/ContentDB.h"
+#include "engine/content/TypeBuilder.h"
 #include "engine/core/Engine.h"
 
 namespace fl::game {

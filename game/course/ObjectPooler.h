@@ -22,10 +22,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/content/TypeBuilder.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/SceneObject.h"
 #include "game/course/ObjectPoolItem.h"
+
+namespace fl {
+template <class T>
+class TypeBuilder;
+}  // namespace fl
 
 namespace fl::game {
 

@@ -1,6 +1,7 @@
 #include "game/ui/SEmanager.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/content/TypeBuilder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 

@@ -13,12 +13,13 @@
 //  - StopJombieOnSE stops the whole source, so it cuts every effect still
 //    sounding, not only the grab sound it exists for.
 #include "engine/content/Assets.h"
-#include "engine/content/TypeBuilder.h"
 #include "engine/core/Behaviour.h"
 
 namespace fl {
+template <class T>
+class TypeBuilder;
 class AudioSource;
-}
+}  // namespace fl
 
 namespace fl::game {
 

@@ -1,18 +1,17 @@
 #include "engine/content/TypeBuilder.h"
 #include "game/GameTypes.h"
 #include "game/ui/CountStart.h"
+#include "game/ui/SEmanager.h"
 #include "game/ui/goState.h"
+#include "game/ui/panelSE.h"
 #include "game/ui/score.h"
 #include "game/ui/tuto.h"
 
 namespace fl::game {
 
-// The sound player's registration lives with it, in SoundTypes.cpp.
-void registerSoundTypes();
-void resetSoundStatics();
-
 void registerUiTypes() {
-  registerSoundTypes();
+  registerType<SEmanager>("SEmanager");
+  registerType<panelSE>("panelSE");
   registerType<CountStart>("CountStart");
   registerType<tuto>("tuto");
   registerType<goState>("goState");
@@ -21,7 +20,7 @@ void registerUiTypes() {
 
 void resetUiStatics() {
   score::resetStatics();
-  resetSoundStatics();
+  SEmanager::resetStatics();
 }
 
 }  // namespace fl::game

@@ -1,5 +1,6 @@
 #include "game/ui/panelSE.h"
 
+#include "engine/content/TypeBuilder.h"
 #include "game/ui/SEmanager.h"
 
 namespace fl::game {

@@ -1,8 +1,12 @@
 #pragma once
 // Sound hooks for the scene's panels, buttons and animation events: each one
 // forwards to the registered SEmanager (and does nothing when none is alive).
-#include "engine/content/TypeBuilder.h"
 #include "engine/core/Behaviour.h"
+
+namespace fl {
+template <class T>
+class TypeBuilder;
+}  // namespace fl
 
 namespace fl::game {
 

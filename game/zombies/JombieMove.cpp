@@ -1,10 +1,9 @@
 #include "game/zombies/JombieMove.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/content/TypeBuilder.h"
 #include "engine/core/Engine.h"
 #include "engine/render/TrailRenderer.h"
-#include "game/character/chMove.h"
-#include "game/course/ObjectPooler.h"
 #include "game/run/GameManager.h"
 #include "game/ui/SEmanager.h"
 #include "game/zombies/ZombieSteps.h"
@@ -114,7 +113,9 @@ void JombieMove::StopEat() {
   if (auto* a = object().getComponent<Animator>()) a->play("jombie001ani003");
 }
 
-void JombieMove::DestroySelf() { zombie::destroySelf(object(), "jombie001ani002", point); }
+void JombieMove::DestroySelf() {
+  zombie::destroySelf(object(), "jombie001ani002", point);
+}
 
 void JombieMove::AllStop() {
   setTrailTime(trail, 0);

@@ -13,10 +13,14 @@
 //  - SpeedUp, Stop, Move, Trailon, JombieOnSE and MoveSet are called by the
 //    zombie's animations; StopEat by the character letting go; DestroySelf,
 //    AllStop and Delself by the contact zones.
-#include "engine/content/TypeBuilder.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 #include "engine/core/SceneObject.h"
+
+namespace fl {
+template <class T>
+class TypeBuilder;
+}  // namespace fl
 
 namespace fl::game {
 

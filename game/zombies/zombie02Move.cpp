@@ -1,9 +1,8 @@
 #include "game/zombies/zombie02Move.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/content/TypeBuilder.h"
 #include "engine/core/Engine.h"
-#include "game/character/chMove.h"
-#include "game/course/ObjectPooler.h"
 #include "game/run/GameManager.h"
 #include "game/ui/SEmanager.h"
 #include "game/zombies/ZombieSteps.h"
@@ -93,7 +92,9 @@ void zombie02Move::StopEat() {
   if (auto* a = object().getComponent<Animator>()) a->play("jombie002ani003");
 }
 
-void zombie02Move::DestroySelf() { zombie::destroySelf(object(), "jombie002ani002", point); }
+void zombie02Move::DestroySelf() {
+  zombie::destroySelf(object(), "jombie002ani002", point);
+}
 
 void zombie02Move::AllStop() {
   if (auto* a = object().getComponent<Animator>()) a->setEnabled(false);

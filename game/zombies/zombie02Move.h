@@ -3,10 +3,14 @@
 // with a speed boost of `jumpSpeed`, no trail and no body zone. It runs and
 // bounces like JombieMove, but its heading flag is never read from the
 // rotation: it keeps the content's value (or the one of its last life).
-#include "engine/content/TypeBuilder.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 #include "engine/core/SceneObject.h"
+
+namespace fl {
+template <class T>
+class TypeBuilder;
+}  // namespace fl
 
 namespace fl::game {
 

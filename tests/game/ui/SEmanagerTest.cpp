@@ -8,6 +8,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/content/FieldCodec.h"
 #include "engine/core/Engine.h"
 #include "game/GameTypes.h"
 #include "game/ui/SEmanager.h"

@@ -1,5 +1,0 @@
-#include "game/GameTypes.h"
-
-namespace fl::game {
-void registerServiceTypes() {}
-}  // namespace fl::game
