@@ -18,16 +18,19 @@ int chMove::touchfast = 0;
 bool chMove::insnowball = false;
 
 namespace {
-// Where every ride starts: just right of the track, so the skier rides in.
-constexpr Vec3 kStart{10.9f, 9.6f, 0};
 constexpr float kSlope = 15;
 constexpr float kRideSpeed = 8;
 constexpr int kTapsToBreakFree = 20;
-// The run controller gives the camera 16.64, or 21 on tall phones; each gets
-// its own zoom-in size.
-constexpr float kStandardCamera = 16.64f;
+// The camera size to zoom in to, for each size the run controller gives it.
 constexpr float kStandardZoom = 9.64f;
-constexpr float kTallZoom = 14;
+constexpr float kNotchedZoom = 14;
+// A turn's spray: its Y and Z stand the emitter up in the screen plane, and
+// the X tilt leans it off the vertical, against the heading the skier turns
+// from (away from the turn).
+constexpr float kSprayUpright = -90;
+constexpr float kSprayLean = 10;
+constexpr float kSprayYaw = -90;
+constexpr float kSprayRoll = 90;
 }  // namespace
 
 void chMove::reflect(fl::TypeBuilder<chMove>& t) {
@@ -74,7 +77,7 @@ void chMove::onEnable() {
   CheckCam();
   CheckZombie();
   if (setposinfo) limitpos = setposinfo->position();
-  object().setPosition(kStart);
+  object().setPosition(kStartPoint);
   object().setEuler({0, 0, kSlope});
   monvec = 1;
   setmove = 1;
@@ -91,7 +94,7 @@ void chMove::onEnable() {
 }
 
 void chMove::CheckCam() {
-  camzoom = camnow == kStandardCamera ? kStandardZoom : kTallZoom;
+  camzoom = camnow == GameManager::kStandardCamZoom ? kStandardZoom : kNotchedZoom;
 }
 
 void chMove::CheckZombie() {
@@ -147,7 +150,7 @@ void chMove::MoveSet() {
 }
 
 void chMove::SwitchVec() {
-  if (GameManager::state != 2) return;
+  if (GameManager::state != RunState::Running) return;
   SnowEffectSet();
   roz = object().euler().z;
   if (SEmanager* se = SEmanager::instance) se->PlaySkiTurnSE();
@@ -162,7 +165,7 @@ void chMove::SwitchVec() {
 }
 
 void chMove::TouchSwitch() {
-  if (GameManager::state != 2) return;
+  if (GameManager::state != RunState::Running) return;
   const float x = object().position().x;
   if (x - setpox < -limitpos.x || limitpos.x < x + setpox) return;
   if (insnowball)
@@ -172,15 +175,16 @@ void chMove::TouchSwitch() {
 }
 
 void chMove::SnowEffectSet() {
-  // The spray leans against the old heading, away from the turn.
-  const float tilt = monvec == 1 ? -100.0f : monvec == 0 ? -80.0f : -90.0f;
+  const float tilt = monvec == 1   ? kSprayUpright - kSprayLean
+                     : monvec == 0 ? kSprayUpright + kSprayLean
+                                   : kSprayUpright;
   ObjectPooler* pool = ObjectPooler::SharedInstance;
   if (!pool || !snoweffectpo) return;
   SceneObject* spray = pool->GetPooledObject("snoweffect");
   if (!spray) return;
   spray->setPosition(snoweffectpo->position());
   spray->setParent(snoweffectpo.get(), true);
-  spray->setEuler({tilt, -90, 90});
+  spray->setEuler({tilt, kSprayYaw, kSprayRoll});
   spray->setActive(true);
 }
 

@@ -4,10 +4,10 @@
 //
 // Contract:
 //  - The run controller activates the character's object when a run begins;
-//    activation places it at (10.9, 9.6, 0), rotated (0, 0, 15), measures the
+//    activation places it at kStartPoint, rotated (0, 0, 15), measures the
 //    edge margin and starts the descent routine "MonsterMove", which moves it
 //    every frame until the object is deactivated or its routines are stopped.
-//  - Reversals (taps, edges, obstacles) act only while GameManager::state is 2;
+//  - Reversals (taps, edges, obstacles) act only while the run is Running;
 //    outside it an edge keeps the character on the edge without turning it.
 //  - The statics `touchfast` and `insnowball` are shared with the HUD, the run
 //    controller and the course without a reference to the character.
@@ -28,6 +28,10 @@ class chMove : public fl::Behaviour {
   static void reflect(fl::TypeBuilder<chMove>& t);
   /// Back to the values of a fresh process.
   static void resetStatics();
+
+  /// Where every ride starts: just right of the track, so the skier rides in.
+  /// The run's distance counts down from its height.
+  static constexpr fl::Vec3 kStartPoint{10.9f, 9.6f, 0};
 
   // --- fields, in declared order ------------------------------------------
   fl::ObjectRef snoweffectpo;  ///< anchor at the skis where a turn's spray goes
@@ -89,9 +93,9 @@ class chMove : public fl::Behaviour {
   /// Measures the edge margin: |x of the character - x of posinfo|, world.
   void Countsetpox();
   /// Reverses the heading, keeping the tilt; plays the turn sound and places
-  /// a snow spray. Does nothing unless the run state is 2.
+  /// a snow spray. Does nothing unless the run is Running.
   void SwitchVec();
-  /// One tap: ignored outside run state 2 or while the character is outside
+  /// One tap: ignored unless the run is Running, or while the character is outside
   /// the track (the bounds are inclusive); counts towards breaking out of a
   /// snowball while trapped, otherwise reverses.
   void TouchSwitch();

@@ -5,6 +5,15 @@
 
 namespace fl::game {
 
+namespace {
+// The end line of the first two cycles' courses; every second cycle the
+// course grows by kCourseGrowth.
+constexpr float kFirstEndlineY = -62;
+constexpr float kCourseGrowth = 31;
+// From this cycle on the courses are the longest, with no end-line clearing.
+constexpr int kFirstCycleWithoutEndlineClear = 9;
+}  // namespace
+
 void StageManager::reflect(TypeBuilder<StageManager>& t) {
   t.field("stage001", &StageManager::stage001)
       .required()
@@ -39,8 +48,7 @@ std::array<ObjectRef*, 10> StageManager::layouts() {
 
 bool StageManager::endlineY(int cycle, float& y) {
   if (cycle < 1 || cycle > 10) return false;
-  // The course grows by 31 units every second cycle.
-  y = -62.0f - 31.0f * float((cycle - 1) / 2);
+  y = kFirstEndlineY - kCourseGrowth * float((cycle - 1) / 2);
   return true;
 }
 
@@ -68,8 +76,7 @@ void StageManager::SetEndline() {
   if (auto* o = endline.get()) o->setPosition({0, y, 0});
   if (auto* o = endlineset.get()) {
     o->setPosition({0, y, 0});
-    // The longest courses have no end-line clearing.
-    if (gamecycle >= 9) o->setActive(false);
+    if (gamecycle >= kFirstCycleWithoutEndlineClear) o->setActive(false);
   }
 }
 

@@ -22,6 +22,11 @@ namespace fl::game {
 
 namespace {
 
+// Where every set-up puts the camera rig's root.
+constexpr Vec3 kCamStart{0, -5.5f, -50};
+// The energy bar at a set-up and after a continue; its X scale is the energy.
+constexpr Vec3 kBarStart{0.1f, 1, 1};
+
 void setActive(const ObjectRef& r, bool on) {
   if (auto* o = r.get()) o->setActive(on);
 }
@@ -178,11 +183,11 @@ void GameManager::Starts() {
   Data();
   con = 1;
   distance = 0;
-  if (auto* o = cam.get()) o->setPosition({0, -5.5f, -50});
+  if (auto* o = cam.get()) o->setPosition(kCamStart);
   if (auto* o = camX.get()) o->setLocalPosition({0, 0, 0});
   if (auto* o = camera.get())
     if (auto* c = o->getComponent<Camera>()) c->orthographicSize = CamZoom;
-  if (auto* o = mpbar.get()) o->setLocalScale({0.1f, 1, 1});
+  if (auto* o = mpbar.get()) o->setLocalScale(kBarStart);
   setActive(ch, false);
   setActive(imageHandOj, false);
   setActive(newRecordtext, false);
@@ -193,32 +198,33 @@ void GameManager::Starts() {
   giftboxclear = false;
   SetStageCount();
   setActive(lockending, rec_.clear != 1);
-  state = 10;
+  state = RunState::Idle;
 }
 
 // --- the per-frame dispatch --------------------------------------------------
 
 void GameManager::traceState(int value) {
-  // A running stage acts on 2 every frame; tracing each would bury the
-  // transitions that tools look for, so a run of 2s is traced once.
-  if (value == 2 && lastActed_ == 2) return;
+  // A running stage acts on Running every frame; tracing each would bury the
+  // transitions that tools look for, so a stretch of them is traced once.
+  if (value == RunState::Running && lastActed_ == RunState::Running) return;
   lastActed_ = value;
   engine().trace().emit("state", [value](nlohmann::json& j) { j["value"] = value; });
 }
 
 void GameManager::update() {
+  using namespace RunState;
   const int s = state;
   switch (s) {
-    case 1:
+    case BeginRun:  // the countdown ended: the character rides, zombies come
       traceState(s);
       setActive(ch, true);
       setActive(barmove, true);
       ReSetCH();
       if (auto* o = setpo.get()) o->setLocalPosition(pointpo);
       startRoutine("GoBox");
-      state = 2;
+      state = Running;
       break;
-    case 2: {
+    case Running: {  // one frame of the ride: everything follows the character
       traceState(s);
       if (auto* o = setpo.get()) setpoint = o->position();
       auto* c = ch.get();
@@ -232,68 +238,71 @@ void GameManager::update() {
       CheckClear();
       break;
     }
-    case 3:
+    case ContinueOffered:  // freeze under the continue panel
       traceState(s);
-      AllStop();
-      setActive(imageHandOj, false);
-      if (SEmanager::instance) SEmanager::instance->StopJombieOnSE();
-      state = 10;
+      haltRun();
+      state = Idle;
       break;
-    case 4:
+    case Resume:  // the continue was taken: on from where everything stopped
       traceState(s);
       if (auto* o = ch.get())
         if (auto* a = o->getComponent<Animator>()) a->play("choutsnow");
       AllReStart();
-      state = 2;
+      state = Running;
       break;
-    case 5:
+    case GameOver:  // freeze and show the game-over panel
       traceState(s);
-      AllStop();
-      setActive(imageHandOj, false);
-      if (SEmanager::instance) SEmanager::instance->StopJombieOnSE();
+      haltRun();
       setActive(topLineText, false);
       setActive(panelConti, false);
       setActive(panelGameOver, true);
-      state = 10;
+      state = Idle;
       break;
-    case 6:
+    case ContinueLapsed:  // the red count to game over
       traceState(s);
-      if (auto* o = CountOj.get()) {
-        if (auto* c = o->getComponent<CountStart>()) c->SetGo(2);
-        o->setActive(true);
-      }
-      state = 10;
+      showCountdown(CountStart::kGoGameOver);
+      state = Idle;
       break;
-    case 7:
+    case RecordResult:  // a result panel has finished: keep the best stage
       traceState(s);
       TopScore();
-      state = 10;
+      state = Idle;
       break;
-    case 8:
+    case GiftGoalMet:  // the goal labels turn, and the goal is met once per attempt
       traceState(s);
       setActive(done, true);
       setActive(donetext, false);
       giftboxclear = true;
-      state = 2;
+      state = Running;
       break;
-    case 9:
+    case StageCleared:  // freeze, show the clear panel, store the next stage
       traceState(s);
       AllStop();
       setActive(panelclear, true);
       NextStage();
-      state = 10;
+      state = Idle;
       break;
-    case 13:
+    case StartCountdown:  // the blue count before the run
       traceState(s);
-      if (auto* o = CountOj.get()) {
-        if (auto* c = o->getComponent<CountStart>()) c->SetGo(1);
-        o->setActive(true);
-      }
-      state = 10;
+      showCountdown(CountStart::kGoRun);
+      state = Idle;
       break;
     default:
-      // 10 is idle; any other value waits for a valid write.
+      // Idle, and any value without a row, waits for the next write.
       break;
+  }
+}
+
+void GameManager::haltRun() {
+  AllStop();
+  setActive(imageHandOj, false);
+  if (SEmanager::instance) SEmanager::instance->StopJombieOnSE();
+}
+
+void GameManager::showCountdown(int go) {
+  if (auto* o = CountOj.get()) {
+    if (auto* c = o->getComponent<CountStart>()) c->SetGo(go);
+    o->setActive(true);
   }
 }
 
@@ -305,7 +314,7 @@ void GameManager::AllStop() {
 }
 
 void GameManager::AllReStart() {
-  if (auto* o = mpbar.get()) o->setLocalScale({0.1f, 1, 1});
+  if (auto* o = mpbar.get()) o->setLocalScale(kBarStart);
   ReSetCH();
   startRoutine("GoBox");
   if (auto* c = character(); c && !c->move) c->startRoutine("MonsterMove");
@@ -340,7 +349,7 @@ void GameManager::FinishTuto() {
 }
 
 void GameManager::CheckClear() {
-  if (gift >= giftboxcount && !giftboxclear) state = 8;
+  if (gift >= giftboxcount && !giftboxclear) state = RunState::GiftGoalMet;
 }
 
 // --- tutorial gate -------------------------------------------------------------
@@ -357,19 +366,19 @@ void GameManager::CheckItemBox() {
       setActive(paneltuto01, true);
       break;
     case 2:
-      showTuto(1);
+      showTuto(tuto::kTree);
       break;
     case 4:
-      showTuto(2);
+      showTuto(tuto::kRock);
       break;
     case 9:
-      showTuto(3);
+      showTuto(tuto::kSnowball);
       break;
     case 17:
       setActive(paneltuto03, true);
       break;
     default:
-      state = 13;
+      state = RunState::StartCountdown;
       break;
   }
 }

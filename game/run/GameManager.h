@@ -23,6 +23,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 #include "engine/core/SceneObject.h"
+#include "game/run/RunState.h"
 
 namespace fl {
 template <class T>
@@ -39,7 +40,8 @@ class GameManager : public Behaviour {
   static void resetStatics();
 
   // --- shared statics -------------------------------------------------------
-  /// The run state; see the per-frame update in GameManager.cpp for the rows.
+  /// The run state: one of the values named in RunState.h, which says what the
+  /// per-frame update does for each.
   static inline int state = 0;
   /// Gift boxes collected in this attempt.
   static inline int gift = 0;
@@ -64,6 +66,12 @@ class GameManager : public Behaviour {
   /// Kind of the last heart bonus; never reset by a set-up.
   static inline int item2 = 0;
 
+  /// Camera sizes of the set-up: the standard view, and the taller one of the
+  /// notched phones. The character tells them apart by exact equality, which
+  /// holds because the camera is only ever given these very values.
+  static constexpr float kStandardCamZoom = 16.64f;
+  static constexpr float kNotchedCamZoom = 21;
+
   // --- scene references -----------------------------------------------------
   ObjectRef ch, barmove, mpbar, setpo, point;
   ObjectRef cam, camX, camera, camfollow;
@@ -87,12 +95,13 @@ class GameManager : public Behaviour {
   void onDestroy() override;
 
   // --- run control ----------------------------------------------------------
-  /// Set-up of one attempt at the current stage; leaves `state` at 10.
+  /// Set-up of one attempt at the current stage; leaves `state` Idle.
   void Starts();
   void SetState(int a);
-  /// Freezes everything that moves on its own (run states 3, 5, 9).
+  /// Freezes everything that moves on its own (ContinueOffered, GameOver,
+  /// StageCleared).
   void AllStop();
-  /// Sets everything moving again after a continue (run state 4).
+  /// Sets everything moving again after a continue (Resume).
   void AllReStart();
   /// Frees the character and resets the gift-goal labels unless the goal is met.
   void ReSetCH();
@@ -101,7 +110,8 @@ class GameManager : public Behaviour {
   /// Loads the scene "start", replacing the game scene.
   void ReStartApp();
   void FinishTuto();
-  /// Writes 8 once the gifts reach the goal, unless the sleigh is already placed.
+  /// Writes GiftGoalMet once the gifts reach the goal, unless the sleigh is
+  /// already placed.
   void CheckClear();
 
   // --- stage cycle ----------------------------------------------------------
@@ -166,10 +176,15 @@ class GameManager : public Behaviour {
  private:
   chMove* character() const;
   void traceState(int value);
+  /// What a continue offer and a game over both do first: AllStop, the hand
+  /// picture off, the grab sound cut.
+  void haltRun();
+  /// Prepares the countdown object for a kind of count and shows it.
+  void showCountdown(int go);
   void registerSnapshot();
 
   Vec3 pointpo{};
-  float CamZoom = 16.64f;
+  float CamZoom = kStandardCamZoom;
   std::string dinfo;
   Difficulty diff_;
   Records rec_;

@@ -14,9 +14,6 @@ namespace fl::game {
 
 namespace {
 
-// The character's start height; distance counts down from it.
-constexpr float kStartY = 9.6f;
-
 // Notched phones: a taller view and the top bar pushed below the notch.
 constexpr std::array<std::string_view, 8> kNotchedModels{
     "iPhone10,3", "iPhone10,6", "iPhone11,2", "iPhone11,6",
@@ -26,11 +23,15 @@ constexpr std::array<std::string_view, 8> kNotchedModels{
 // service numbers its styles and animations.
 constexpr int kStatusBarStyle = 1;
 constexpr int kStatusBarAnimation = 2;
+// The top bar's anchored position: below the screen's top edge, and on
+// notched phones below the notch too.
+constexpr Vec2 kTopBarStandard{0, -50};
+constexpr Vec2 kTopBarNotched{0, -135};
 
 }  // namespace
 
 void GameManager::DistanceRecord() {
-  if (auto* o = ch.get()) distance = kStartY - o->position().y;
+  if (auto* o = ch.get()) distance = chMove::kStartPoint.y - o->position().y;
 }
 
 void GameManager::CameraMove() {
@@ -56,11 +57,11 @@ void GameManager::DeviceSet() {
   dinfo = Platform::current().deviceModel();
   const bool notched =
       std::find(kNotchedModels.begin(), kNotchedModels.end(), dinfo) != kNotchedModels.end();
-  Vec2 barPos{0, -50};
-  CamZoom = 16.64f;
+  Vec2 barPos = kTopBarStandard;
+  CamZoom = kStandardCamZoom;
   if (notched) {
-    barPos = {0, -135};
-    CamZoom = 21;
+    barPos = kTopBarNotched;
+    CamZoom = kNotchedCamZoom;
     Platform::current().showStatusBar(kStatusBarStyle, kStatusBarAnimation);
   }
   if (auto* o = topBar.get())

@@ -13,18 +13,38 @@ namespace fl::game {
 
 namespace {
 
-// One row per pair of cycles. Each value has two columns: the first stage of a
-// cycle opens with a burst of faster, steeper zombies coming more often; the
-// other nine stages share the second column.
-struct CycleRow {
-  int giftboxcount;
-  float maketime[2];
-  float zspeedmin[2];
-  float zspeedmax[2];
-  float zrotatemax[2];
+// A hundred stages: ten cycles of ten. A cycle past the last one means the
+// game was completed.
+constexpr int kStagesPerCycle = 10;
+constexpr int kLastCycle = 10;
+
+bool playableCycle(int c) {
+  return c >= 1 && c <= kLastCycle;
+}
+
+bool oddCycle(int c) {
+  return c % 2 == 1;
+}
+
+// Each difficulty value has two columns: the first stage of a cycle opens
+// with a burst of faster, steeper zombies coming more often; the other nine
+// stages share the second column.
+struct ByStage {
+  float firstStage;
+  float laterStages;
+  float of(int stageInCycle) const { return stageInCycle == 1 ? firstStage : laterStages; }
 };
 
-constexpr std::array<CycleRow, 5> kCycles{{
+// One row per pair of cycles.
+struct CycleRow {
+  int giftboxcount;
+  ByStage maketime;   // seconds from one zombie to the next
+  ByStage zspeedmin;  // their speed range, world units per second
+  ByStage zspeedmax;
+  ByStage zrotatemax;  // the steepest heading, degrees below the horizontal
+};
+
+constexpr std::array<CycleRow, kLastCycle / 2> kCycleRows{{
     {3, {4, 9}, {9, 9}, {13, 10}, {22, 20}},
     {5, {3.5f, 8}, {10, 9}, {13.5f, 10.5f}, {24, 22}},
     {7, {3, 7}, {11, 9}, {14, 11}, {26, 24}},
@@ -32,32 +52,35 @@ constexpr std::array<CycleRow, 5> kCycles{{
     {12, {2, 5}, {13, 9}, {15, 12}, {30, 28}},
 }};
 
+// The shallowest heading of every stage.
 constexpr float kZRotateMin = 15;
+
+// The spawner waits at most this long before a zombie and the rest of the
+// stage's interval after it, but never less than kMinGap.
+constexpr float kSpawnLead = 3;
+constexpr float kMinGap = 0.1f;
+// Zombies come in this far above the spawn anchor.
+constexpr float kSpawnAbove = 2;
 
 void deactivateTagged(Engine& e, const char* tag) {
   for (SceneObject* o : e.findAllWithTag(tag)) o->setActive(false);
 }
 
-bool oddCycle(int c) {
-  return c % 2 == 1;
-}
-
 }  // namespace
 
 void GameManager::SetStageCount() {
-  stage = 10 * gamecycle + stageadd - 10;
+  stage = kStagesPerCycle * gamecycle + stageadd - kStagesPerCycle;
 }
 
 void GameManager::SetStageCycle() {
-  if (gamecycle < 1 || gamecycle > 10) return;
-  const CycleRow& row = kCycles[(gamecycle - 1) / 2];
-  const int col = stageadd == 1 ? 0 : 1;
+  if (!playableCycle(gamecycle)) return;
+  const CycleRow& row = kCycleRows[(gamecycle - 1) / 2];
   giftboxcount = row.giftboxcount;
-  diff_.maketime = row.maketime[col];
-  diff_.zspeedmin = row.zspeedmin[col];
-  diff_.zspeedmax = row.zspeedmax[col];
+  diff_.maketime = row.maketime.of(stageadd);
+  diff_.zspeedmin = row.zspeedmin.of(stageadd);
+  diff_.zspeedmax = row.zspeedmax.of(stageadd);
   diff_.zrotatemin = kZRotateMin;
-  diff_.zrotatemax = row.zrotatemax[col];
+  diff_.zrotatemax = row.zrotatemax.of(stageadd);
 
   if (oddCycle(gamecycle)) {
     if (stageadd == 5 || stageadd == 6)
@@ -70,19 +93,19 @@ void GameManager::SetStageCycle() {
 }
 
 void GameManager::LoadSceneAdd() {
-  if (gamecycle >= 1 && gamecycle <= 10) {
+  if (playableCycle(gamecycle)) {
     engine().scenes().loadAdditive(oddCycle(gamecycle) ? "st01" : "st02");
-  } else if (gamecycle == 11) {
+  } else if (gamecycle == kLastCycle + 1) {
     engine().settings().setInt("stageclear", 1);
     engine().scenes().load("ending");
   }
 }
 
 void GameManager::UnLoadScene() {
-  if (gamecycle < 1 || gamecycle > 10) return;
-  // stageadd 11 means NextStage already moved on to the next cycle, so the
-  // scene that was played belongs to the other parity.
-  const bool playedOdd = oddCycle(gamecycle) != (stageadd == 11);
+  if (!playableCycle(gamecycle)) return;
+  // A stageadd past the cycle's last stage means NextStage already moved on to
+  // the next cycle, so the scene that was played belongs to the other parity.
+  const bool playedOdd = oddCycle(gamecycle) != (stageadd == kStagesPerCycle + 1);
   engine().scenes().unload(playedOdd ? "st01" : "st02");
 }
 
@@ -91,7 +114,7 @@ void GameManager::NextStage() {
   stageadd += 1;
   s.setInt("stageadd", stageadd);
   stage += 1;
-  if (stageadd >= 11) {
+  if (stageadd > kStagesPerCycle) {
     gamecycle += 1;
     s.setInt("gamecycle", gamecycle);
     s.setInt("stageadd", 1);
@@ -100,9 +123,9 @@ void GameManager::NextStage() {
 
 Routine GameManager::GoBox() {
   for (;;) {
-    etime = diff_.maketime - 3;
-    if (etime <= 0) etime = 0.1f;
-    co_await wait(diff_.maketime > 3 ? 3 : diff_.maketime);
+    etime = diff_.maketime - kSpawnLead;
+    if (etime <= 0) etime = kMinGap;
+    co_await wait(diff_.maketime > kSpawnLead ? kSpawnLead : diff_.maketime);
     MonsterSet(diff_.zspeedmin, diff_.zspeedmax, diff_.zrotatemin, diff_.zrotatemax);
     co_await wait(etime);
   }
@@ -116,7 +139,7 @@ void GameManager::MonsterSet(float smin, float smax, float rmin, float rmax) {
       ObjectPooler::SharedInstance ? ObjectPooler::SharedInstance->GetPooledObject("box") : nullptr;
   if (!z) return;
   const float x = rnd.range(0.0f, setpoint.x);
-  z->setPosition({x, setpoint.y + 2, 0});
+  z->setPosition({x, setpoint.y + kSpawnAbove, 0});
   z->setEuler({0, 0, heading});
   if (auto* m = z->getComponent<JombieMove>()) m->sp = speed;
   z->setActive(true);

@@ -12,6 +12,10 @@ namespace fl::game {
 namespace {
 constexpr Color kBlue{0, 0, 1, 1};
 constexpr Color kRed{1, 0, 0, 1};
+// Seconds of each count: the run's start and the resume are short, the last
+// chance before game over longer.
+constexpr int kShortCount = 3;
+constexpr int kGiveUpCount = 5;
 }  // namespace
 
 void CountStart::reflect(TypeBuilder<CountStart>& t) {
@@ -23,11 +27,11 @@ void CountStart::SetGo(int go) {
   // The label may not have been taken yet: SetGo comes before the first
   // activation.
   Text* label = text ? text : object().getComponent<Text>();
-  if (go == 1 || go == 3) {
-    startcount = 3;
+  if (go == kGoRun || go == kGoResume) {
+    startcount = kShortCount;
     if (label) label->setOutlineColor(kBlue);
-  } else if (go == 2) {
-    startcount = 5;
+  } else if (go == kGoGameOver) {
+    startcount = kGiveUpCount;
     if (label) label->setOutlineColor(kRed);
   }
 }
@@ -41,16 +45,16 @@ void CountStart::St() {
   startcount -= 1;
   if (startcount == 0) {
     switch (countgo) {
-      case 3:
-        GameManager::state = 4;
+      case kGoResume:
+        GameManager::state = RunState::Resume;
         countgo = 0;
         break;
-      case 2:
-        GameManager::state = 5;
+      case kGoGameOver:
+        GameManager::state = RunState::GameOver;
         countgo = 0;
         break;
-      case 1:
-        GameManager::state = 1;
+      case kGoRun:
+        GameManager::state = RunState::BeginRun;
         countgo = 0;
         break;
       default:

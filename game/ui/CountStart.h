@@ -18,10 +18,14 @@ class CountStart : public Behaviour {
  public:
   static void reflect(TypeBuilder<CountStart>& t);
 
-  /// go 1: a blue 3 ending in a run (state 1); go 3: a blue 3 ending in a
-  /// resume (4); go 2: a red 5 ending in game over (5). Any other go leaves
-  /// the number and colour as they are and makes the end write nothing. The
-  /// number shown changes only at activation and at the next tick.
+  /// The kinds of count, as SetGo numbers them.
+  static constexpr int kGoRun = 1;       ///< a blue 3, ending in RunState::BeginRun
+  static constexpr int kGoGameOver = 2;  ///< a red 5, ending in RunState::GameOver
+  static constexpr int kGoResume = 3;    ///< a blue 3, ending in RunState::Resume
+
+  /// Prepares a count of kind `go`. Any other go leaves the number and colour
+  /// as they are and makes the end write nothing. The number shown changes
+  /// only at activation and at the next tick.
   void SetGo(int go);
   /// One tick.
   void St();

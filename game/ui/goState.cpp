@@ -1,6 +1,7 @@
 #include "game/ui/goState.h"
 
 #include "engine/content/TypeBuilder.h"
+#include "engine/core/SceneObject.h"
 #include "game/run/GameManager.h"
 
 namespace fl::game {
@@ -10,8 +11,12 @@ void goState::reflect(TypeBuilder<goState>& t) {
 }
 
 void goState::GoState13() {
-  GameManager::state = 13;
-  object().setActive(false);
+  startCountdownAndClose(object());
+}
+
+void goState::startCountdownAndClose(SceneObject& panel) {
+  GameManager::state = RunState::StartCountdown;
+  panel.setActive(false);
 }
 
 }  // namespace fl::game

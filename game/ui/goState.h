@@ -4,17 +4,22 @@
 #include "engine/core/Behaviour.h"
 
 namespace fl {
+class SceneObject;
 template <class T>
 class TypeBuilder;
-}
+}  // namespace fl
 
 namespace fl::game {
 
 class goState : public Behaviour {
  public:
   static void reflect(TypeBuilder<goState>& t);
-  /// Writes run state 13 and deactivates its own object.
+  /// Starts the run countdown and deactivates its own object.
   void GoState13();
+
+  /// What every tutorial panel's button does: writes RunState::StartCountdown
+  /// and closes `panel`.
+  static void startCountdownAndClose(SceneObject& panel);
 };
 
 }  // namespace fl::game

@@ -2,7 +2,7 @@
 
 #include "engine/content/TypeBuilder.h"
 #include "engine/ui/Text.h"
-#include "game/run/GameManager.h"
+#include "game/ui/goState.h"
 
 namespace fl::game {
 
@@ -22,28 +22,27 @@ void tuto::reflect(TypeBuilder<tuto>& t) {
 void tuto::onEnable() {
   const char* caption = nullptr;
   switch (settuto) {
-    case 1:
+    case kTree:
       caption = "a tree!";
       break;
-    case 2:
+    case kRock:
       caption = "a rock!";
       break;
-    case 3:
+    case kSnowball:
       caption = "a snowball!";
       break;
     default:
       return;
   }
-  if (auto* o = tree.get()) o->setActive(settuto == 1);
-  if (auto* o = rock.get()) o->setActive(settuto == 2);
-  if (auto* o = snowball.get()) o->setActive(settuto == 3);
+  if (auto* o = tree.get()) o->setActive(settuto == kTree);
+  if (auto* o = rock.get()) o->setActive(settuto == kRock);
+  if (auto* o = snowball.get()) o->setActive(settuto == kSnowball);
   if (auto* o = texts.get())
     if (auto* label = o->getComponent<Text>()) label->setText(caption);
 }
 
 void tuto::GoState13() {
-  GameManager::state = 13;
-  object().setActive(false);
+  goState::startCountdownAndClose(object());
 }
 
 }  // namespace fl::game

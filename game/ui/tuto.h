@@ -16,14 +16,19 @@ class tuto : public Behaviour {
  public:
   static void reflect(TypeBuilder<tuto>& t);
 
-  /// 1 tree, 2 rock, 3 snowball; any other value leaves the panel as it is.
+  /// The obstacles a panel can present, as `settuto` numbers them.
+  static constexpr int kTree = 1;
+  static constexpr int kRock = 2;
+  static constexpr int kSnowball = 3;
+
+  /// kTree, kRock or kSnowball; any other value leaves the panel as it is.
   int settuto = 0;
   ObjectRef tree, rock, snowball;
   /// Carries the caption label.
   ObjectRef texts;
 
   void onEnable() override;
-  /// Writes run state 13 and closes the panel.
+  /// Starts the run countdown and closes the panel.
   void GoState13();
 };
 

@@ -84,7 +84,7 @@ class ChMoveTest : public ::testing::Test {
     engine.step(kDt);  // the pool fills, the sound player takes its source
   }
 
-  void activate(int runState = 2) {
+  void activate(int runState = RunState::Running) {
     GameManager::state = runState;
     chObj->setActive(true);
   }
@@ -196,7 +196,7 @@ TEST_F(ChMoveTest, AfterALeftTurnTheRightEdgeIsTestedInTheSameFrame) {
 }
 
 TEST_F(ChMoveTest, OutsideTheRunningStateAnEdgeHoldsTheSkierWithoutTurningIt) {
-  for (int state : {1, 10, 13}) {
+  for (int state : {RunState::BeginRun, RunState::Idle, RunState::StartCountdown}) {
     SCOPED_TRACE(state);
     chObj->setActive(false);
     sounds.clear();
@@ -213,7 +213,7 @@ TEST_F(ChMoveTest, OutsideTheRunningStateAnEdgeHoldsTheSkierWithoutTurningIt) {
     EXPECT_EQ(turnSounds(), 0);
     EXPECT_EQ(activeSprays(), 0);
     ch->TouchSwitch();
-    EXPECT_EQ(ch->monvec, 1) << "a tap outside state 2 is dropped";
+    EXPECT_EQ(ch->monvec, 1) << "a tap while the run is not Running is dropped";
   }
 }
 

@@ -59,7 +59,7 @@ TEST(CameraMove, FastRateJumpsOntoTheFollowPoint) {
 TEST(CameraMove, ViewFollowsTheRideDownAndNeverRises) {
   RunRig r;
   r.start();
-  r.act(1);
+  r.act(RunState::BeginRun);
   float lastY = r.cam->position().y;
   bool moved = false;
   for (int i = 0; i < 600; ++i) {

@@ -43,7 +43,7 @@ TEST(Records, TopScoreStoresAndShowsOnlyANewBest) {
     if (c.storedTop) r.engine.settings().setInt("topstage", c.storedTop);
     r.start();
     GameManager::stage = c.stage;
-    r.act(7);
+    r.act(RunState::RecordResult);
     EXPECT_EQ(r.engine.settings().getInt("topstage", 0), c.storedAfter);
     EXPECT_EQ(r.newRecord->activeSelf(), c.shown);
   }
@@ -54,9 +54,9 @@ TEST(Records, ClearingRecordsTheStageReached) {
   r.stored(1, 5);
   r.engine.settings().setInt("topstage", 5);
   r.start();
-  r.act(1);
-  r.act(9);
-  r.act(7);
+  r.act(RunState::BeginRun);
+  r.act(RunState::StageCleared);
+  r.act(RunState::RecordResult);
   EXPECT_EQ(r.engine.settings().getInt("topstage", 0), 6);
 }
 
@@ -84,8 +84,8 @@ TEST(Records, ClearingStageNineteenReachesTheFirstMilestone) {
   RunRig r;
   r.stored(2, 9);
   r.start();
-  r.act(1);
-  r.act(9);
+  r.act(RunState::BeginRun);
+  r.act(RunState::StageCleared);
   EXPECT_EQ(GameManager::stage, 20);
   EXPECT_EQ(r.gm->dueAchievement(), 1);
 }

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "engine/core/Snapshot.h"
 #include "game/run/RunRig.h"
@@ -26,7 +27,7 @@ struct Row {
 };
 
 void startRun(RunRig& r) {
-  r.act(1);
+  r.act(RunState::BeginRun);
 }
 
 TEST(RunStateTable, EachRowActsAndWritesItsNextValue) {
@@ -34,7 +35,7 @@ TEST(RunStateTable, EachRowActsAndWritesItsNextValue) {
   // so a running frame copies where the character was when the frame began.
   Vec3 chBefore;
   const Row rows[] = {
-      {1, 2,
+      {RunState::BeginRun, RunState::Running,
        [](RunRig& r) {
          r.setpo->setLocalPosition({0, 0, 0});
        },
@@ -46,7 +47,7 @@ TEST(RunStateTable, EachRowActsAndWritesItsNextValue) {
          EXPECT_TRUE(on(r.donetext));
          EXPECT_FALSE(on(r.done));
        }},
-      {2, 2,
+      {RunState::Running, RunState::Running,
        [&](RunRig& r) {
          startRun(r);
          r.step(5);
@@ -60,24 +61,24 @@ TEST(RunStateTable, EachRowActsAndWritesItsNextValue) {
          EXPECT_FLOAT_EQ(GameManager::distance, 9.6f - chBefore.y);
          EXPECT_GT(GameManager::distance, 0.0f) << "the skier has descended";
        }},
-      {3, 10, [](RunRig& r) { startRun(r); },
+      {RunState::ContinueOffered, RunState::Idle, [](RunRig& r) { startRun(r); },
        [](RunRig& r) {
          EXPECT_EQ(r.gm->runningRoutines("GoBox"), 0);
          EXPECT_EQ(r.skier->runningRoutines(), 0) << "the descent stops";
          EXPECT_FALSE(on(r.imageHand));
          EXPECT_TRUE(on(r.panelConti)) << "the continue panel stays up";
        }},
-      {4, 2,
+      {RunState::Resume, RunState::Running,
        [](RunRig& r) {
          startRun(r);
-         r.act(3);
+         r.act(RunState::ContinueOffered);
          r.mpbar->setLocalScale({0.02f, 1, 1});
        },
        [](RunRig& r) {
          EXPECT_EQ(r.gm->runningRoutines("GoBox"), 1);
          EXPECT_EQ(r.mpbar->localScale(), (Vec3{0.1f, 1, 1}));
        }},
-      {5, 10, [](RunRig& r) { startRun(r); },
+      {RunState::GameOver, RunState::Idle, [](RunRig& r) { startRun(r); },
        [](RunRig& r) {
          EXPECT_EQ(r.gm->runningRoutines("GoBox"), 0);
          EXPECT_FALSE(on(r.imageHand));
@@ -85,18 +86,18 @@ TEST(RunStateTable, EachRowActsAndWritesItsNextValue) {
          EXPECT_FALSE(on(r.panelConti));
          EXPECT_TRUE(on(r.panelGameOver));
        }},
-      {6, 10, nullptr,
+      {RunState::ContinueLapsed, RunState::Idle, nullptr,
        [](RunRig& r) {
          EXPECT_TRUE(on(r.countOj));
-         EXPECT_EQ(r.count->go(), 2);
+         EXPECT_EQ(r.count->go(), CountStart::kGoGameOver);
          EXPECT_EQ(r.countOj->getComponent<Text>()->text(), "5");
        }},
-      {7, 10, [](RunRig&) { GameManager::stage = 4; },
+      {RunState::RecordResult, RunState::Idle, [](RunRig&) { GameManager::stage = 4; },
        [](RunRig& r) {
          EXPECT_EQ(r.engine.settings().getInt("topstage", 0), 4);
          EXPECT_TRUE(on(r.newRecord));
        }},
-      {8, 2,
+      {RunState::GiftGoalMet, RunState::Running,
        [](RunRig& r) {
          r.done->setActive(false);
          r.donetext->setActive(true);
@@ -106,7 +107,7 @@ TEST(RunStateTable, EachRowActsAndWritesItsNextValue) {
          EXPECT_FALSE(on(r.donetext));
          EXPECT_TRUE(GameManager::giftboxclear);
        }},
-      {9, 10, [](RunRig& r) { startRun(r); },
+      {RunState::StageCleared, RunState::Idle, [](RunRig& r) { startRun(r); },
        [](RunRig& r) {
          EXPECT_EQ(r.gm->runningRoutines("GoBox"), 0);
          EXPECT_TRUE(on(r.panelclear));
@@ -114,10 +115,10 @@ TEST(RunStateTable, EachRowActsAndWritesItsNextValue) {
          EXPECT_EQ(GameManager::stageadd, 2);
          EXPECT_EQ(r.engine.settings().getInt("stageadd", 0), 2);
        }},
-      {13, 10, nullptr,
+      {RunState::StartCountdown, RunState::Idle, nullptr,
        [](RunRig& r) {
          EXPECT_TRUE(on(r.countOj));
-         EXPECT_EQ(r.count->go(), 1);
+         EXPECT_EQ(r.count->go(), CountStart::kGoRun);
          EXPECT_EQ(r.countOj->getComponent<Text>()->text(), "3");
          EXPECT_EQ(r.countOj->getComponent<Text>()->outlineColor(), (Color{0, 0, 1, 1}));
        }},
@@ -126,7 +127,7 @@ TEST(RunStateTable, EachRowActsAndWritesItsNextValue) {
     SCOPED_TRACE("state " + std::to_string(row.value));
     RunRig r;
     r.start();
-    ASSERT_EQ(GameManager::state, 10);
+    ASSERT_EQ(GameManager::state, RunState::Idle);
     if (row.arrange) row.arrange(r);
     r.act(row.value);
     EXPECT_EQ(GameManager::state, row.next);
@@ -134,10 +135,22 @@ TEST(RunStateTable, EachRowActsAndWritesItsNextValue) {
   }
 }
 
+TEST(RunStateTable, NamesKeepTheNumbersThatScenesAndTracesCarry) {
+  // The give-up button writes 5 through SetState, and traces and snapshots show
+  // the numbers: renumbering a name would break both without a compile error.
+  const std::pair<int, int> named[] = {
+      {RunState::BeginRun, 1},     {RunState::Running, 2},        {RunState::ContinueOffered, 3},
+      {RunState::Resume, 4},       {RunState::GameOver, 5},       {RunState::ContinueLapsed, 6},
+      {RunState::RecordResult, 7}, {RunState::GiftGoalMet, 8},    {RunState::StageCleared, 9},
+      {RunState::Idle, 10},        {RunState::CharacterDown, 12}, {RunState::StartCountdown, 13},
+  };
+  for (const auto& [name, number] : named) EXPECT_EQ(name, number);
+}
+
 TEST(RunStateTable, RunningFrameLeavesTheBarScaleAloneInsideASnowball) {
   RunRig r;
   r.start();
-  r.act(1);
+  r.act(RunState::BeginRun);
   r.barmove->setLocalScale({1, 1, 1});
   r.ch->setLocalScale({0.5f, 0.5f, 1});
   chMove::insnowball = true;
@@ -178,19 +191,19 @@ TEST(RunStateTable, ValuesWithoutARowChangeNothing) {
 TEST(RunStateTable, OneShotRowActsOncePerWrite) {
   RunRig r;
   r.start();
-  r.act(9);
+  r.act(RunState::StageCleared);
   r.step(5);
   EXPECT_EQ(GameManager::stageadd, 2) << "the clear advanced the stage exactly once";
-  EXPECT_EQ(GameManager::state, 10);
-  r.act(9);
+  EXPECT_EQ(GameManager::state, RunState::Idle);
+  r.act(RunState::StageCleared);
   EXPECT_EQ(GameManager::stageadd, 3) << "a second write is a second clear";
 }
 
 TEST(RunStateTable, OfTwoWritesBeforeAnUpdateOnlyTheLastIsActedOn) {
   RunRig r;
   r.start();
-  GameManager::state = 13;
-  GameManager::state = 5;
+  GameManager::state = RunState::StartCountdown;
+  GameManager::state = RunState::GameOver;
   r.step();
   EXPECT_TRUE(on(r.panelGameOver));
   EXPECT_FALSE(on(r.countOj)) << "13 was overwritten before it was seen";
@@ -199,26 +212,27 @@ TEST(RunStateTable, OfTwoWritesBeforeAnUpdateOnlyTheLastIsActedOn) {
 TEST(RunStateTable, GiftGoalIsMetOnceAndTheRunGoesOn) {
   RunRig r;
   r.start();
-  r.act(1);
+  r.act(RunState::BeginRun);
   // Two pick-ups between frames carry gift past the goal in one go.
   GameManager::gift = GameManager::giftboxcount + 1;
   r.step();
-  EXPECT_EQ(GameManager::state, 8);
+  EXPECT_EQ(GameManager::state, RunState::GiftGoalMet);
   r.step();
-  EXPECT_EQ(GameManager::state, 2);
+  EXPECT_EQ(GameManager::state, RunState::Running);
   EXPECT_TRUE(GameManager::giftboxclear);
   r.step(3);
-  EXPECT_EQ(GameManager::state, 2) << "CheckClear writes 8 only once per attempt";
+  EXPECT_EQ(GameManager::state, RunState::Running)
+      << "CheckClear writes GiftGoalMet only once per attempt";
 }
 
 TEST(RunStateTable, TraceShowsTheValuesActedOnAndARunningStretchOnce) {
   RunRig r;
   TraceCapture trace(r.engine.trace());
   r.start();
-  r.act(13);
-  r.act(1);
+  r.act(RunState::StartCountdown);
+  r.act(RunState::BeginRun);
   r.step(10);
-  r.act(5);
+  r.act(RunState::GameOver);
   std::vector<int> values;
   for (const auto& e : trace.events("state")) values.push_back(e["value"].get<int>());
   EXPECT_EQ(values, (std::vector<int>{13, 1, 2, 5}));
@@ -260,7 +274,7 @@ TEST(SetUp, LoadsTheStoredStageAndResetsTheAttempt) {
   EXPECT_EQ(GameManager::con, 1);
   EXPECT_EQ(GameManager::distance, 0);
   EXPECT_TRUE(on(r.lockending)) << "the game was never completed";
-  EXPECT_EQ(GameManager::state, 10);
+  EXPECT_EQ(GameManager::state, RunState::Idle);
   // Scene start puts the spawn anchor on `point` after the set-up has moved the rig.
   EXPECT_EQ(r.setpo->position(), r.point->position());
 }
@@ -278,12 +292,12 @@ TEST(SetUp, RestartAfterAGameOverRepeatsTheStage) {
   RunRig r;
   r.stored(1, 4);
   r.start();
-  r.act(1);
-  r.act(5);
+  r.act(RunState::BeginRun);
+  r.act(RunState::GameOver);
   r.gm->Restart();
   r.step();
   EXPECT_EQ(GameManager::stage, 4);
-  EXPECT_EQ(GameManager::state, 10);
+  EXPECT_EQ(GameManager::state, RunState::Idle);
   EXPECT_EQ(r.loaded(), (std::vector<std::string>{"st01"}))
       << "the old copy went, a fresh one came";
 }
@@ -292,8 +306,8 @@ TEST(SetUp, RestartAfterTheLastStageOfACycleMovesToTheOtherStageScene) {
   RunRig r;
   r.stored(1, 10);
   r.start();
-  r.act(1);
-  r.act(9);
+  r.act(RunState::BeginRun);
+  r.act(RunState::StageCleared);
   EXPECT_EQ(GameManager::stageadd, 11);
   r.gm->Restart();
   r.step();
@@ -328,7 +342,7 @@ TEST(ReSetCH, ResetsTheGoalLabelsOnlyWhileTheGoalIsOpen) {
 TEST(ReSetCH, LetsAHeldCharacterGo) {
   RunRig r;
   r.start();
-  r.act(1);
+  r.act(RunState::BeginRun);
   r.skier->eat = true;
   r.gm->ReSetCH();
   EXPECT_FALSE(r.skier->eat);
@@ -337,7 +351,7 @@ TEST(ReSetCH, LetsAHeldCharacterGo) {
 TEST(AllReStart, DoesNotStartASecondDescent) {
   RunRig r;
   r.start();
-  r.act(1);
+  r.act(RunState::BeginRun);
   ASSERT_TRUE(r.skier->move);
   ASSERT_EQ(r.skier->runningRoutines("MonsterMove"), 1);
   r.gm->AllReStart();
@@ -374,7 +388,7 @@ TEST(Snapshot, CarriesTheRunsValuesWhileTheControllerLives) {
     SceneObject& z = r.engine.createObject("z");
     z.setTag("zombie002");
     r.start();
-    r.act(1);
+    r.act(RunState::BeginRun);
     r.step(3);
     SnapshotRegistry::global().fill(j);
     EXPECT_EQ(j["state"], 2);

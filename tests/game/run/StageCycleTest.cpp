@@ -156,8 +156,8 @@ TEST(StageCycle, AfterStageHundredTheNextSetUpLoadsTheEnding) {
   RunRig r;
   r.stored(10, 10);
   r.start();
-  r.act(1);
-  r.act(9);
+  r.act(RunState::BeginRun);
+  r.act(RunState::StageCleared);
   EXPECT_EQ(GameManager::stage, 101);
   r.gm->Restart();
   r.step();
@@ -169,7 +169,7 @@ TEST(StageCycle, AfterStageHundredTheNextSetUpLoadsTheEnding) {
 
 // Game times of the pool's spawn events over the first `seconds` of a run.
 std::vector<double> spawnTimes(RunRig& r, TraceCapture& trace, double seconds) {
-  r.act(1);
+  r.act(RunState::BeginRun);
   const double t0 = r.engine.time().time;
   r.runUntil(t0 + seconds);
   std::vector<double> out;
@@ -207,7 +207,7 @@ TEST(Spawner, PlacesTheZombieAboveTheAnchorWithTheStagesSpeedAndHeading) {
   TraceCapture trace(r.engine.trace());
   ObjectPooler& pool = r.addPool(10, false);
   r.start();  // stage 1: speeds 9..13, headings 15..22
-  r.act(1);
+  r.act(RunState::BeginRun);
   r.runUntil(12);
   const auto spawns = trace.events("spawn");
   ASSERT_EQ(spawns.size(), 3u);
@@ -237,7 +237,7 @@ TEST(Spawner, EmptyPoolSkipsThePassAndTheNextComesOnTime) {
   TraceCapture trace(r.engine.trace());
   ObjectPooler& pool = r.addPool(1, false);
   r.start();  // maketime 4: passes at 3, 7, 11
-  r.act(1);
+  r.act(RunState::BeginRun);
   const double t0 = r.engine.time().time;
   r.runUntil(t0 + 8);
   ASSERT_EQ(pool.pooledObjects.size(), 1u);
@@ -256,12 +256,12 @@ TEST(Spawner, StopsWithTheRunAndStartsAnewAfterAContinue) {
   TraceCapture trace(r.engine.trace());
   r.addPool(10, false);
   r.start();
-  r.act(1);
+  r.act(RunState::BeginRun);
   r.runUntil(r.engine.time().time + 2.5);
-  r.act(3);
+  r.act(RunState::ContinueOffered);
   r.runUntil(r.engine.time().time + 10);
   EXPECT_TRUE(trace.events("spawn").empty()) << "a stopped run spawns nothing";
-  r.act(4);
+  r.act(RunState::Resume);
   const double t0 = r.engine.time().time;
   r.runUntil(t0 + 3.5);
   const auto spawns = trace.events("spawn");

@@ -52,9 +52,9 @@ TEST(CountStart, EachKindCountsDownAndWritesItsRunState) {
     int state;
   };
   const Case cases[] = {
-      {1, {"3", "2", "1", "0"}, kBlue, 1},
-      {2, {"5", "4", "3", "2", "1", "0"}, kRed, 5},
-      {3, {"3", "2", "1", "0"}, kBlue, 4},
+      {CountStart::kGoRun, {"3", "2", "1", "0"}, kBlue, RunState::BeginRun},
+      {CountStart::kGoGameOver, {"5", "4", "3", "2", "1", "0"}, kRed, RunState::GameOver},
+      {CountStart::kGoResume, {"3", "2", "1", "0"}, kBlue, RunState::Resume},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("go " + std::to_string(c.go));
@@ -77,9 +77,9 @@ TEST(CountStart, EachKindCountsDownAndWritesItsRunState) {
 
 TEST(CountStart, GoThreeDuringARedCountTurnsItIntoAResume) {
   CountRig r;
-  r.run(2, 1);
+  r.run(CountStart::kGoGameOver, 1);
   ASSERT_EQ(r.label->text(), "4");
-  r.count->SetGo(3);
+  r.count->SetGo(CountStart::kGoResume);
   EXPECT_EQ(r.label->outlineColor(), kBlue) << "the colour changes at once";
   EXPECT_EQ(r.label->text(), "4") << "the number waits for the next tick";
   r.count->St();
@@ -88,13 +88,13 @@ TEST(CountStart, GoThreeDuringARedCountTurnsItIntoAResume) {
   EXPECT_EQ(r.label->text(), "1");
   EXPECT_EQ(GameManager::state, kUnwritten);
   r.count->St();
-  EXPECT_EQ(GameManager::state, 4);
+  EXPECT_EQ(GameManager::state, RunState::Resume);
   EXPECT_FALSE(r.obj->activeSelf());
 }
 
 TEST(CountStart, UnknownKindKeepsTheCountAndEndsWithoutARunState) {
   CountRig r;
-  r.run(1, 1);
+  r.run(CountStart::kGoRun, 1);
   r.count->SetGo(7);
   EXPECT_EQ(r.count->count(), 2);
   EXPECT_EQ(r.label->outlineColor(), kBlue);

@@ -33,7 +33,7 @@ TEST(CheckItemBox, ShowsTheStagesPanelOrStartsTheCountdown) {
     EXPECT_EQ(r.tuto01->activeSelf(), c.panel == One);
     EXPECT_EQ(r.tuto02A->activeSelf(), c.panel == Obstacle);
     EXPECT_EQ(r.tuto03->activeSelf(), c.panel == Three);
-    EXPECT_EQ(GameManager::state, c.panel == None ? 13 : 10);
+    EXPECT_EQ(GameManager::state, c.panel == None ? RunState::StartCountdown : RunState::Idle);
     if (c.panel == Obstacle) {
       EXPECT_EQ(r.tutoPanel->settuto, c.settuto);
       EXPECT_EQ(r.tutoTree->activeSelf(), c.settuto == 1);
@@ -65,14 +65,14 @@ TEST(Tutorial, ButtonsStartTheCountdownAndCloseTheirPanel) {
   auto& hook = r.tuto01->addComponent<goState>();
   r.tuto01->setActive(true);
   hook.GoState13();
-  EXPECT_EQ(GameManager::state, 13);
+  EXPECT_EQ(GameManager::state, RunState::StartCountdown);
   EXPECT_FALSE(r.tuto01->activeSelf());
 
   r.step();
-  GameManager::state = 10;
+  GameManager::state = RunState::Idle;
   r.tuto02A->setActive(true);
   r.tutoPanel->GoState13();
-  EXPECT_EQ(GameManager::state, 13);
+  EXPECT_EQ(GameManager::state, RunState::StartCountdown);
   EXPECT_FALSE(r.tuto02A->activeSelf());
 }
 
@@ -85,9 +85,9 @@ TEST(Tutorial, ButtonCountdownAndRideFollowInOrder) {
   r.step();
   ASSERT_TRUE(r.countOj->activeSelf());
   for (int i = 0; i < 3; ++i) r.count->St();
-  EXPECT_EQ(GameManager::state, 1);
+  EXPECT_EQ(GameManager::state, RunState::BeginRun);
   r.step();
-  EXPECT_EQ(GameManager::state, 2);
+  EXPECT_EQ(GameManager::state, RunState::Running);
   EXPECT_TRUE(r.ch->activeSelf());
 }
 

@@ -1,0 +1,44 @@
+#pragma once
+// The values of the run state GameManager::state, each named once here.
+//
+// The state stays a plain int: behaviours write these values, the scene's
+// buttons write them through GameManager::SetState (the give-up button writes
+// 5), and the trace shows them as numbers, so the numbers never change.
+// GameManager::update() acts on the value in its next frame, and answers a
+// one-shot value by writing the value named after "then" below. Any value not
+// listed (0 before the first set-up, 11, whatever else SetState writes) makes
+// the update do nothing. Grep a name to find its writers.
+namespace fl::game::RunState {
+
+/// Activate the character and its energy bar, start the zombie spawner; then
+/// Running. The countdown before a run ends in it.
+inline constexpr int BeginRun = 1;
+/// A frame of the ride: spawn anchor, energy bar, distance, camera, gift goal.
+/// It stays until something else is written.
+inline constexpr int Running = 2;
+/// A continue is offered: stop everything, the continue panel stays up; then Idle.
+inline constexpr int ContinueOffered = 3;
+/// Everything moves again from where it stopped; then Running. The countdown
+/// after an accepted continue ends in it.
+inline constexpr int Resume = 4;
+/// Stop everything and show the game-over panel; then Idle.
+inline constexpr int GameOver = 5;
+/// The continue panel lapsed: count down to game over; then Idle.
+inline constexpr int ContinueLapsed = 6;
+/// Store a new best stage (the result panels' animations end in it); then Idle.
+inline constexpr int RecordResult = 7;
+/// The gifts reached the goal: show it met; then Running.
+inline constexpr int GiftGoalMet = 8;
+/// The sleigh was reached: stop everything, show the clear panel, advance and
+/// store the stage; then Idle.
+inline constexpr int StageCleared = 9;
+/// Nothing to do: the set-up leaves the run here, and so do most one-shot values.
+inline constexpr int Idle = 10;
+/// The energy ran out: offer a continue or end the attempt. Its row comes with
+/// the rewarded continue; until then it is acted on like any unlisted value.
+inline constexpr int CharacterDown = 12;
+/// Start the countdown before a run (the tutorial panels' buttons, or the
+/// stage-start gate on stages without one); then Idle.
+inline constexpr int StartCountdown = 13;
+
+}  // namespace fl::game::RunState
