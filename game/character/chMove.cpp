@@ -1,5 +1,7 @@
 #include "game/character/chMove.h"
 
+#include <cmath>
+
 #include "engine/anim/Animator.h"
 #include "engine/content/TypeBuilder.h"
 #include "engine/core/Engine.h"
@@ -80,7 +82,6 @@ void chMove::onEnable() {
   object().setPosition(kStartPoint);
   object().setEuler({0, 0, kSlope});
   monvec = 1;
-  setmove = 1;
   // Its first step runs here, before the margin below is measured: on the
   // very first ride it moves with the margin and speed of the last one.
   startRoutine("MonsterMove");
@@ -113,10 +114,6 @@ void chMove::Countsetpox() {
   setpox = std::fabs(object().position().x - posinfo->position().x);
 }
 
-void chMove::Abssetpox() {
-  if (setpox < 0) setpox = -setpox;
-}
-
 fl::Routine chMove::MonsterMove() {
   move = true;
   for (;;) {
@@ -139,14 +136,6 @@ void chMove::MoveDown() {
     o.setPosition({limitpos.x - setpox, p.y, p.z});
     SwitchVec();
   }
-}
-
-void chMove::MoveSet() {
-  const float step = sp * engine().time().deltaTime;
-  if (setmove == 2)
-    object().translate({step, 0, 0});
-  else if (setmove == 1)
-    object().translate({-step, 0, 0});
 }
 
 void chMove::SwitchVec() {

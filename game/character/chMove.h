@@ -44,33 +44,26 @@ class chMove : public fl::Behaviour {
   fl::ObjectRef posinfo;       ///< its world X distance from the character is the edge margin
   fl::ObjectRef setposinfo;    ///< its world X is the track's half-width
   fl::ObjectRef bar;           ///< the energy bar; its local X scale is the energy
-  fl::ObjectRef camfollow;
-  int monvec = 0;  ///< 1: riding down-left (towards -x); 0: down-right
-  int power = 0;
+  fl::ObjectRef camfollow;     ///< set by the scene; no operation reads it
+  int monvec = 0;              ///< 1: riding down-left (towards -x); 0: down-right
+  int power = 0;               ///< set by the scene; no operation reads it
 
  private:
-  // Fields marked maybe_unused are read by no operation yet; the contact,
-  // energy and zoom code that uses them joins this class later.
-  [[maybe_unused]] int shock = 0;
   float roz = 0;      // Z angle read at the last reversal
   fl::Vec3 limitpos;  // world position of setposinfo at activation
   float setpox = 0;   // edge margin
-  int setmove = 0;
 
  public:
   float sp = 0;  ///< riding speed, world units per second
 
- private:
-  [[maybe_unused]] float dist = 0;
-
- public:
   static int touchfast;    ///< taps still needed to break free
   bool eat = false;        ///< a zombie holds the character
   static bool insnowball;  ///< the character is trapped in a rolling snowball
   bool move = false;       ///< the descent routine has run since the last full stop
 
  private:
-  [[maybe_unused]] fl::Vec2 sc;
+  // Read by no operation yet: the contact and energy code that uses them
+  // joins this class later.
   [[maybe_unused]] float barsc = 0;
   [[maybe_unused]] float barbonus = 0;
   [[maybe_unused]] fl::ObjectRef touchsnowOj;
@@ -118,10 +111,8 @@ class chMove : public fl::Behaviour {
  private:
   void CheckCam();
   void CheckZombie();
-  void Abssetpox();
   fl::Routine MonsterMove();
   void MoveDown();
-  void MoveSet();
   void SnowEffectSet();
   void JombieOut();
   void InSnowBall();
