@@ -38,6 +38,7 @@ void ObjectPooler::resetStatics() {
 
 void ObjectPooler::awake() {
   SharedInstance = this;
+  indexItems();
 }
 
 void ObjectPooler::onDestroy() {
@@ -46,29 +47,47 @@ void ObjectPooler::onDestroy() {
 
 void ObjectPooler::start() {
   pooledObjects.clear();
-  for (const ObjectPoolItem& item : itemsToPool)
-    for (int i = 0; i < item.amountToPool; ++i)
-      if (SceneObject* clone = makeClone(item)) pooledObjects.emplace_back(clone);
+  indexItems();
+  for (const ObjectPoolItem& item : itemsToPool) {
+    if (!item.objectToPool) continue;
+    TagPool& pool = byTag_[item.objectToPool.desc->tag];
+    for (int i = 0; i < item.amountToPool; ++i) addClone(item, pool);
+  }
 }
 
-SceneObject* ObjectPooler::GetPooledObject(const std::string& tag) {
-  // Free first, tag second: the free test is the cheap one.
-  for (const ObjectRef& ref : pooledObjects) {
-    SceneObject* o = ref.get();
-    if (o && !o->activeInHierarchy() && o->tag() == tag) {
+void ObjectPooler::indexItems() {
+  byTag_.clear();
+  for (std::size_t i = 0; i < itemsToPool.size(); ++i) {
+    const ObjectPoolItem& item = itemsToPool[i];
+    if (!item.objectToPool) continue;
+    TagPool& pool = byTag_[item.objectToPool.desc->tag];
+    if (item.shouldExpand && pool.grows == kNone) pool.grows = i;
+  }
+}
+
+SceneObject* ObjectPooler::GetPooledObject(std::string_view tag) {
+  const auto it = byTag_.find(tag);
+  if (it == byTag_.end()) return nullptr;
+  TagPool& pool = it->second;
+  for (std::size_t slot : pool.slots) {
+    SceneObject* o = pooledObjects[slot].get();
+    if (o && !o->activeInHierarchy()) {
       markHandedOut(*o);
       return o;
     }
   }
-  for (const ObjectPoolItem& item : itemsToPool) {
-    if (!item.shouldExpand || !item.objectToPool || item.objectToPool.desc->tag != tag) continue;
-    SceneObject* clone = makeClone(item);
-    if (!clone) return nullptr;
-    pooledObjects.emplace_back(clone);
-    markHandedOut(*clone);
-    return clone;
-  }
-  return nullptr;
+  if (pool.grows == kNone) return nullptr;
+  SceneObject* clone = addClone(itemsToPool[pool.grows], pool);
+  if (clone) markHandedOut(*clone);
+  return clone;
+}
+
+SceneObject* ObjectPooler::addClone(const ObjectPoolItem& item, TagPool& pool) {
+  SceneObject* clone = makeClone(item);
+  if (!clone) return nullptr;
+  pool.slots.push_back(pooledObjects.size());
+  pooledObjects.emplace_back(clone);
+  return clone;
 }
 
 SceneObject* ObjectPooler::makeClone(const ObjectPoolItem& item) {

@@ -9,17 +9,28 @@
 // Contract:
 //  - awake(): SharedInstance := this pooler, unconditionally (a newer game
 //    scene replaces the older pool). It is cleared when this pooler dies.
-//  - start(): fills `pooledObjects` in configuration order.
+//  - start(): fills `pooledObjects` in configuration order. The
+//    configuration is read there (and at awake()); change it before.
 //  - GetPooledObject(tag) returns the earliest-created free clone with that
 //    exact tag, else a fresh clone of the first expandable item with that
 //    tag, else null. The object is still inactive: the caller places it and
 //    activates it; until then the next request returns the same object.
+//  - A request looks at the clones of its own tag only: each clone is filed
+//    under its template's tag when it is made (nothing retags a pooled
+//    clone), in creation order. Whether a clone is free is read from the
+//    hierarchy at the request, never remembered, since a parent switched off
+//    frees it without the pool being told. A request allocates nothing
+//    unless it has to grow the pool.
 //  - Tracing: when an object this pool handed out is next activated, the
 //    trace gets {"event":"spawn","tag","x","y"} with its world position at
 //    that moment. Each clone carries a small watcher component for this, so
 //    spawners need not report anything; re-activations that didn't come
 //    through a request (a parent switched back on) are not spawns.
+#include <cstddef>
+#include <functional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -50,12 +61,31 @@ class ObjectPooler : public fl::Behaviour {
   void onDestroy() override;
 
   /// A free object with that tag, or null; see the contract above.
-  fl::SceneObject* GetPooledObject(const std::string& tag);
+  fl::SceneObject* GetPooledObject(std::string_view tag);
 
  private:
   class SpawnWatch;
+  // The clones of one tag, as positions in pooledObjects (creation order),
+  // and the position in itemsToPool of the first item with that tag that may
+  // grow, or kNone.
+  static constexpr std::size_t kNone = std::size_t(-1);
+  struct TagPool {
+    std::vector<std::size_t> slots;
+    std::size_t grows = kNone;
+  };
+  struct TagHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const noexcept {
+      return std::hash<std::string_view>{}(s);
+    }
+  };
+
+  void indexItems();
+  fl::SceneObject* addClone(const ObjectPoolItem& item, TagPool& pool);
   fl::SceneObject* makeClone(const ObjectPoolItem& item);
   static void markHandedOut(fl::SceneObject& o);
+
+  std::unordered_map<std::string, TagPool, TagHash, std::equal_to<>> byTag_;
 };
 
 }  // namespace fl::game

@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "game/GameTypes.h"
 #include "game/course/ObjectPooler.h"
+#include "tests/support/CountingNew.h"
 #include "tests/support/TraceCapture.h"
 
 namespace fl::game {
@@ -29,7 +30,10 @@ class PoolTest : public ::testing::Test {
     registerGameTypes();
     resetGameStatics();
     engine.setLogToStderr(false);
-    for (auto [name, tag] : {std::pair{"spray", "snoweffect"}, {"fxA", "fx"}, {"fxB", "fx"}})
+    for (auto [name, tag] : {std::pair{"spray", "snoweffect"},
+                             {"fxA", "fx"},
+                             {"fxB", "fx"},
+                             {"long", "a-tag-too-long-for-a-short-string"}})
       db.templates[name] = templ(name, tag);
     engine.setContent(&db);
   }
@@ -73,6 +77,86 @@ TEST_F(PoolTest, HandsOutTheEarliestFreeCloneUntilItIsActivated) {
   EXPECT_EQ(p.GetPooledObject("fx"), first) << "not activated, so still free";
   first->setActive(true);
   EXPECT_EQ(p.GetPooledObject("fx"), p.pooledObjects[1].get()) << "one pool across both items";
+}
+
+TEST_F(PoolTest, TheEarliestFreeCloneOfATagWinsInWhateverOrderTheyCameBack) {
+  // The tag's clones sit apart in creation order, with another tag's between.
+  ObjectPooler& p = pool({item("fxA", 2, false), item("spray", 2, false), item("fxB", 1, false)});
+  SceneObject* fx[3];
+  for (SceneObject*& o : fx) {
+    o = p.GetPooledObject("fx");
+    ASSERT_NE(o, nullptr);
+    o->setActive(true);
+  }
+  EXPECT_EQ(fx[0], p.pooledObjects[0].get());
+  EXPECT_EQ(fx[1], p.pooledObjects[1].get());
+  EXPECT_EQ(fx[2], p.pooledObjects[4].get());
+  EXPECT_EQ(p.GetPooledObject("fx"), nullptr);
+  EXPECT_EQ(p.GetPooledObject("snoweffect"), p.pooledObjects[2].get()) << "its own clones";
+
+  fx[2]->setActive(false);
+  fx[1]->setActive(false);
+  EXPECT_EQ(p.GetPooledObject("fx"), fx[1]) << "freed last, made first";
+  fx[1]->setActive(true);
+  EXPECT_EQ(p.GetPooledObject("fx"), fx[2]);
+}
+
+TEST_F(PoolTest, ClonesMadeByGrowingJoinTheirOwnTagInCreationOrder) {
+  ObjectPooler& p = pool({item("fxA", 0, true), item("spray", 0, true)});
+  auto take = [&](const char* tag) {
+    SceneObject* o = p.GetPooledObject(tag);
+    o->setActive(true);
+    return o;
+  };
+  SceneObject* fx0 = take("fx");
+  SceneObject* spray = take("snoweffect");
+  SceneObject* fx1 = take("fx");
+  EXPECT_EQ(names(p), (std::vector<std::string>{"fxA", "spray", "fxA"}));
+  fx1->setActive(false);
+  fx0->setActive(false);
+  EXPECT_EQ(p.GetPooledObject("fx"), fx0);
+  spray->setActive(false);
+  EXPECT_EQ(p.GetPooledObject("snoweffect"), spray) << "free again, so no new clone";
+  EXPECT_EQ(p.pooledObjects.size(), 3u);
+}
+
+TEST_F(PoolTest, ADestroyedCloneIsPassedOver) {
+  ObjectPooler& p = pool({item("fxA", 2, false)});
+  engine.destroyImmediate(*p.pooledObjects[0]);
+  EXPECT_EQ(p.GetPooledObject("fx"), p.pooledObjects[1].get());
+}
+
+TEST_F(PoolTest, RequestsAllocateNothingUntilThePoolHasToGrow) {
+  ObjectPooler& p = pool({item("fxA", 2, false), item("long", 2, false), item("spray", 2, true)});
+  std::size_t allocations = 0;
+  auto request = [&](const char* tag) {
+    const std::size_t before = test::heapAllocations();
+    SceneObject* o = p.GetPooledObject(tag);
+    allocations += test::heapAllocations() - before;
+    return o;
+  };
+  // Frames of a busy stage: effects taken, some still playing, some done.
+  for (int frame = 0; frame < 50; ++frame) {
+    SceneObject* a = request("fx");
+    SceneObject* b = request("a-tag-too-long-for-a-short-string");
+    SceneObject* c = request("snoweffect");
+    ASSERT_TRUE(a && b && c);
+    a->setActive(true);
+    b->setActive(true);
+    c->setActive(true);
+    EXPECT_EQ(request("nosuch"), nullptr);
+    if (frame % 2 == 1) {
+      EXPECT_EQ(request("fx"), nullptr) << "both clones busy, none may grow";
+      for (const auto& r : p.pooledObjects) r->setActive(false);
+    }
+  }
+  EXPECT_EQ(allocations, 0u);
+  EXPECT_EQ(p.pooledObjects.size(), 6u) << "two of each were always enough";
+
+  for (int i = 0; i < 2; ++i) p.GetPooledObject("snoweffect")->setActive(true);
+  request("snoweffect");
+  EXPECT_GT(allocations, 0u) << "a new clone is made on the heap";
+  EXPECT_EQ(p.pooledObjects.size(), 7u);
 }
 
 TEST_F(PoolTest, AnExhaustedTagYieldsNothingUnlessItsItemMayGrow) {
