@@ -166,6 +166,11 @@ std::optional<int> parseOptions(int argc, const char* const* argv, Options& o, s
   app.add_option("--size", size, "Logical screen size (default 540x960)")->type_name("WxH");
   auto* recordOpt = app.add_option("--record", o.recordFile,
                                    "Write the seed, frame times and input of this session to FILE");
+  app.add_option("--services", o.services,
+                 "Game services: ok, fail or offline (scripted answers), or desktop (the "
+                 "player's record in the data folder); default desktop in a window, ok headless")
+      ->type_name("MODE")
+      ->check(CLI::IsMember({"ok", "fail", "offline", "desktop"}));
   auto* replayOpt =
       app.add_option("--replay", o.replayFile, "Headless: play a recorded session back")
           ->check(CLI::ExistingFile);

@@ -35,6 +35,10 @@ struct Options {
   std::string recordFile;
   std::string replayFile;
   bool verbose = false;  ///< the engine's debug log to stderr and the trace
+  /// The game services: "ok", "fail" or "offline" (scripted), "desktop" (the
+  /// player's own record in the data folder); empty: desktop in a window,
+  /// ok headless.
+  std::string services;
 
   /// Frames a headless run steps (from --frames, or --seconds at --fps).
   std::uint64_t frameCount() const;

@@ -24,7 +24,9 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameTypes.h"
+#include "platform/DesktopGameServices.h"
 #include "platform/HeadlessPlatform.h"
+#include "platform/ScriptedGameServices.h"
 
 #if FROSTLINE_HAVE_SDL
 #include "engine/sdl/Frontend.h"
@@ -58,15 +60,24 @@ class Frontend {
   void draw(Engine&) {}
   bool screenshot(const std::string&) { return false; }
   bool readPixels(std::vector<std::uint8_t>&, int&, int&) { return false; }
+  bool capture(Engine&, std::vector<std::uint8_t>&, int&, int&) { return false; }
 };
 #endif
+
+std::unique_ptr<Frontend> startFrontend(Engine& engine, int width, int height, bool offscreen,
+                                        const std::string& contentDir, std::string& error);
 
 // The game reaches the screen and quitting through the platform; a fresh one
 // per run, so a quit asked for in one run (tests run several) ends only that.
 // Every link the game asks for is traced. A headless run gets the platform
 // that opens no links: a scripted press on a rate button in CI, or a replay
 // of one, must not start a browser.
-HeadlessPlatform& installPlatform(Engine& engine, Frontend* fe, bool headless) {
+//
+// The game reads the screen in the middle of a frame (a share at its end),
+// so a read draws the frame as it stands. A headless run that draws nothing
+// else starts the off-screen renderer at its first read (`lazy`).
+HeadlessPlatform& installPlatform(Engine& engine, Frontend* fe, bool headless,
+                                  std::unique_ptr<Frontend>& lazy, const std::string& contentDir) {
   std::unique_ptr<HeadlessPlatform> p;
 #if FROSTLINE_HAVE_SDL
   if (!headless) p = std::make_unique<DesktopPlatform>();
@@ -83,10 +94,20 @@ HeadlessPlatform& installPlatform(Engine& engine, Frontend* fe, bool headless) {
     w = engine.ui().screenWidth();
     h = engine.ui().screenHeight();
   };
-  if (fe)
-    screen.read = [fe](RgbImage& img) { return fe->readPixels(img.pixels, img.width, img.height); };
-  else
-    screen.read = [](RgbImage&) { return false; };
+  screen.read = [&engine, fe, &lazy, contentDir](RgbImage& img) {
+    Frontend* drawer = fe ? fe : lazy.get();
+    if (!drawer) {
+      std::string error;
+      lazy = startFrontend(engine, engine.ui().screenWidth(), engine.ui().screenHeight(), true,
+                           contentDir, error);
+      if (!lazy) {
+        engine.log("can't start the off-screen renderer: " + error);
+        return false;
+      }
+      drawer = lazy.get();
+    }
+    return drawer->capture(engine, img.pixels, img.width, img.height);
+  };
   ref.setScreen(std::move(screen));
   Platform::set(std::move(p));
   return ref;
@@ -405,12 +426,24 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
     }
   }
 
-  HeadlessPlatform& platform = installPlatform(engine, fe.get(), headless);
+  std::unique_ptr<Frontend> lazyDrawer;
+  HeadlessPlatform& platform = installPlatform(engine, fe.get(), headless, lazyDrawer, contentDir);
   // Whatever happens below, the next run (or a test) starts from a fresh
   // platform that doesn't point at this run's engine.
   struct PlatformReset {
     ~PlatformReset() { Platform::set(nullptr); }
   } platformReset;
+  // A headless run's pictures stay with its data, so tests leave none behind.
+  if (headless) platform.setCacheDir((fs::path(dataDir) / "cache").string());
+  const std::string services = !o.services.empty() ? o.services : headless ? "ok" : "desktop";
+  if (services == "desktop")
+    platform.setGameServices(std::make_unique<DesktopGameServices>(platform.answers(), dataDir));
+  else
+    platform.setGameServices(std::make_unique<ScriptedGameServices>(
+        platform.answers(), parseServicesMode(services).value_or(ServicesMode::Ok)));
+  platform.gameServices().setWarningSink(
+      [&engine](const std::string& what) { engine.log("warning: game services: " + what); });
+  engine.setFrameStartHook([&platform] { platform.deliverAnswers(); });
   if (!engine.scenes().loadNow(scene)) {
     err << "frostline: the scene '" << scene << "' failed to load\n";
     return 2;

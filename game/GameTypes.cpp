@@ -11,6 +11,7 @@ void registerGameTypes() {
   registerZombieTypes();
   registerCourseTypes();
   registerUiTypes();
+  registerServiceTypes();
 }
 
 void resetGameStatics() {
@@ -19,6 +20,7 @@ void resetGameStatics() {
   resetZombieStatics();
   resetCourseStatics();
   resetUiStatics();
+  resetServiceStatics();
 }
 
 }  // namespace fl::game

@@ -11,6 +11,7 @@ void registerCharacterTypes();
 void registerZombieTypes();
 void registerCourseTypes();
 void registerUiTypes();
+void registerServiceTypes();
 
 /// Puts every static of the game's behaviours back to its start value, as a
 /// fresh process has them (tests call it between cases).
@@ -20,4 +21,5 @@ void resetCharacterStatics();
 void resetZombieStatics();
 void resetCourseStatics();
 void resetUiStatics();
+void resetServiceStatics();
 }  // namespace fl::game

@@ -1,8 +1,8 @@
 #pragma once
 // The platform of a desktop computer with SDL: the headless platform plus
 // what SDL gives — the platform's name as SDL reports it, links opened in the
-// system's browser, PNG encoding through SDL_image, and SDL's preference
-// folder as the cache folder's last resort. Linked only by app/ (the window)
+// system's browser, the system clipboard, and SDL's preference folder as the
+// cache folder's last resort. Linked only by app/ (the window)
 // and tests that need a real browser call; the game never sees this type.
 #include "platform/HeadlessPlatform.h"
 
@@ -11,13 +11,14 @@ namespace fl {
 class DesktopPlatform : public HeadlessPlatform {
  public:
   std::string platformName() const override;
-  bool encodePng(const RgbImage& image, std::vector<std::uint8_t>& out) override;
   /// As the headless platform, then SDL's per-user preference folder where
   /// there is no HOME.
   std::string temporaryCachePath() override;
   /// Records the link, then opens it through SDL_OpenURL (never a shell);
   /// false when that fails.
   bool openUrl(const std::string& url) override;
+  /// SDL's clipboard (the window's); false when SDL refuses.
+  bool setClipboardText(const std::string& text) override;
 };
 
 }  // namespace fl

@@ -2,8 +2,9 @@
 // The platform with no SDL and no display: what tests, tools and headless
 // runs get, and what Platform::current() falls back to. It answers what can
 // be answered without a device (the platform the program was built for, the
-// device model, the cache folder, files) and refuses the rest out loud: a
-// link is recorded and never opened, and there is no PNG encoder here.
+// device model, the cache folder, files, PNG encoding) and refuses the rest
+// out loud: a link is recorded and never opened, and the clipboard text is
+// only remembered.
 //
 // DesktopPlatform (platform/DesktopPlatform.h, the SDL-backed one) builds on
 // this class and adds what needs SDL.
@@ -28,6 +29,11 @@ class HeadlessPlatform : public Platform {
   void setLinkObserver(std::function<void(const std::string& url)> f) { onLink_ = std::move(f); }
   /// Every link asked for so far, in order.
   const std::vector<std::string>& links() const { return links_; }
+  /// Puts the cache folder here instead of the per-user one (headless runs
+  /// keep it in their data folder, so tests leave nothing behind).
+  void setCacheDir(std::string dir) { cacheDir_ = std::move(dir); }
+  /// The text last put on the clipboard.
+  const std::string& clipboard() const { return clipboard_; }
 
   /// The system the program was built for, named as SDL names it ("Linux",
   /// "Windows", "Mac OS X", "Android", "iOS"); "Unknown" elsewhere.
@@ -38,12 +44,16 @@ class HeadlessPlatform : public Platform {
   int screenHeight() const override;
   /// False unless a screen reader was handed in and it succeeds.
   bool readScreen(RgbImage& out) override;
-  /// Always false: there is no encoder without SDL_image.
+  /// 8-bit RGB PNG through zlib; false for an empty or short image.
   bool encodePng(const RgbImage& image, std::vector<std::uint8_t>& out) override;
-  /// $XDG_CACHE_HOME/Frostline, else ~/.cache/Frostline; created when
-  /// missing, empty when neither variable is set or it can't be made.
+  /// The folder given to setCacheDir(), else $XDG_CACHE_HOME/Frostline, else
+  /// ~/.cache/Frostline; created when missing, empty when none is known or
+  /// it can't be made.
   std::string temporaryCachePath() override;
+  /// Replaces the file atomically (see platform/AtomicFile.h).
   bool writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) override;
+  /// Remembers the text; true.
+  bool setClipboardText(const std::string& text) override;
   /// Records the link and tells the observer; opens nothing, returns false.
   /// A scripted press on a rate button in CI must not start a browser.
   bool openUrl(const std::string& url) override;
@@ -51,8 +61,9 @@ class HeadlessPlatform : public Platform {
   bool quitRequested() const override { return quit_; }
 
  protected:
-  /// The cache folder from the environment alone; empty when it says nothing.
-  static std::string cacheDirFromEnvironment();
+  /// The folder given to setCacheDir(), else the one the environment names;
+  /// empty when neither says anything.
+  std::string configuredCacheDir() const;
   /// Creates `dir` when missing; `dir`, or empty when it isn't a folder after.
   static std::string ensureDir(const std::string& dir);
   /// Records and reports a link without opening it.
@@ -62,6 +73,8 @@ class HeadlessPlatform : public Platform {
   Screen screen_;
   std::function<void(const std::string&)> onLink_;
   std::vector<std::string> links_;
+  std::string cacheDir_;
+  std::string clipboard_;
   bool quit_ = false;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/Platform.h"
 
 #include "platform/HeadlessPlatform.h"
+#include "platform/ScriptedGameServices.h"
 
 namespace fl {
 
@@ -10,6 +11,27 @@ std::unique_ptr<Platform>& installed() {
   return p;
 }
 }  // namespace
+
+Platform::Platform() = default;
+Platform::~Platform() = default;
+
+GameServices& Platform::gameServices() {
+  if (!services_) services_ = std::make_unique<ScriptedGameServices>(answers_);
+  return *services_;
+}
+
+void Platform::setGameServices(std::unique_ptr<GameServices> s) {
+  services_ = std::move(s);
+}
+
+ShareSheet& Platform::shareSheet() {
+  if (!share_) share_ = std::make_unique<InGameShareSheet>();
+  return *share_;
+}
+
+void Platform::setShareSheet(std::unique_ptr<ShareSheet> s) {
+  share_ = std::move(s);
+}
 
 Platform& Platform::current() {
   auto& p = installed();

@@ -4,10 +4,19 @@
 // game calls this interface only. HeadlessPlatform (no SDL, no display) is
 // what current() falls back to; app/ installs the SDL-backed DesktopPlatform
 // for a window, and tests install fakes. No SDL here.
+//
+// Every platform also carries the phone's services that the game reaches
+// through it (game services, the share sheet) and the queue on which their
+// answers come back to the game's thread; the frame loop delivers that queue
+// at the start of each frame (deliverAnswers()).
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/GameServices.h"
+#include "platform/MainThreadQueue.h"
+#include "platform/ShareSheet.h"
 
 namespace fl {
 
@@ -19,7 +28,10 @@ struct RgbImage {
 
 class Platform {
  public:
-  virtual ~Platform() = default;
+  Platform();
+  virtual ~Platform();
+  Platform(const Platform&) = delete;
+  Platform& operator=(const Platform&) = delete;
 
   /// The running platform as SDL names it: "Linux", "Windows", "Mac OS X",
   /// "Android", "iOS", ...
@@ -52,10 +64,35 @@ class Platform {
     (void)animation;
   }
 
+  /// Puts text on the system clipboard; false where there is none.
+  virtual bool setClipboardText(const std::string& text) {
+    (void)text;
+    return false;
+  }
+
+  /// Where the services' answers wait for the game's thread.
+  MainThreadQueue& answers() { return answers_; }
+  /// Runs the answers that came in since the last call (the frame loop's
+  /// first step).
+  std::size_t deliverAnswers() { return answers_.deliver(); }
+  /// The game-services platform: the one installed, else scripted services
+  /// that accept everything and keep it in memory.
+  GameServices& gameServices();
+  void setGameServices(std::unique_ptr<GameServices> s);
+  /// The share sheet: the one installed, else an in-game one.
+  ShareSheet& shareSheet();
+  void setShareSheet(std::unique_ptr<ShareSheet> s);
+
   /// The installed platform (a HeadlessPlatform until something else is set).
   static Platform& current();
   /// Installs `p` (null: back to a fresh HeadlessPlatform).
   static void set(std::unique_ptr<Platform> p);
+
+ private:
+  // Declared first, so it outlives the services that post to it.
+  MainThreadQueue answers_;
+  std::unique_ptr<GameServices> services_;
+  std::unique_ptr<ShareSheet> share_;
 };
 
 }  // namespace fl

@@ -277,6 +277,7 @@ void Engine::step(float realDt) {
   time_.unscaledTime += capped;
   routines_.setClock(time_.time, time_.frameCount);
 
+  if (frameStartHook_) frameStartHook_();
   input_->deliver();
   runStarts();
   runUpdates();

@@ -2,7 +2,9 @@
 // The engine: owns every scene object and the subsystems, and runs the frame.
 //
 // One frame, Engine::step(realDt), always in this order:
-//   1. time        the real frame time is capped at Time::kMaxFrame, then scaled
+//   1. time        the real frame time is capped at Time::kMaxFrame, then scaled;
+//                  then the frame-start hook, when one is set (answers that
+//                  outside services queued for the game's thread)
 //   2. input       queued presses, taps and the back key are delivered (Input)
 //   3. start       start() of components activated since the last frame
 //   4. update      update() of every active component, in the order they were
@@ -97,6 +99,9 @@ class Engine {
 
   /// Called at the end of every frame (drawing, snapshots).
   void setFrameHook(std::function<void()> hook) { frameHook_ = std::move(hook); }
+  /// Called at the start of every frame, once the frame's time is set and
+  /// before input: what it does is seen by the whole frame, as input is.
+  void setFrameStartHook(std::function<void()> hook) { frameStartHook_ = std::move(hook); }
 
   // --- services -------------------------------------------------------------
   Random& random() { return random_; }
@@ -155,6 +160,7 @@ class Engine {
   bool verbose_ = false;
   int activeScene_ = 0;
   std::function<void()> frameHook_;
+  std::function<void()> frameStartHook_;
 
   std::unique_ptr<TriggerWorld> physics_;
   std::unique_ptr<AnimationSystem> animation_;

@@ -47,6 +47,10 @@ class Frontend {
   /// replay that resizes the screen draws at each size the player had; the
   /// window sets that size from its drawable instead.
   virtual void draw(Engine& engine) = 0;
+  /// Draws the engine's frame as it stands now, without presenting it, and
+  /// reads it back as 24-bit RGB: a picture taken inside a frame, before the
+  /// loop draws it. False when reading fails.
+  virtual bool capture(Engine& engine, std::vector<std::uint8_t>& rgb, int& width, int& height) = 0;
   /// Writes the last drawn frame as a PNG; false on failure.
   virtual bool screenshot(const std::string& path) = 0;
   /// The last drawn frame as 24-bit RGB, rows top to bottom; false when

@@ -1,7 +1,10 @@
 #include "engine/sdl/SceneDrawer.h"
 
+#include <SDL_image.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/core/Engine.h"
 #include "engine/render/ParticleSystem.h"
@@ -9,6 +12,7 @@
 #include "engine/render/TrailRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Picture.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
@@ -37,6 +41,41 @@ SDL_Surface* makeDot(int size) {
       px[y * (s->pitch / 4) + x] = SDL_MapRGBA(s->format, 255, 255, 255, Uint8(a * a * 255));
     }
   return s;
+}
+
+// An area-averaged copy of `src` at w x h (no larger than it): a screenshot
+// shown as a thumbnail keeps its thin lines and text readable, where nearest
+// sampling would drop most of them.
+SDL_Surface* shrink(SDL_Surface* src, int w, int h) {
+  SDL_Surface* in = SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_ARGB8888, 0);
+  if (!in) return nullptr;
+  w = std::clamp(w, 1, in->w);
+  h = std::clamp(h, 1, in->h);
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!out) {
+    SDL_FreeSurface(in);
+    return nullptr;
+  }
+  for (int y = 0; y < h; ++y) {
+    const int y0 = y * in->h / h, y1 = std::max(y0 + 1, (y + 1) * in->h / h);
+    auto* dst = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + y * out->pitch);
+    for (int x = 0; x < w; ++x) {
+      const int x0 = x * in->w / w, x1 = std::max(x0 + 1, (x + 1) * in->w / w);
+      Uint64 sum[4] = {0, 0, 0, 0};
+      for (int sy = y0; sy < y1; ++sy) {
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(in->pixels) + sy * in->pitch);
+        for (int sx = x0; sx < x1; ++sx)
+          for (int k = 0; k < 4; ++k) sum[k] += (row[sx] >> (8 * k)) & 0xff;
+      }
+      const Uint64 n = Uint64(y1 - y0) * Uint64(x1 - x0);
+      Uint32 px = 0;
+      for (int k = 0; k < 4; ++k) px |= Uint32((sum[k] + n / 2) / n) << (8 * k);
+      dst[x] = px;
+    }
+  }
+  SDL_FreeSurface(in);
+  return out;
 }
 
 }  // namespace
@@ -332,6 +371,19 @@ void SceneDrawer::drawUi(Engine& e, const SceneObject& o, const UiPlacement& par
       const SvgArt::Texture* tex = art_.get(img->sprite.name, dst.w);
       if (!tex) continue;
       copy(*tex, dst, toSdl(img->color));
+    } else if (auto* pic = dynamic_cast<const Picture*>(c.get())) {
+      if (pic->file().empty() || pic->color.a <= 0 || r.w <= 0 || r.h <= 0) continue;
+      // Read at the element's laid-out size, not at a pop's passing scale.
+      const std::string* name =
+          pictureArt(o, *pic, int(std::lround(r.w * scale)), int(std::lround(r.h * scale)));
+      if (!name) continue;
+      const Vec2 doc = art_.size(*name);
+      if (doc.x <= 0 || doc.y <= 0) continue;
+      const float k = std::min(r.w / doc.x, r.h / doc.y);
+      const float dw = doc.x * k, dh = doc.y * k;
+      const SDL_FRect dst = toScreen(r.x + (r.w - dw) * 0.5f, r.y + (r.h - dh) * 0.5f, dw, dh);
+      if (dst.w < 0.5f || dst.h < 0.5f) continue;
+      if (const SvgArt::Texture* tex = art_.get(*name, dst.w)) copy(*tex, dst, toSdl(pic->color));
     } else if (auto* t = dynamic_cast<const Text*>(c.get())) {
       // The label is rasterised at the canvas scale and stretched by the
       // element's: a pop lasts a few frames, and rebuilding the texture at
@@ -361,6 +413,30 @@ void SceneDrawer::drawUi(Engine& e, const SceneObject& o, const UiPlacement& par
   }
   for (std::size_t i = 0; i < o.children().size(); ++i)
     if (const SceneObject* ch = o.child(i)) drawUi(e, *ch, here, false);
+}
+
+const std::string* SceneDrawer::pictureArt(const SceneObject& o, const Picture& p, int pixelWidth,
+                                           int pixelHeight) {
+  PictureArt& a = pictures_[o.id()];
+  if (a.revision == p.revision()) return a.name.empty() ? nullptr : &a.name;
+  a.revision = p.revision();
+  a.name.clear();
+  SDL_Surface* loaded = IMG_Load(p.file().c_str());
+  if (!loaded) {
+    std::fprintf(stderr, "picture: %s: %s\n", p.file().c_str(), IMG_GetError());
+    return nullptr;
+  }
+  // Fitted inside the rect keeping the picture's aspect, as it is drawn.
+  const float k = std::min(
+      1.0f, std::min(float(pixelWidth) / float(loaded->w), float(pixelHeight) / float(loaded->h)));
+  SDL_Surface* small = shrink(loaded, std::max(1, int(std::lround(loaded->w * k))),
+                              std::max(1, int(std::lround(loaded->h * k))));
+  SDL_FreeSurface(loaded);
+  if (!small) return nullptr;
+  a.name = "<picture " + std::to_string(o.id().index) + ">";
+  art_.put(a.name, small);
+  SDL_FreeSurface(small);
+  return &a.name;
 }
 
 void SceneDrawer::copy(const SvgArt::Texture& tex, const SDL_FRect& dst, SDL_Color c) {

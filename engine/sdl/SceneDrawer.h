@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/render/Camera.h"
@@ -26,6 +27,7 @@ class SceneObject;
 class SpriteRenderer;
 class ParticleSystem;
 class TrailRenderer;
+class Picture;
 
 class SceneDrawer {
  public:
@@ -53,6 +55,10 @@ class SceneDrawer {
   void drawParticles(const ParticleSystem& ps);
   void drawTrail(const TrailRenderer& t, double now);
   void drawUi(Engine& e, const SceneObject& o, const UiPlacement& parent, bool isCanvas);
+  // The art name a Picture's file is kept under, read (again) when the
+  // picture changed; empty when it can't be read.
+  const std::string* pictureArt(const SceneObject& o, const Picture& p, int pixelWidth,
+                                int pixelHeight);
   void flushGeometry(SDL_Texture* texture);
   // Draws the texture's raster (CPU) or texture (renderer) onto a rectangle.
   void copy(const SvgArt::Texture& tex, const SDL_FRect& dst, SDL_Color c);
@@ -77,6 +83,11 @@ class SceneDrawer {
   std::vector<Layered> layered_;
   std::vector<const ParticleSystem*> effects_;
   std::vector<const SceneObject*> canvases_;
+  struct PictureArt {
+    unsigned revision = 0;
+    std::string name;  // empty: the file couldn't be read
+  };
+  std::unordered_map<ObjectId, PictureArt> pictures_;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
 };

@@ -131,6 +131,16 @@ class SdlFrontend final : public Frontend {
            0;
   }
 
+  bool capture(Engine& engine, std::vector<std::uint8_t>& rgb, int& width, int& height) override {
+    updateScreen(engine);
+    drawer_->draw(engine);
+    drawn_ = &engine;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    rgb.resize(std::size_t(width) * height * 3);
+    return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, rgb.data(), width * 3) ==
+           0;
+  }
+
   bool screenshot(const std::string& path) override {
     std::vector<std::uint8_t> rgb;
     int w = 0, h = 0;

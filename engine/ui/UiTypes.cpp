@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Picture.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -21,6 +22,10 @@ void Image::reflect(TypeBuilder<Image>& t) {
       .field("color", &Image::color)
       .field("preserveAspect", &Image::preserveAspect)
       .field("raycastTarget", &Image::raycastTarget);
+}
+
+void Picture::reflect(TypeBuilder<Picture>& t) {
+  t.field("color", &Picture::color);
 }
 
 namespace {
@@ -98,6 +103,7 @@ void registerUiTypes() {
   registerRectTransform();
   registerType<Button>("Button");
   registerType<Image>("Image");
+  registerType<Picture>("Picture");
   registerText();
 
   // Labels fade and flash from clips too (a countdown number, a record

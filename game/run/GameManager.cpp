@@ -280,6 +280,7 @@ void GameManager::update() {
       AllStop();
       setActive(panelclear, true);
       NextStage();
+      ArchievementCheck();
       state = Idle;
       break;
     case StartCountdown:  // the blue count before the run

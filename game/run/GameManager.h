@@ -135,8 +135,13 @@ class GameManager : public Behaviour {
   // --- records --------------------------------------------------------------
   /// Loads the stored values, then SetStageCycle and LoadSceneAdd.
   void Data();
-  /// Stores and shows a new best stage.
+  /// Stores, shows and reports a new best stage.
   void TopScore();
+  /// Posts `stage` to the best-stage leaderboard.
+  void SaveLeaderBoard();
+  /// Reports the achievement the stage just reached unlocks, unless it is
+  /// unlocked already.
+  void ArchievementCheck();
   /// Shows the rating prompt on stages 12, 32, 52, 72 and 92 until rated.
   void SetRatePanel();
   void OnRateButtonClick();

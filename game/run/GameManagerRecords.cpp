@@ -6,6 +6,8 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/settings/Settings.h"
 #include "game/run/GameManager.h"
+#include "game/services/GPGSIds.h"
+#include "game/services/LeaderboardManager.h"
 #include "platform/Platform.h"
 
 namespace fl::game {
@@ -34,6 +36,17 @@ void GameManager::TopScore() {
   if (stage <= rec_.topstage) return;
   engine().settings().setInt("topstage", stage);
   if (auto* o = newRecordtext.get()) o->setActive(true);
+  SaveLeaderBoard();
+}
+
+void GameManager::SaveLeaderBoard() {
+  LeaderboardManager::ReportScore(stage, GPGSIds::leaderboard_frostline_high_stage);
+}
+
+void GameManager::ArchievementCheck() {
+  // The flags stay as loaded: the manager stores one when the platform
+  // accepts its report, and the next set-up reads it.
+  if (const int k = dueAchievement()) LeaderboardManager::ReportAchievement(k);
 }
 
 int GameManager::dueAchievement() const {

@@ -107,11 +107,6 @@ TEST_F(HeadlessPlatformTest, ScreenIsTheDefaultSizeAndUnreadableUntilADrawerHand
   EXPECT_EQ(p.screenHeight(), 1920);
   ASSERT_TRUE(p.readScreen(img));
   EXPECT_EQ(img.pixels.size(), 3u);
-
-  // Without SDL_image there is no encoder, and it says so.
-  std::vector<std::uint8_t> png{9};
-  EXPECT_FALSE(p.encodePng(img, png));
-  EXPECT_TRUE(png.empty());
 }
 
 TEST_F(HeadlessPlatformTest, CacheFolderFollowsXdgThenHomeAndIsCreated) {

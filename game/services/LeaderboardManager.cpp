@@ -1,0 +1,147 @@
+#include "game/services/LeaderboardManager.h"
+
+#include <array>
+
+#include "engine/content/TypeBuilder.h"
+#include "engine/core/Engine.h"
+#include "engine/settings/Settings.h"
+#include "game/services/GPGSIds.h"
+#include "platform/Platform.h"
+
+namespace fl::game {
+
+namespace {
+
+constexpr double kComplete = 100.0;
+
+// Answers may arrive when no engine is left (a run that ended with them out).
+template <class Fill>
+void trace(Fill&& fill) {
+  if (Engine* e = Engine::current()) e->trace().emit("services", std::forward<Fill>(fill));
+}
+
+GameServices& services() {
+  return Platform::current().gameServices();
+}
+
+void setIfGiven(std::string& id, const std::string& configured) {
+  if (!configured.empty()) id = configured;
+}
+
+}  // namespace
+
+void LeaderboardManager::reflect(TypeBuilder<LeaderboardManager>& t) {
+  t.field("leaderboardHighStage", &LeaderboardManager::leaderboardHighStage)
+      .field("achievementStage20", &LeaderboardManager::achievementStage20)
+      .field("achievementStage40", &LeaderboardManager::achievementStage40)
+      .field("achievementStage60", &LeaderboardManager::achievementStage60)
+      .field("achievementStage80", &LeaderboardManager::achievementStage80)
+      .field("achievementStage99", &LeaderboardManager::achievementStage99)
+      .op("ShowLeaderboard", &LeaderboardManager::ShowLeaderboard)
+      .op("ShowAchievement", &LeaderboardManager::ShowAchievement);
+}
+
+void LeaderboardManager::resetStatics() {
+  loaded_ = false;
+  for (std::string* s : {&achieveId01, &achieveId02, &achieveId03, &achieveId04, &achieveId05})
+    s->clear();
+  GPGSIds::reset();
+}
+
+void LeaderboardManager::awake() {
+  if (loaded_) return;
+  loaded_ = true;
+  setIfGiven(GPGSIds::leaderboard_frostline_high_stage, leaderboardHighStage);
+  setIfGiven(GPGSIds::achievement_stage_20, achievementStage20);
+  setIfGiven(GPGSIds::achievement_stage_40, achievementStage40);
+  setIfGiven(GPGSIds::achievement_stage_60, achievementStage60);
+  setIfGiven(GPGSIds::achievement_stage_80, achievementStage80);
+  setIfGiven(GPGSIds::achievement_stage_99, achievementStage99);
+
+  services().activate();
+  trace([](nlohmann::json& j) { j["op"] = "activate"; });
+  AuthenticateToGameCenter();
+  SetAchieveId();
+}
+
+void LeaderboardManager::AuthenticateToGameCenter() {
+  trace([](nlohmann::json& j) { j["op"] = "authenticate"; });
+  services().authenticate([](bool ok) {
+    trace([ok](nlohmann::json& j) {
+      j["op"] = "authenticate";
+      j["ok"] = ok;
+    });
+  });
+}
+
+void LeaderboardManager::SetAchieveId() {
+  achieveId01 = GPGSIds::achievement_stage_20;
+  achieveId02 = GPGSIds::achievement_stage_40;
+  achieveId03 = GPGSIds::achievement_stage_60;
+  achieveId04 = GPGSIds::achievement_stage_80;
+  achieveId05 = GPGSIds::achievement_stage_99;
+}
+
+void LeaderboardManager::ReportScore(std::int64_t score, const std::string& leaderboardID) {
+  const auto fill = [score, leaderboardID](nlohmann::json& j) {
+    j["op"] = "report_score";
+    j["score"] = score;
+    j["leaderboard"] = leaderboardID;
+  };
+  trace(fill);
+  // A failed post is dropped: the next new best posts again.
+  services().reportScore(score, leaderboardID, [fill](bool ok) {
+    trace([&](nlohmann::json& j) {
+      fill(j);
+      j["ok"] = ok;
+    });
+  });
+}
+
+const std::string* LeaderboardManager::achieveId(int bonusB) {
+  static const std::array<std::string*, 5> ids{&achieveId01, &achieveId02, &achieveId03,
+                                               &achieveId04, &achieveId05};
+  return bonusB >= 1 && bonusB <= 5 ? ids[std::size_t(bonusB - 1)] : nullptr;
+}
+
+void LeaderboardManager::ReportAchievement(int bonusB) {
+  const std::string* id = achieveId(bonusB);
+  if (!id) return;
+  const auto fill = [bonusB, id = *id](nlohmann::json& j) {
+    j["op"] = "report_achievement";
+    j["bonus"] = bonusB;
+    j["achievement"] = id;
+    j["progress"] = kComplete;
+  };
+  trace(fill);
+  services().reportProgress(*id, kComplete, [fill, bonusB](bool ok) {
+    trace([&](nlohmann::json& j) {
+      fill(j);
+      j["ok"] = ok;
+    });
+    if (!ok) return;
+    if (Engine* e = Engine::current()) e->settings().setInt("ach0" + std::to_string(bonusB), 1);
+  });
+}
+
+void LeaderboardManager::ShowLeaderboard() {
+  AuthenticateToGameCenter();
+  const std::string& id = GPGSIds::leaderboard_frostline_high_stage;
+  const bool shown = services().showLeaderboard(id);
+  trace([&](nlohmann::json& j) {
+    j["op"] = "show_leaderboard";
+    j["leaderboard"] = id;
+    j["shown"] = shown;
+  });
+}
+
+void LeaderboardManager::ShowAchievement() {
+  AuthenticateToGameCenter();
+  const bool shown = services().showAchievements();
+  trace([&](nlohmann::json& j) {
+    j["op"] = "show_achievements";
+    j["shown"] = shown;
+  });
+}
+
+}  // namespace fl::game

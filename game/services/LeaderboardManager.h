@@ -1,0 +1,67 @@
+#pragma once
+// The game's side of the game-services platform: signs the player in, posts
+// the best stage, reports the five stage achievements and opens the
+// platform's two screens. The run controller decides when to report; two
+// buttons open the screens.
+//
+// Contract:
+//  - The first LeaderboardManager woken in the process runs the first-load
+//    step (activate the platform, sign in, fill the identifiers); later ones
+//    and later scenes skip it. The identifiers come from its content fields
+//    (into GPGSIds) and then into achieveId01..05, so reports made before any
+//    manager woke go out with empty identifiers and are refused.
+//  - Reports are fire-and-forget; their answers come back at the start of a
+//    later frame (the platform's answer queue). An achievement accepted by
+//    the platform stores its flag "ach01".."ach05" = 1 then; a rejected one
+//    stores nothing, so the run controller reports it again the next time.
+//  - Every request and every answer is traced as "services" {op, ...}; an
+//    answer carries "ok".
+#include <cstdint>
+#include <string>
+
+#include "engine/core/Behaviour.h"
+
+namespace fl {
+template <class T>
+class TypeBuilder;
+}
+
+namespace fl::game {
+
+class LeaderboardManager : public Behaviour {
+ public:
+  static void reflect(TypeBuilder<LeaderboardManager>& t);
+  static void resetStatics();
+
+  // --- configuration: the platform's identifiers for this game -------------
+  std::string leaderboardHighStage;
+  std::string achievementStage20, achievementStage40, achievementStage60, achievementStage80,
+      achievementStage99;
+
+  /// The achievements in stage order (20, 40, 60, 80, 99); empty until
+  /// SetAchieveId.
+  static inline std::string achieveId01, achieveId02, achieveId03, achieveId04, achieveId05;
+
+  /// The first-load step, once per process.
+  void awake() override;
+
+  /// Starts the sign-in of the local player; the answer is only traced.
+  static void AuthenticateToGameCenter();
+  static void SetAchieveId();
+  /// Posts `score` to `leaderboardID`; the answer is only traced.
+  static void ReportScore(std::int64_t score, const std::string& leaderboardID);
+  /// Reports achievement `bonusB` (1..5) complete; anything else does nothing.
+  static void ReportAchievement(int bonusB);
+  /// A new sign-in, then at once the best-stage leaderboard screen.
+  void ShowLeaderboard();
+  /// A new sign-in, then at once the achievements screen.
+  void ShowAchievement();
+
+  /// The identifier of achievement `bonusB` (1..5), else null.
+  static const std::string* achieveId(int bonusB);
+
+ private:
+  static inline bool loaded_ = false;
+};
+
+}  // namespace fl::game

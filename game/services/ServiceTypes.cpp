@@ -1,0 +1,21 @@
+#include "engine/content/TypeBuilder.h"
+#include "game/GameTypes.h"
+#include "game/services/LeaderboardManager.h"
+#include "game/services/ServicesPanel.h"
+#include "game/services/SharePanel.h"
+#include "game/services/shareSS.h"
+
+namespace fl::game {
+
+void registerServiceTypes() {
+  registerType<LeaderboardManager>("LeaderboardManager");
+  registerType<ServicesPanel>("ServicesPanel");
+  registerType<shareSS>("shareSS");
+  registerType<SharePanel>("SharePanel");
+}
+
+void resetServiceStatics() {
+  LeaderboardManager::resetStatics();
+}
+
+}  // namespace fl::game

@@ -1,0 +1,117 @@
+#include "platform/DesktopGameServices.h"
+
+#include <chrono>
+#include <filesystem>
+
+#include "platform/AtomicFile.h"
+
+namespace fl {
+
+namespace {
+// A record of ten scores and five achievements is a few hundred bytes.
+constexpr std::size_t kMaxFileSize = 1 << 20;
+}  // namespace
+
+std::int64_t DesktopGameServices::systemClock() {
+  using namespace std::chrono;
+  return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
+}
+
+DesktopGameServices::DesktopGameServices(MainThreadQueue& answers, std::string dataDir, Clock clock)
+    : GameServices(answers),
+      dir_(dataDir.empty() ? std::string(".") : std::move(dataDir)),
+      clock_(std::move(clock)) {
+  if (!clock_) clock_ = systemClock;
+}
+
+std::string DesktopGameServices::filePath() const {
+  return (std::filesystem::path(dir_) / kFileName).string();
+}
+
+void DesktopGameServices::load() {
+  if (loaded_) return;
+  loaded_ = true;
+  const std::string path = filePath();
+  std::string text, why;
+  switch (readWholeFile(path, text, kMaxFileSize, &why)) {
+    case ReadStatus::Missing:
+      return;
+    case ReadStatus::Ok:
+      if (auto r = GameRecords::fromJson(text, &why)) {
+        records_ = std::move(*r);
+        return;
+      }
+      break;
+    case ReadStatus::Failed:
+      break;
+  }
+  const std::string kept = setAside(path);
+  if (kept.empty()) {
+    mustNotWrite_ = true;
+    warn("bad game-services record " + path + " (" + why +
+         ") could not be kept aside; nothing will be stored this run");
+  } else {
+    warn("bad game-services record " + path + " (" + why + "), kept as " + kept +
+         "; starting afresh");
+  }
+}
+
+bool DesktopGameServices::store(const GameRecords& next) {
+  if (mustNotWrite_) return false;
+  std::string why;
+  std::error_code ec;
+  std::filesystem::create_directories(dir_, ec);
+  if (!writeFileAtomically(filePath(), next.toJson(), &why)) {
+    warn("cannot store the game-services record: " + why);
+    return false;
+  }
+  records_ = next;
+  return true;
+}
+
+void DesktopGameServices::activate() {
+  load();
+}
+
+void DesktopGameServices::authenticate(Done done) {
+  load();
+  answer(std::move(done), true);
+}
+
+void DesktopGameServices::reportScore(std::int64_t score, const std::string& leaderboard,
+                                      Done done) {
+  load();
+  GameRecords next = records_;
+  // A score that doesn't make the list is accepted as a platform accepts it:
+  // posted, just not among the best.
+  const bool ok =
+      leaderboard.empty() ? false : !next.addScore(leaderboard, score, clock_()) || store(next);
+  answer(std::move(done), ok);
+}
+
+void DesktopGameServices::reportProgress(const std::string& achievement, double percent,
+                                         Done done) {
+  load();
+  GameRecords next = records_;
+  const bool ok = achievement.empty()
+                      ? false
+                      : !next.setProgress(achievement, percent, clock_()) || store(next);
+  answer(std::move(done), ok);
+}
+
+bool DesktopGameServices::showLeaderboard(const std::string& leaderboard) {
+  load();
+  return present(ServicesScreen::Leaderboard, records_, leaderboard);
+}
+
+bool DesktopGameServices::showAchievements() {
+  load();
+  return present(ServicesScreen::Achievements, records_, {});
+}
+
+const GameRecords& DesktopGameServices::records() {
+  load();
+  return records_;
+}
+
+}  // namespace fl

@@ -1,0 +1,49 @@
+#pragma once
+// The game services of a desktop, where there is no platform to post to:
+// the player's own record, kept in a file of the data folder. Sign-in always
+// succeeds (the player at the keyboard is the local player); a post succeeds
+// when it is stored, so a record that can't be written is answered as a
+// failure and the game asks again later. The screens are the game's panels,
+// shown through the presenter.
+//
+// The file is read at the first call that needs it. A damaged one is moved
+// aside as services.json.corrupt (warned about) and the record starts empty;
+// one that can't be moved aside is never overwritten, and posts then fail.
+#include <functional>
+#include <string>
+
+#include "platform/GameServices.h"
+
+namespace fl {
+
+class DesktopGameServices : public GameServices {
+ public:
+  static constexpr const char* kFileName = "services.json";
+  /// Seconds since 1970, UTC.
+  using Clock = std::function<std::int64_t()>;
+  static std::int64_t systemClock();
+
+  DesktopGameServices(MainThreadQueue& answers, std::string dataDir, Clock clock = systemClock);
+
+  void activate() override;
+  void authenticate(Done done) override;
+  void reportScore(std::int64_t score, const std::string& leaderboard, Done done) override;
+  void reportProgress(const std::string& achievement, double percent, Done done) override;
+  bool showLeaderboard(const std::string& leaderboard) override;
+  bool showAchievements() override;
+
+  const GameRecords& records();
+  std::string filePath() const;
+
+ private:
+  void load();
+  bool store(const GameRecords& next);
+
+  std::string dir_;
+  Clock clock_;
+  GameRecords records_;
+  bool loaded_ = false;
+  bool mustNotWrite_ = false;
+};
+
+}  // namespace fl

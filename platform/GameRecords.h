@@ -1,0 +1,67 @@
+#pragma once
+// What a game-services platform remembers of one player, as the desktop and
+// scripted services keep it themselves: the best scores posted to each
+// leaderboard, with the moment each was posted, and the progress of each
+// achievement, with the moment it was completed. Times are seconds since
+// 1970 (UTC); the screens show them as local dates.
+//
+// Stored as JSON:
+//   {"version": 1,
+//    "leaderboards": {"<id>": [{"score": 12, "at": 1714550400}, ...]},
+//    "achievements": {"<id>": {"progress": 100, "at": 1714550400}}}
+// A leaderboard lists its kBest highest scores, best first, one entry per
+// score (the earliest post of it). Progress is a percentage that never goes
+// down; "at" is when it last rose.
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace fl {
+
+struct ScoreEntry {
+  std::int64_t score = 0;
+  std::int64_t at = 0;
+  bool operator==(const ScoreEntry&) const = default;
+};
+
+struct AchievementEntry {
+  double progress = 0;  ///< 0..100
+  std::int64_t at = 0;
+  bool unlocked() const { return progress >= 100; }
+  bool operator==(const AchievementEntry&) const = default;
+};
+
+class GameRecords {
+ public:
+  static constexpr std::size_t kBest = 10;
+  static constexpr int kVersion = 1;
+
+  /// Adds a posted score; false when it changes nothing (already listed, or
+  /// below the kBest kept).
+  bool addScore(const std::string& leaderboard, std::int64_t score, std::int64_t at);
+  /// Raises an achievement's progress (clamped to 0..100); false when it
+  /// changes nothing.
+  bool setProgress(const std::string& achievement, double percent, std::int64_t at);
+
+  /// Best first; empty for a leaderboard nothing was posted to.
+  const std::vector<ScoreEntry>& scores(const std::string& leaderboard) const;
+  /// Null for an achievement never reported.
+  const AchievementEntry* achievement(const std::string& id) const;
+  bool empty() const { return scores_.empty() && achievements_.empty(); }
+
+  std::string toJson() const;
+  /// Nullopt, with `why`, when the text is not a record of this shape: bad
+  /// JSON, another version, a negative time, a score list out of order...
+  static std::optional<GameRecords> fromJson(std::string_view text, std::string* why = nullptr);
+
+  bool operator==(const GameRecords&) const = default;
+
+ private:
+  std::map<std::string, std::vector<ScoreEntry>, std::less<>> scores_;
+  std::map<std::string, AchievementEntry, std::less<>> achievements_;
+};
+
+}  // namespace fl

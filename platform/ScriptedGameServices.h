@@ -1,0 +1,56 @@
+#pragma once
+// Game services that answer as a script says, for headless runs and tests:
+//   Ok       sign-in and every post succeed; posts are kept in memory
+//   Fail     sign-in succeeds, every post is rejected and nothing is kept
+//   Offline  nothing can be reached: sign-in and posts fail, no screen opens
+// The mode can change at any moment; an answer already asked for keeps the
+// mode it was asked in. Each call is remembered in order for tests.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/DesktopGameServices.h"
+#include "platform/GameServices.h"
+
+namespace fl {
+
+enum class ServicesMode { Ok, Fail, Offline };
+
+/// "ok", "fail" or "offline"; nullopt for anything else.
+std::optional<ServicesMode> parseServicesMode(std::string_view s);
+
+class ScriptedGameServices : public GameServices {
+ public:
+  struct Call {
+    std::string
+        op;  ///< "activate", "authenticate", "score", "progress", "leaderboard", "achievements"
+    std::string id;    ///< the leaderboard or achievement, when there is one
+    double value = 0;  ///< the score or the percentage
+    bool ok = false;   ///< what was (or will be) answered, or whether the screen opened
+  };
+
+  explicit ScriptedGameServices(
+      MainThreadQueue& answers, ServicesMode mode = ServicesMode::Ok,
+      DesktopGameServices::Clock clock = DesktopGameServices::systemClock);
+
+  void setMode(ServicesMode m) { mode_ = m; }
+  ServicesMode mode() const { return mode_; }
+  const std::vector<Call>& calls() const { return calls_; }
+  const GameRecords& records() const { return records_; }
+
+  void activate() override;
+  void authenticate(Done done) override;
+  void reportScore(std::int64_t score, const std::string& leaderboard, Done done) override;
+  void reportProgress(const std::string& achievement, double percent, Done done) override;
+  bool showLeaderboard(const std::string& leaderboard) override;
+  bool showAchievements() override;
+
+ private:
+  ServicesMode mode_;
+  DesktopGameServices::Clock clock_;
+  GameRecords records_;
+  std::vector<Call> calls_;
+};
+
+}  // namespace fl
