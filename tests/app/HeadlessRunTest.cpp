@@ -369,6 +369,56 @@ TEST_F(HeadlessRun, LinksAreTracedAndNeverOpenedWhenHeadless) {
 #endif
 }
 
+TEST_F(HeadlessRun, SharingDrawsTheFrameAndReplacesThePictureInTheRunsCacheFolder) {
+  write("taps.txt", "0.1 press Share\n0.3 press Share\n");
+  ASSERT_EQ(run({"--headless", "--content", kContent, "--scene", "share", "--data-dir",
+                 path("data"), "--frames", "30", "--size", "270x480", "--input", path("taps.txt"),
+                 "--trace", path("t.jsonl")}),
+            0)
+      << err;
+  const auto shares = events(trace("t.jsonl"), "share");
+  const std::string picture = (dir / "data" / "cache" / "shared img.png").string();
+#if !FROSTLINE_HAVE_SDL
+  EXPECT_TRUE(shares.empty()) << "nothing to draw with";
+  EXPECT_FALSE(fs::exists(picture));
+  return;
+#endif
+  ASSERT_EQ(shares.size(), 2u);
+  for (const auto& s : shares) {
+    EXPECT_EQ(s["path"], picture);
+    EXPECT_EQ(s["subject"], "Frostline");
+    EXPECT_EQ(s["text"], "https://frostline.example/store");
+  }
+  EXPECT_EQ(pngSize(text("data/cache/shared img.png")), (std::pair{270, 480}));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir / "data" / "cache"), fs::directory_iterator()),
+            1);
+}
+
+TEST_F(HeadlessRun, ScriptedServicesAnswerAsTheCommandLineSays) {
+  write("taps.txt", "0.1 press Board\n");
+  const std::pair<const char*, bool> modes[] = {{"ok", true}, {"fail", true}, {"offline", false}};
+  for (const auto& [mode, signIn] : modes) {
+    SCOPED_TRACE(mode);
+    ASSERT_EQ(run({"--headless", "--content", kContent, "--scene", "share", "--data-dir",
+                   path("data"), "--frames", "12", "--input", path("taps.txt"), "--trace",
+                   path("t.jsonl"), "--services", mode}),
+              0)
+        << err;
+    std::vector<json> answers, shows;
+    for (const auto& e : events(trace("t.jsonl"), "services")) {
+      if (e["op"] == "authenticate" && e.contains("ok")) answers.push_back(e);
+      if (e["op"] == "show_leaderboard") shows.push_back(e);
+    }
+    ASSERT_EQ(answers.size(), 2u) << "the first load's sign-in and the button's";
+    EXPECT_EQ(answers[0]["ok"], signIn);
+    EXPECT_EQ(answers[0]["frame"], 1) << "answered at the start of the next frame";
+    ASSERT_EQ(shows.size(), 1u);
+    EXPECT_EQ(shows[0]["leaderboard"], "best");
+  }
+  EXPECT_FALSE(fs::exists(dir / "data" / "services.json")) << "scripted services keep no file";
+  EXPECT_EQ(run({"--headless", "--content", kContent, "--frames", "1", "--services", "maybe"}), 2);
+}
+
 TEST(Recording, DamagedFilesAreRejectedWithTheirLine) {
   const std::string head =
       R"({"recording": "frostline", "format": 1, "seed": 3, "scene": "menu", "size": [540, 960]})"

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -109,6 +110,97 @@ TEST_F(HeadlessPlatformTest, ScreenIsTheDefaultSizeAndUnreadableUntilADrawerHand
   EXPECT_EQ(img.pixels.size(), 3u);
 }
 
+// A PNG reader for 8-bit RGB files, every filter type, checking each CRC.
+bool decodePng(const std::vector<std::uint8_t>& f, RgbImage& out) {
+  static const std::uint8_t sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (f.size() < 8 || !std::equal(sig, sig + 8, f.begin())) return false;
+  auto be32 = [&](std::size_t at) {
+    return std::uint32_t(f[at]) << 24 | std::uint32_t(f[at + 1]) << 16 |
+           std::uint32_t(f[at + 2]) << 8 | f[at + 3];
+  };
+  std::vector<std::uint8_t> packed;
+  bool ended = false;
+  for (std::size_t at = 8; at + 12 <= f.size() && !ended;) {
+    const std::uint32_t len = be32(at);
+    if (at + 12 + len > f.size()) return false;
+    const std::string type(f.begin() + long(at) + 4, f.begin() + long(at) + 8);
+    if (crc32(0, &f[at + 4], len + 4) != be32(at + 8 + len)) return false;
+    const std::uint8_t* d = &f[at + 8];
+    if (type == "IHDR") {
+      out.width = int(be32(at + 8));
+      out.height = int(be32(at + 12));
+      if (d[8] != 8 || d[9] != 2 || d[12] != 0) return false;  // 8-bit RGB, not interlaced
+    } else if (type == "IDAT") {
+      packed.insert(packed.end(), d, d + len);
+    } else if (type == "IEND") {
+      ended = true;
+    }
+    at += 12 + len;
+  }
+  const std::size_t row = std::size_t(out.width) * 3;
+  std::vector<std::uint8_t> raw((row + 1) * std::size_t(out.height));
+  uLongf rawSize = raw.size();
+  if (!ended || uncompress(raw.data(), &rawSize, packed.data(), packed.size()) != Z_OK ||
+      rawSize != raw.size())
+    return false;
+  out.pixels.assign(row * std::size_t(out.height), 0);
+  for (int y = 0; y < out.height; ++y) {
+    const std::uint8_t* in = &raw[(row + 1) * std::size_t(y)];
+    std::uint8_t* px = &out.pixels[row * std::size_t(y)];
+    const std::uint8_t* up = y ? px - row : nullptr;
+    for (std::size_t i = 0; i < row; ++i) {
+      const int a = i >= 3 ? px[i - 3] : 0, b = up ? up[i] : 0, c = up && i >= 3 ? up[i - 3] : 0;
+      int pred = 0;
+      switch (in[0]) {
+        case 0:
+          break;
+        case 1:
+          pred = a;
+          break;
+        case 2:
+          pred = b;
+          break;
+        case 3:
+          pred = (a + b) / 2;
+          break;
+        case 4: {
+          const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+          pred = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+          break;
+        }
+        default:
+          return false;
+      }
+      px[i] = std::uint8_t(in[1 + i] + pred);
+    }
+  }
+  return true;
+}
+
+TEST_F(HeadlessPlatformTest, PngEncodingKeepsEveryPixel) {
+  HeadlessPlatform p;
+  RgbImage img;
+  img.width = 37;
+  img.height = 21;
+  std::mt19937 rng(5);
+  for (int i = 0; i < img.width * img.height * 3; ++i)
+    img.pixels.push_back(i % 7 == 0 ? std::uint8_t(rng()) : std::uint8_t(i / 97));
+  std::vector<std::uint8_t> png;
+  ASSERT_TRUE(p.encodePng(img, png));
+  RgbImage back;
+  ASSERT_TRUE(decodePng(png, back));
+  EXPECT_EQ(back.width, img.width);
+  EXPECT_EQ(back.height, img.height);
+  EXPECT_EQ(back.pixels, img.pixels);
+
+  // Nothing to encode, or fewer pixels than the size says: no file.
+  for (RgbImage bad : {RgbImage{}, RgbImage{2, 2, {1, 2, 3}}}) {
+    png = {9};
+    EXPECT_FALSE(p.encodePng(bad, png));
+    EXPECT_TRUE(png.empty());
+  }
+}
+
 TEST_F(HeadlessPlatformTest, CacheFolderFollowsXdgThenHomeAndIsCreated) {
   HeadlessPlatform p;
   {
@@ -130,6 +222,9 @@ TEST_F(HeadlessPlatformTest, CacheFolderFollowsXdgThenHomeAndIsCreated) {
   std::ofstream(dir / "blocked") << "x";
   ScopedEnv xdg("XDG_CACHE_HOME", (dir / "blocked").c_str());
   EXPECT_EQ(p.temporaryCachePath(), "");
+  // A folder given by the run wins over the environment.
+  p.setCacheDir((dir / "run" / "cache").string());
+  EXPECT_EQ(p.temporaryCachePath(), (dir / "run" / "cache").string());
 }
 
 TEST_F(HeadlessPlatformTest, WriteFileReplacesTheFileAndFailsWhereItCannot) {
@@ -139,7 +234,16 @@ TEST_F(HeadlessPlatformTest, WriteFileReplacesTheFileAndFailsWhereItCannot) {
   ASSERT_TRUE(p.writeFile(f.string(), {7}));
   EXPECT_EQ(fs::file_size(f), 1u);
   EXPECT_FALSE(p.writeFile((dir / "no" / "such" / "x").string(), {1}));
-  EXPECT_FALSE(p.writeFile("/dev/full", {1}));
+  // Something that is not a file is never replaced by one.
+  fs::create_directories(dir / "folder");
+  EXPECT_FALSE(p.writeFile((dir / "folder").string(), {1}));
+  EXPECT_TRUE(fs::is_directory(dir / "folder"));
+  if (fs::exists("/dev/full")) {
+    EXPECT_FALSE(p.writeFile("/dev/full", {1}));
+    EXPECT_TRUE(fs::is_character_file("/dev/full"));
+  }
+  for (const auto& e : fs::directory_iterator(dir))
+    EXPECT_EQ(e.path().string().find(".tmp."), std::string::npos) << e.path();
 }
 
 }  // namespace

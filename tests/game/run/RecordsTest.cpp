@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "game/run/RunRig.h"
+#include "game/services/GPGSIds.h"
+#include "game/services/LeaderboardManager.h"
+#include "platform/ScriptedGameServices.h"
 
 namespace fl::game {
 namespace {
@@ -88,6 +91,75 @@ TEST(Records, ClearingStageNineteenReachesTheFirstMilestone) {
   r.act(RunState::StageCleared);
   EXPECT_EQ(GameManager::stage, 20);
   EXPECT_EQ(r.gm->dueAchievement(), 1);
+}
+
+// The identifiers a LeaderboardManager's first load would have filled in.
+ScriptedGameServices& servicesWithIds() {
+  GPGSIds::leaderboard_frostline_high_stage = "best";
+  GPGSIds::achievement_stage_20 = "a20";
+  GPGSIds::achievement_stage_99 = "a99";
+  LeaderboardManager::SetAchieveId();
+  return dynamic_cast<ScriptedGameServices&>(Platform::current().gameServices());
+}
+
+TEST(Records, ANewBestStageIsPostedToTheLeaderboardAndNothingElseIs) {
+  struct Case {
+    int storedTop, stage;
+    bool posted;
+  };
+  for (const Case c : {Case{5, 6, true}, Case{6, 6, false}, Case{0, 1, false}}) {
+    SCOPED_TRACE("record " + std::to_string(c.storedTop) + " stage " + std::to_string(c.stage));
+    RunRig r;
+    auto& services = servicesWithIds();
+    if (c.storedTop) r.engine.settings().setInt("topstage", c.storedTop);
+    r.start();
+    GameManager::stage = c.stage;
+    r.act(7);
+    std::vector<ScriptedGameServices::Call> posts;
+    for (const auto& call : services.calls())
+      if (call.op == "score") posts.push_back(call);
+    ASSERT_EQ(posts.size(), c.posted ? 1u : 0u);
+    if (!c.posted) continue;
+    EXPECT_EQ(posts[0].id, "best");
+    EXPECT_EQ(posts[0].value, c.stage);
+  }
+}
+
+TEST(Records, ReachingAMilestoneReportsItUntilThePlatformAcceptsIt) {
+  RunRig r;
+  auto& services = servicesWithIds();
+  services.setMode(ServicesMode::Fail);
+  r.stored(10, 8);
+  r.start();
+  r.act(1);
+  r.act(9);  // clears stage 98, reaches 99
+  r.step();
+  EXPECT_EQ(GameManager::stage, 99);
+  ASSERT_FALSE(services.calls().empty());
+  ASSERT_EQ(services.calls().back().op, "progress");
+  EXPECT_EQ(services.calls().back().id, "a99");
+  EXPECT_EQ(r.engine.settings().getInt("ach05", 0), 0) << "rejected: nothing stored";
+
+  // The next attempt that reaches the stage reports again; this time it holds.
+  services.setMode(ServicesMode::Ok);
+  r.stored(10, 8);
+  r.gm->Restart();
+  r.step();
+  r.act(1);
+  r.act(9);
+  r.step();
+  EXPECT_EQ(r.engine.settings().getInt("ach05", 0), 1);
+
+  // Once stored, the milestone is never reported again.
+  const std::size_t reports = services.calls().size();
+  r.stored(10, 8);
+  r.gm->Restart();
+  r.step();
+  r.act(1);
+  r.act(9);
+  r.step();
+  for (std::size_t i = reports; i < services.calls().size(); ++i)
+    EXPECT_NE(services.calls()[i].op, "progress");
 }
 
 TEST(Records, RatePanelShowsOnItsStagesUntilRated) {

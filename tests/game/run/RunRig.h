@@ -85,6 +85,8 @@ struct RunRig {
     p->opened = &opened;
     platform = p.get();
     Platform::set(std::move(p));
+    // The services' answers arrive as the frame loop delivers them.
+    engine.setFrameStartHook([] { Platform::current().deliverAnswers(); });
 
     for (const char* s : {"st01", "st02", "ending", "start", "opening"}) {
       SceneDesc d;

@@ -1,0 +1,243 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "platform/DesktopGameServices.h"
+#include "platform/GameRecords.h"
+#include "platform/MainThreadQueue.h"
+#include "platform/ScriptedGameServices.h"
+
+namespace fl {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kBoard = "board";
+
+std::string readText(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TEST(GameRecords, LeaderboardKeepsTheTenBestOnceEachWithTheirEarliestPost) {
+  GameRecords r;
+  for (int s = 1; s <= 12; ++s) EXPECT_TRUE(r.addScore(kBoard, s, 100 + s));
+  ASSERT_EQ(r.scores(kBoard).size(), GameRecords::kBest);
+  EXPECT_EQ(r.scores(kBoard).front(), (ScoreEntry{12, 112}));
+  EXPECT_EQ(r.scores(kBoard).back(), (ScoreEntry{3, 103}));
+  EXPECT_FALSE(r.addScore(kBoard, 2, 500)) << "below the ten kept";
+  EXPECT_FALSE(r.addScore(kBoard, 7, 900)) << "a later post of a listed score";
+  EXPECT_TRUE(r.addScore(kBoard, 7, 50)) << "an earlier one moves its date back";
+  EXPECT_EQ(r.scores(kBoard)[5], (ScoreEntry{7, 50}));
+  EXPECT_TRUE(r.scores("other").empty());
+}
+
+TEST(GameRecords, AchievementProgressOnlyRises) {
+  GameRecords r;
+  EXPECT_EQ(r.achievement("a"), nullptr);
+  EXPECT_TRUE(r.setProgress("a", 40, 10));
+  EXPECT_FALSE(r.achievement("a")->unlocked());
+  EXPECT_FALSE(r.setProgress("a", 20, 11));
+  EXPECT_TRUE(r.setProgress("a", 250, 12));
+  EXPECT_EQ(*r.achievement("a"), (AchievementEntry{100, 12}));
+  EXPECT_TRUE(r.achievement("a")->unlocked());
+  EXPECT_FALSE(r.setProgress("a", 100, 13)) << "completed once, dated once";
+}
+
+TEST(GameRecords, JsonRoundTripsAndDamageIsRefused) {
+  GameRecords r;
+  r.addScore(kBoard, 12, 1714550400);
+  r.addScore(kBoard, 30, 1714636800);
+  r.setProgress("stage20", 100, 1714550400);
+  r.setProgress("stage40", 50, 1714550401);
+  const auto back = GameRecords::fromJson(r.toJson());
+  ASSERT_TRUE(back);
+  EXPECT_EQ(*back, r);
+
+  const std::string text = r.toJson();
+  const std::pair<const char*, std::string> bad[] = {
+      {"empty", ""},
+      {"cut short", text.substr(0, text.size() / 2)},
+      {"not an object", "[1, 2]"},
+      {"another version", R"({"version": 2, "leaderboards": {}, "achievements": {}})"},
+      {"no achievements", R"({"version": 1, "leaderboards": {}})"},
+      {"scores out of order",
+       R"({"version": 1, "leaderboards": {"b": [{"score": 1, "at": 0}, {"score": 5, "at": 0}]},
+           "achievements": {}})"},
+      {"a score twice",
+       R"({"version": 1, "leaderboards": {"b": [{"score": 5, "at": 0}, {"score": 5, "at": 1}]},
+           "achievements": {}})"},
+      {"a fractional score",
+       R"({"version": 1, "leaderboards": {"b": [{"score": 1.5, "at": 0}]}, "achievements": {}})"},
+      {"a time before 1970",
+       R"({"version": 1, "leaderboards": {}, "achievements": {"a": {"progress": 1, "at": -5}}})"},
+      {"progress past complete",
+       R"({"version": 1, "leaderboards": {}, "achievements": {"a": {"progress": 101, "at": 0}}})"},
+  };
+  for (const auto& [what, json] : bad) {
+    std::string why;
+    EXPECT_FALSE(GameRecords::fromJson(json, &why)) << what;
+    EXPECT_FALSE(why.empty()) << what;
+  }
+}
+
+TEST(MainThreadQueue, DeliversInOrderAndWhatDeliveryPostsWaitsForTheNextFrame) {
+  MainThreadQueue q;
+  std::vector<int> seen;
+  q.post([&] {
+    seen.push_back(1);
+    q.post([&] { seen.push_back(3); });
+  });
+  q.post([&] { seen.push_back(2); });
+  EXPECT_EQ(q.deliver(), 2u);
+  EXPECT_EQ(seen, (std::vector<int>{1, 2}));
+  EXPECT_EQ(q.pending(), 1u);
+  EXPECT_EQ(q.deliver(), 1u);
+  EXPECT_EQ(seen, (std::vector<int>{1, 2, 3}));
+
+  // An SDK's own thread posts; only the game's thread runs it.
+  const auto main = std::this_thread::get_id();
+  std::thread::id ranOn;
+  std::thread sdk([&] { q.post([&] { ranOn = std::this_thread::get_id(); }); });
+  sdk.join();
+  q.deliver();
+  EXPECT_EQ(ranOn, main);
+}
+
+class DesktopServicesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() /
+          ("frostline-services-test-" + std::to_string(std::random_device{}()));
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  std::unique_ptr<DesktopGameServices> make() {
+    auto s = std::make_unique<DesktopGameServices>(queue, dir.string(), [this] { return now; });
+    s->setWarningSink([this](const std::string& w) { warnings.push_back(w); });
+    return s;
+  }
+
+  fs::path dir;
+  MainThreadQueue queue;
+  std::int64_t now = 1714550400;
+  std::vector<std::string> warnings;
+};
+
+TEST_F(DesktopServicesTest, PostsAreAnsweredNextFrameAndKeptInTheDataFolder) {
+  auto s = make();
+  std::vector<std::string> answers;
+  const auto note = [&](const char* what) {
+    return
+        [&answers, what](bool ok) { answers.push_back(std::string(what) + (ok ? " ok" : " no")); };
+  };
+  s->authenticate(note("signed in"));
+  s->reportScore(6, kBoard, note("score"));
+  now += 60;
+  s->reportProgress("stage20", 100, note("achievement"));
+  EXPECT_TRUE(answers.empty()) << "answers wait for the frame loop";
+  queue.deliver();
+  EXPECT_EQ(answers, (std::vector<std::string>{"signed in ok", "score ok", "achievement ok"}));
+  EXPECT_TRUE(fs::exists(dir / DesktopGameServices::kFileName));
+  for (const auto& e : fs::directory_iterator(dir))
+    EXPECT_EQ(e.path().filename(), DesktopGameServices::kFileName) << "no temporary file left";
+
+  // The next launch reads what this one stored.
+  auto next = make();
+  EXPECT_EQ(next->records().scores(kBoard), (std::vector<ScoreEntry>{{6, 1714550400}}));
+  ASSERT_NE(next->records().achievement("stage20"), nullptr);
+  EXPECT_EQ(*next->records().achievement("stage20"), (AchievementEntry{100, 1714550460}));
+  EXPECT_TRUE(warnings.empty());
+}
+
+TEST_F(DesktopServicesTest, ScreensGoToThePresenterWithTheRecords) {
+  auto s = make();
+  s->reportScore(9, kBoard, {});
+  EXPECT_FALSE(s->showLeaderboard(kBoard)) << "no presenter, nothing shown";
+  int shown = 0;
+  const int owner = 0, other = 0;
+  s->setPresenter(&owner, [&](ServicesScreen screen, const GameRecords& r, const std::string& lb) {
+    ++shown;
+    if (screen == ServicesScreen::Leaderboard) {
+      EXPECT_EQ(lb, kBoard);
+      EXPECT_EQ(r.scores(kBoard).size(), 1u);
+    }
+  });
+  EXPECT_TRUE(s->showLeaderboard(kBoard));
+  EXPECT_TRUE(s->showAchievements());
+  EXPECT_EQ(shown, 2);
+  s->clearPresenter(&other);
+  EXPECT_TRUE(s->hasPresenter()) << "only its owner takes a presenter away";
+  s->clearPresenter(&owner);
+  EXPECT_FALSE(s->hasPresenter());
+}
+
+TEST_F(DesktopServicesTest, DamagedFileIsKeptAsideAndTheRecordStartsAfresh) {
+  std::ofstream(dir / DesktopGameServices::kFileName) << R"({"version": 1, "leaderboards": {)";
+  auto s = make();
+  EXPECT_TRUE(s->records().empty());
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("kept as"), std::string::npos) << warnings[0];
+  const fs::path kept = dir / (std::string(DesktopGameServices::kFileName) + ".corrupt");
+  EXPECT_EQ(readText(kept), R"({"version": 1, "leaderboards": {)");
+
+  bool ok = false;
+  s->reportScore(3, kBoard, [&](bool a) { ok = a; });
+  queue.deliver();
+  EXPECT_TRUE(ok);
+  EXPECT_TRUE(GameRecords::fromJson(readText(dir / DesktopGameServices::kFileName)));
+}
+
+TEST_F(DesktopServicesTest, APostThatCannotBeStoredIsAnsweredAsAFailure) {
+  // A file where the data folder should be: nothing can be written there,
+  // even as root.
+  std::ofstream(dir / "data") << "x";
+  auto s = std::make_unique<DesktopGameServices>(queue, (dir / "data").string());
+  std::vector<bool> answers;
+  s->reportProgress("stage20", 100, [&](bool ok) { answers.push_back(ok); });
+  s->reportScore(4, kBoard, [&](bool ok) { answers.push_back(ok); });
+  queue.deliver();
+  EXPECT_EQ(answers, (std::vector<bool>{false, false}));
+  EXPECT_EQ(s->records().achievement("stage20"), nullptr) << "only what was stored counts";
+  EXPECT_EQ(readText(dir / "data"), "x");
+}
+
+TEST(ScriptedServices, EachModeAnswersAsItSays) {
+  struct Case {
+    const char* name;
+    bool signIn, post, screen;
+  };
+  const Case cases[] = {
+      {"ok", true, true, true}, {"fail", true, false, true}, {"offline", false, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MainThreadQueue q;
+    ScriptedGameServices s(q, *parseServicesMode(c.name), [] { return std::int64_t(7); });
+    s.setPresenter(&q, [](ServicesScreen, const GameRecords&, const std::string&) {});
+    std::vector<bool> got;
+    s.authenticate([&](bool ok) { got.push_back(ok); });
+    s.reportScore(5, kBoard, [&](bool ok) { got.push_back(ok); });
+    s.reportProgress("a", 100, [&](bool ok) { got.push_back(ok); });
+    q.deliver();
+    EXPECT_EQ(got, (std::vector<bool>{c.signIn, c.post, c.post}));
+    EXPECT_EQ(s.records().scores(kBoard).size(), c.post ? 1u : 0u);
+    EXPECT_EQ(s.showLeaderboard(kBoard), c.screen);
+    EXPECT_EQ(s.showAchievements(), c.screen);
+    ASSERT_EQ(s.calls().size(), 5u);
+    EXPECT_EQ(s.calls()[1].op, "score");
+    EXPECT_EQ(s.calls()[1].value, 5);
+  }
+  EXPECT_FALSE(parseServicesMode("desktop"));
+  EXPECT_FALSE(parseServicesMode("OK"));
+}
+
+}  // namespace
+}  // namespace fl
