@@ -347,7 +347,7 @@ std::string bytesOf(const fs::path& p) {
   return s.str();
 }
 
-TEST(ShareScreenshot, PressingShareTakesTheFinishedFrameWritesThePictureAndAsksTheSheet) {
+TEST(ShareScreenshot, SharesTheFinishedFrameAsAPictureWithSubjectAndLink) {
   ShareRig r;
   r.engine.input().pushPress("ShareButton");
   r.step();
