@@ -114,7 +114,7 @@ TEST(Records, ANewBestStageIsPostedToTheLeaderboardAndNothingElseIs) {
     if (c.storedTop) r.engine.settings().setInt("topstage", c.storedTop);
     r.start();
     GameManager::stage = c.stage;
-    r.act(7);
+    r.act(RunState::RecordResult);
     std::vector<ScriptedGameServices::Call> posts;
     for (const auto& call : services.calls())
       if (call.op == "score") posts.push_back(call);
@@ -131,8 +131,8 @@ TEST(Records, ReachingAMilestoneReportsItUntilThePlatformAcceptsIt) {
   services.setMode(ServicesMode::Fail);
   r.stored(10, 8);
   r.start();
-  r.act(1);
-  r.act(9);  // clears stage 98, reaches 99
+  r.act(RunState::BeginRun);
+  r.act(RunState::StageCleared);  // clears stage 98, reaches 99
   r.step();
   EXPECT_EQ(GameManager::stage, 99);
   ASSERT_FALSE(services.calls().empty());
@@ -145,8 +145,8 @@ TEST(Records, ReachingAMilestoneReportsItUntilThePlatformAcceptsIt) {
   r.stored(10, 8);
   r.gm->Restart();
   r.step();
-  r.act(1);
-  r.act(9);
+  r.act(RunState::BeginRun);
+  r.act(RunState::StageCleared);
   r.step();
   EXPECT_EQ(r.engine.settings().getInt("ach05", 0), 1);
 
@@ -155,8 +155,8 @@ TEST(Records, ReachingAMilestoneReportsItUntilThePlatformAcceptsIt) {
   r.stored(10, 8);
   r.gm->Restart();
   r.step();
-  r.act(1);
-  r.act(9);
+  r.act(RunState::BeginRun);
+  r.act(RunState::StageCleared);
   r.step();
   for (std::size_t i = reports; i < services.calls().size(); ++i)
     EXPECT_NE(services.calls()[i].op, "progress");
