@@ -33,6 +33,8 @@ constexpr float kSprayUpright = -90;
 constexpr float kSprayLean = 10;
 constexpr float kSprayYaw = -90;
 constexpr float kSprayRoll = 90;
+// A full bar is 0.1 wide; a tree or rock takes a fifth of it.
+constexpr float kTreeHit = 0.02f;
 }  // namespace
 
 void chMove::reflect(fl::TypeBuilder<chMove>& t) {
@@ -65,6 +67,7 @@ void chMove::reflect(fl::TypeBuilder<chMove>& t) {
       .op("TouchSwitch", &chMove::TouchSwitch)
       .op("StopEat", &chMove::StopEat)
       .op("StopEatRestart", &chMove::StopEatRestart)
+      .op("TouchTree", &chMove::TouchTree)
       .routine("MonsterMove", &chMove::MonsterMove);
 }
 
@@ -216,6 +219,27 @@ void chMove::StopEatRestart() {
     StopEat();
     eat = false;
   }
+}
+
+void chMove::TouchTree() {
+  if (SEmanager* se = SEmanager::instance) se->PlayJombieExplosionSE();
+  if (cam)
+    if (auto* a = cam->getComponent<Animator>()) a->play("camshake");
+  if (energyDownFx) energyDownFx->setActive(true);
+  barsc = energy();
+  if (barsc > kTreeHit) {
+    if (bar) bar->setLocalScale({barsc - kTreeHit, 1, 1});
+    if (auto* a = object().getComponent<Animator>()) a->play("choutsnow");
+    return;
+  }
+  if (bar) bar->setLocalScale({0, 1, 1});
+  GameManager::state = 12;
+  stopAllRoutines();
+  move = false;
+}
+
+float chMove::energy() const {
+  return bar ? bar->localScale().x : 0.0f;
 }
 
 }  // namespace fl::game

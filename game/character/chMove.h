@@ -62,9 +62,9 @@ class chMove : public fl::Behaviour {
   bool move = false;       ///< the descent routine has run since the last full stop
 
  private:
+  float barsc = 0;  // working copy of the energy
   // Read by no operation yet: the contact and energy code that uses them
   // joins this class later.
-  [[maybe_unused]] float barsc = 0;
   [[maybe_unused]] float barbonus = 0;
   [[maybe_unused]] fl::ObjectRef touchsnowOj;
   [[maybe_unused]] fl::Vec3 chrotate;
@@ -100,6 +100,14 @@ class chMove : public fl::Behaviour {
   void StopEat();
   /// StopEat and clear `eat`, if a zombie holds the character.
   void StopEatRestart();
+
+  /// A hit by a tree or a rock: the hit sound, the camera's "camshake", the
+  /// hit effect, and a fifth of a full bar off the energy with the skier's
+  /// "choutsnow" blink. A hit the bar can't take empties it, writes run
+  /// state 12 and stops the skier. The bounce is the caller's SwitchVec.
+  void TouchTree();
+  /// The energy: the bar's local X scale, 0.1 full; 0 without a bar.
+  float energy() const;
 
   // --- read-back of private state (tests, trace) -----------------------------
   float edgeMargin() const { return setpox; }

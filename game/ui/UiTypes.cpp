@@ -2,8 +2,10 @@
 #include "game/GameTypes.h"
 #include "game/ui/CountStart.h"
 #include "game/ui/SEmanager.h"
+#include "game/ui/aniend.h"
 #include "game/ui/goState.h"
 #include "game/ui/panelSE.h"
+#include "game/ui/particle.h"
 #include "game/ui/score.h"
 #include "game/ui/tuto.h"
 
@@ -16,6 +18,8 @@ void registerUiTypes() {
   registerType<tuto>("tuto");
   registerType<goState>("goState");
   registerType<score>("score");
+  registerType<aniend>("aniend");
+  registerType<particle>("particle");
 }
 
 void resetUiStatics() {

@@ -1,0 +1,22 @@
+#include "game/course/ObstacleHit.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Engine.h"
+#include "game/character/chMove.h"
+
+namespace fl::game {
+
+void hitCharacter(SceneObject& skier, const char* by, bool bounce) {
+  auto* c = skier.getComponent<chMove>();
+  if (!c) return;
+  c->TouchTree();
+  // Traced before the bounce: it is the hit's own result, not the turn's.
+  skier.engine().trace().emit("hit", [&](nlohmann::json& j) {
+    j["by"] = by;
+    j["energy"] = c->energy();
+  });
+  if (bounce) c->SwitchVec();
+}
+
+}  // namespace fl::game

@@ -1,0 +1,109 @@
+#include "game/course/giftani.h"
+
+#include "engine/content/TypeBuilder.h"
+#include "engine/core/Engine.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+#include "game/course/ObjectPooler.h"
+#include "game/course/giftbox.h"
+#include "game/course/giftposition.h"
+#include "game/ui/score.h"
+
+namespace fl::game {
+
+namespace {
+// The copy ends four times as big as it set off (depth kept).
+constexpr float kGrowth = 4;
+// How close below the counter a copy counts as arrived.
+constexpr float kArrivalMargin = 0.1f;
+}  // namespace
+
+float flightStep(float t, float dt, float moveTime) {
+  // A flight of no (or negative) duration would never reach its end by
+  // adding steps; it is over at once.
+  return moveTime > 0 ? t + dt / moveTime : 1;
+}
+
+void giftani::reflect(TypeBuilder<giftani>& t) {
+  t.field("giftbox001", &giftani::giftbox001)
+      .required()
+      .field("giftbox002", &giftani::giftbox002)
+      .required()
+      .field("giftbox003", &giftani::giftbox003)
+      .required()
+      .field("giftbox004", &giftani::giftbox004)
+      .required()
+      .field("giftbox005", &giftani::giftbox005)
+      .required()
+      .field("giftbox006", &giftani::giftbox006)
+      .required()
+      .field("giftbox007", &giftani::giftbox007)
+      .required()
+      .field("giftbox008", &giftani::giftbox008)
+      .required()
+      .field("box", &giftani::box)
+      .field("moveTime", &giftani::moveTime)
+      .field("curve", &giftani::curve)
+      .field("curvesc", &giftani::curvesc)
+      .op("Sky", &giftani::Sky)
+      .routine("Fly", &giftani::Fly);
+}
+
+void giftani::onEnable() {
+  const SpriteRef* pictures[8] = {&giftbox001, &giftbox002, &giftbox003, &giftbox004,
+                                  &giftbox005, &giftbox006, &giftbox007, &giftbox008};
+  if (box >= 1 && box <= 8) giftboxs = *pictures[box - 1];
+  if (auto* img = object().getComponent<Image>()) img->sprite = giftboxs;
+  if (auto* r = object().getComponent<SpriteRenderer>()) r->sprite = giftboxs;
+}
+
+void giftani::Sky() {
+  target = giftposition::giftpo;
+  startRoutine("Fly");
+}
+
+Routine giftani::Fly() {
+  auto* rt = object().getComponent<RectTransform>();
+  if (!rt) co_return;
+  float t = 0;
+  const Vec2 p0 = rt->anchoredPosition;
+  const Vec3 s0 = object().localScale();
+  const Vec3 s1{s0.x * kGrowth, s0.y * kGrowth, s0.z};
+  const Vec2 end = target.xy();
+  while (t < 1) {
+    t = flightStep(t, engine().time().deltaTime, moveTime);
+    const float k = curve.evaluate(t);
+    rt->anchoredPosition = {p0.x + (end.x - p0.x) * k, p0.y + (end.y - p0.y) * k};
+    const float ks = curvesc.evaluate(t);
+    object().setLocalScale({s0.x + (s1.x - s0.x) * ks, s0.y + (s1.y - s0.y) * ks, s0.z});
+    if (rt->anchoredPosition.y > end.y - kArrivalMargin) {
+      Arrive();
+      co_return;
+    }
+    co_await nextFrame();
+  }
+}
+
+void giftani::Arrive() {
+  score::giftc += 1;
+  traceGift(engine());
+  SceneObject& self = object();
+  SceneObject* canvas = self.parent();
+  ObjectPooler* pool = ObjectPooler::SharedInstance;
+  if (SceneObject* fx = pool ? pool->GetPooledObject("giftanifx") : nullptr) {
+    // The mark is a world effect: it bursts at the world point behind the
+    // copy and stays under the canvas until it has played.
+    fx->setPosition(engine().ui().worldPositionOf(self));
+    fx->setEuler(self.euler());
+    fx->setParent(canvas, true);
+    fx->setLocalScale({1, 1, 1});
+    fx->setActive(true);
+  }
+  stopAllRoutines();
+  self.setParent(nullptr, true);
+  self.setActive(false);
+}
+
+}  // namespace fl::game

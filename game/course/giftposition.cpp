@@ -1,0 +1,32 @@
+#include "game/course/giftposition.h"
+
+#include "engine/content/TypeBuilder.h"
+#include "engine/core/Engine.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+
+namespace fl::game {
+
+void giftposition::reflect(TypeBuilder<giftposition>& t) {
+  t.field("giftboxui", &giftposition::giftboxui).required();
+}
+
+void giftposition::resetStatics() {
+  giftpo = {};
+}
+
+void giftposition::start() {
+  SceneObject& self = object();
+  SceneObject* icon = giftboxui.get();
+  SceneObject* parent = self.parent();
+  if (!icon || !parent) return;
+  UiSystem& ui = engine().ui();
+  // Put the anchor's pivot where the icon's shows; the canvas works out the
+  // anchored position that does it.
+  self.setPosition(ui.worldPositionOf(*icon));
+  if (!ui.attachToCanvas(self, *parent)) return;
+  const Vec2 p = self.getComponent<RectTransform>()->anchoredPosition;
+  giftpo = {p.x, p.y, 0};
+}
+
+}  // namespace fl::game

@@ -1,0 +1,73 @@
+#include "game/course/hut.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/content/TypeBuilder.h"
+#include "engine/core/Engine.h"
+#include "engine/physics/Collider.h"
+#include "game/course/ObjectPooler.h"
+#include "game/course/giftani.h"
+#include "game/run/GameManager.h"
+#include "game/ui/SEmanager.h"
+
+namespace fl::game {
+
+namespace {
+// Squared distance under which the sleigh is at its target.
+constexpr float kArrived = 1e-10f;
+}  // namespace
+
+void hut::reflect(TypeBuilder<hut>& t) {
+  t.field("target", &hut::target)
+      .required()
+      .field("moveTime", &hut::moveTime)
+      .field("curve", &hut::curve)
+      .op("Sky", &hut::Sky)
+      .routine("Fly", &hut::Fly);
+}
+
+void hut::onEnable() {
+  c = 0;
+}
+
+void hut::onTriggerEnter(Collider& other) {
+  const SceneObject& o = other.object();
+  if (o.compareTag("ch") || o.compareTag("chsmall") || o.compareTag("chbig")) {
+    if (c != 0) return;
+    if (SEmanager* se = SEmanager::instance) se->PlaySleighSE();
+    SceneObject& self = object();
+    ObjectPooler* pool = ObjectPooler::SharedInstance;
+    if (SceneObject* fx = pool ? pool->GetPooledObject("hutFX") : nullptr) {
+      fx->setPosition(self.position());
+      fx->setEuler(self.euler());
+      fx->setActive(true);
+    }
+    if (auto* a = self.getComponent<Animator>()) a->play("sleighOn");
+    GameManager::state = 9;
+    GameManager::gift = 0;
+    c = 1;
+  } else if (o.compareTag("topland")) {
+    object().setActive(false);
+  }
+}
+
+void hut::Sky() {
+  startRoutine("Fly");
+}
+
+Routine hut::Fly() {
+  float t = 0;
+  const Vec3 start = object().position();
+  const SceneObject* to = target.get();
+  if (!to) co_return;
+  const Vec3 end = to->position();
+  while (t < 1) {
+    t = flightStep(t, engine().time().deltaTime, moveTime);
+    const Vec3 p = start + (end - start) * curve.evaluate(t);
+    object().setPosition(p);
+    const Vec3 d = p - end;
+    if (d.x * d.x + d.y * d.y + d.z * d.z < kArrived) object().setActive(false);
+    co_await nextFrame();
+  }
+}
+
+}  // namespace fl::game

@@ -1,0 +1,25 @@
+#pragma once
+// The game-over line at the end of the course, past the sleigh. Stateless:
+// every contact acts again.
+//  - The skier at any size ("ch", "chsmall", "chbig"): run state 5.
+//  - A "snowball" whose object or a child of it carries the skier: run state
+//    5 while the skier is trapped (chMove::insnowball); otherwise the
+//    snowball's root (the collider object's parent) is switched off.
+//  - Anything else, an empty "snowball" included: nothing.
+#include "engine/core/Behaviour.h"
+
+namespace fl {
+template <class T>
+class TypeBuilder;
+}
+
+namespace fl::game {
+
+class sleightOver : public Behaviour {
+ public:
+  static void reflect(TypeBuilder<sleightOver>& t);
+
+  void onTriggerEnter(Collider& other) override;
+};
+
+}  // namespace fl::game

@@ -1,0 +1,19 @@
+#include "game/ui/particle.h"
+
+#include "engine/content/TypeBuilder.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/ParticleSystem.h"
+
+namespace fl::game {
+
+void particle::reflect(TypeBuilder<particle>&) {}
+
+void particle::start() {
+  ps = object().getComponent<ParticleSystem>();
+}
+
+void particle::update() {
+  if (!ps || !ps->isAlive()) object().setActive(false);
+}
+
+}  // namespace fl::game
