@@ -95,6 +95,22 @@ const SnapshotValue kSnapshotValues[] = {
        const Engine& e = gm->engine();
        j = e.findAllWithTag("box").size() + e.findAllWithTag("zombie002").size();
      }},
+    {"sleigh",
+     [](const GM* gm, nlohmann::json& j) {
+       auto* o = gm ? gm->sleigh.get() : nullptr;
+       if (!o) {
+         j = nullptr;
+         return;
+       }
+       const Vec3 p = o->position();
+       j = {{"active", o->activeInHierarchy()}, {"x", p.x}, {"y", p.y}};
+     }},
+    // The game-over line of the loaded stage scene: the sleigh's reference.
+    {"endline",
+     [](const GM* gm, nlohmann::json& j) {
+       auto* o = gm ? gm->engine().findWithTag("gameover") : nullptr;
+       j = o ? nlohmann::json{{"y", o->position().y}} : nlohmann::json();
+     }},
 };
 
 }  // namespace
@@ -124,6 +140,7 @@ void GameManager::reflect(TypeBuilder<GameManager>& t) {
       .field("paneltuto01", &GameManager::paneltuto01)
       .field("paneltuto02A", &GameManager::paneltuto02A)
       .field("paneltuto03", &GameManager::paneltuto03)
+      .field("sleigh", &GameManager::sleigh)
       .field("smoothValue", &GameManager::smoothValue)
       .field("storeLink", &GameManager::storeLink)
       .field("otherGamesLink", &GameManager::otherGamesLink)
@@ -181,6 +198,9 @@ void GameManager::start() {
 
 void GameManager::Starts() {
   Data();
+  DestroyBox();
+  DestroyHut();
+  DestroyFX();
   con = 1;
   distance = 0;
   if (auto* o = cam.get()) o->setPosition(kCamStart);
@@ -270,6 +290,7 @@ void GameManager::update() {
       break;
     case GiftGoalMet:  // the goal labels turn, and the goal is met once per attempt
       traceState(s);
+      MakeHouses();
       setActive(done, true);
       setActive(donetext, false);
       giftboxclear = true;

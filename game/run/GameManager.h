@@ -79,6 +79,8 @@ class GameManager : public Behaviour {
   ObjectRef panelConti, panelGameOver, panelclear, done, donetext, lockending;
   ObjectRef topBar, panelrate;
   ObjectRef paneltuto01, paneltuto02A, paneltuto03;
+  /// The stage's delivery target, placed once the gift goal is met.
+  ObjectRef sleigh;
   /// Follow rate of the view, per second.
   float smoothValue = 0;
   /// The app's store page, opened by the rating prompt.
@@ -113,6 +115,18 @@ class GameManager : public Behaviour {
   /// Writes GiftGoalMet once the gifts reach the goal, unless the sleigh is
   /// already placed.
   void CheckClear();
+
+  // --- gift goal and clean-up -------------------------------------------------
+  /// Puts the sleigh 5 units above the "gameover" line at a random x inside
+  /// the playfield (mirrored on the left half) and shows it. Traced as
+  /// {"event":"sleigh","x","y","sx"}.
+  void MakeHouses();
+  /// Switches off the spawned first-kind zombies ("box" with check 1).
+  void DestroyBox();
+  /// Switches off every sleigh ("hut").
+  void DestroyHut();
+  /// Switches off leftover effects ("FX") and gift copies still flying.
+  void DestroyFX();
 
   // --- stage cycle ----------------------------------------------------------
   void SetStageCount();
@@ -189,6 +203,7 @@ class GameManager : public Behaviour {
   void registerSnapshot();
 
   Vec3 pointpo{};
+  float housepox = 0, housepoy = 0;
   float CamZoom = kStandardCamZoom;
   std::string dinfo;
   Difficulty diff_;
