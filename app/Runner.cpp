@@ -19,6 +19,7 @@
 #include "engine/core/Snapshot.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/physics/TriggerWorld.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/settings/Settings.h"
 #include "engine/ui/Text.h"
@@ -353,6 +354,9 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
   Engine engine;
   engine.setVerbose(o.verbose);
   engine.setContent(&db);
+  // Without it every layer meets every other, and the pairs content keeps
+  // apart (still scenery against itself) would be tested for nothing.
+  engine.physics().setLayerMatrix(db.layers);
   std::uint64_t seed = 1;
   if (replay)
     seed = replay->seed;

@@ -1,0 +1,228 @@
+// The course pieces as the real content wires them: the game scene with its
+// pool, panels and sleigh, over a small stage scene made from the real
+// course templates. Pickups, hits, the sleigh's animation and flight, the
+// panels' hooks, and the pools over a long run.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+
+#include "engine/anim/Animator.h"
+#include "engine/content/ContentDB.h"
+#include "engine/content/EngineTypes.h"
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/physics/TriggerWorld.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/settings/Settings.h"
+#include "game/GameTypes.h"
+#include "game/course/ObjectPooler.h"
+#include "game/run/GameManager.h"
+#include "game/ui/score.h"
+#include "tests/support/TraceCapture.h"
+
+namespace fl {
+namespace {
+
+using game::GameManager;
+using nlohmann::json;
+
+constexpr float kDt = 1.0f / 60;
+
+ObjectDesc fromTemplate(const ContentDB& db, const char* templ, const char* name, Vec2 at) {
+  ObjectDesc d = *db.templ(templ);
+  d.name = name;
+  d.position = {at.x, at.y, 0};
+  return d;
+}
+
+ObjectDesc plain(const char* name, json component = nullptr) {
+  ObjectDesc d;
+  d.name = name;
+  if (!component.is_null()) {
+    ComponentDesc c;
+    c.type = component["type"];
+    component.erase("type");
+    c.fields = component;
+    d.components.push_back(c);
+  }
+  return d;
+}
+
+// Stage scene "st01": ten empty layouts but the first, which holds a tree,
+// a gift box (both far off the course, for the test to move), and the real
+// end line and end-line trigger.
+SceneDesc stageScene(const ContentDB& db) {
+  SceneDesc s;
+  s.name = "st01";
+  json sm = {{"type", "StageManager"}, {"endline", "endline"}, {"endlineset", "endlineset"}};
+  for (int i = 1; i <= 10; ++i) {
+    const std::string n = "stage00" + std::to_string(i);
+    sm[i == 10 ? "stage010" : n] = i == 10 ? "stage010" : n;
+  }
+  s.roots.push_back(plain("StageManager", sm));
+  for (int i = 1; i <= 10; ++i) {
+    ObjectDesc layout = plain(i == 10 ? "stage010" : ("stage00" + std::to_string(i)).c_str());
+    if (i == 1) {
+      layout.children.push_back(fromTemplate(db, "course_tree", "tree", {0, 400}));
+      layout.children.push_back(fromTemplate(db, "course_giftbox", "gift", {0, 420}));
+    }
+    s.roots.push_back(layout);
+  }
+  s.roots.push_back(fromTemplate(db, "course_endline", "endline", {0, -62}));
+  ObjectDesc set = plain("endlineset", {{"type", "BoxCollider"}, {"size", {40, 3}}, {"layer", "trigger"}});
+  set.tag = "endlineset";
+  s.roots.push_back(set);
+  return s;
+}
+
+class CourseContent : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    registerEngineTypes();
+    game::registerGameTypes();
+    game::resetGameStatics();
+    db.load(FROSTLINE_CONTENT_DIR);
+    db.scenes["st01"] = stageScene(db);
+    engine.setLogToStderr(false);
+    engine.setContent(&db);
+    engine.physics().setLayerMatrix(db.layers);
+    ASSERT_TRUE(engine.scenes().loadNow("game"));
+    step(6);
+    GameManager::state = 1;  // straight into the ride, past the tutorial and the count
+    step();
+    ASSERT_EQ(GameManager::state, 2);
+    ch = engine.find("ch");
+    bar = engine.find("mpbar");
+    tree = engine.findAny("tree");
+    gift = engine.findAny("gift");
+    ASSERT_TRUE(ch && bar && tree && gift);
+  }
+  void step(int frames = 1) {
+    for (int i = 0; i < frames; ++i) engine.step(kDt);
+  }
+  void runFor(float seconds) { step(int(seconds * 60 + 0.5f)); }
+  // Puts a course object where the skier is (switching it on again if it
+  // was taken) and runs the frame of the contact.
+  void meet(SceneObject* o) {
+    o->setActive(false);
+    o->setPosition(ch->position());
+    o->setActive(true);
+    step();
+  }
+  std::map<std::string, int> poolByTag() const {
+    std::map<std::string, int> n;
+    for (const auto& r : game::ObjectPooler::SharedInstance->pooledObjects)
+      if (r) ++n[r->tag()];
+    return n;
+  }
+  int activePooled(const std::string& tag) const {
+    int n = 0;
+    for (const auto& r : game::ObjectPooler::SharedInstance->pooledObjects)
+      if (r && r->tag() == tag && r->activeInHierarchy()) ++n;
+    return n;
+  }
+
+  ContentDB db;
+  Engine engine;
+  test::TraceCapture trace{engine.trace()};
+  SceneObject *ch = nullptr, *bar = nullptr, *tree = nullptr, *gift = nullptr;
+};
+
+TEST_F(CourseContent, EveryPooledEffectSwitchesItselfOffWhenSpent) {
+  for (const auto& r : game::ObjectPooler::SharedInstance->pooledObjects) {
+    const std::string& tag = r->tag();
+    if (tag == "box" || tag == "giftani" || tag == "sball" || tag == "smball" || tag == "shockwave")
+      continue;
+    SCOPED_TRACE(tag);
+    EXPECT_NE(r->getComponent<ParticleSystem>(), nullptr);
+    bool hook = false;
+    for (const auto& c : r->components()) hook |= c->type() && c->type()->name == "particle";
+    EXPECT_TRUE(hook) << "carries particle";
+  }
+}
+
+// A hundred pickups and a hundred tree hits, ten a second: the pools grow to
+// what is alive at once and then stop, and everything goes back.
+TEST_F(CourseContent, PoolsStopGrowingOverAHundredPickupsAndHits) {
+  const char* watched[] = {"giftFx", "giftani", "giftanifx", "treeeffect", "snoweffect"};
+  std::map<std::string, int> warm;
+  for (int i = 0; i < 100; ++i) {
+    meet(gift);
+    step(5);
+    bar->setLocalScale({0.1f, 1, 1});
+    meet(tree);
+    step(5);
+    if (i == 30) warm = poolByTag();
+  }
+  ASSERT_EQ(GameManager::state, 2) << "the run went on throughout";
+  EXPECT_EQ(GameManager::gift, 100);
+  const auto end = poolByTag();
+  for (const char* tag : watched) EXPECT_EQ(end.at(tag), warm.at(tag)) << tag;
+  EXPECT_EQ(int(trace.events("hit").size()), 100);
+  runFor(2);
+  for (const char* tag : watched) EXPECT_EQ(activePooled(tag), 0) << tag << " all back";
+  EXPECT_EQ(game::score::giftc, 100) << "every copy reached the counter";
+  EXPECT_FALSE(engine.findAny("hitfx")->activeSelf()) << "the hit effect went off by itself";
+}
+
+TEST_F(CourseContent, TheSleighBouncesFliesOffAndTheClearPanelHandsBackTheRun) {
+  GameManager::gift = GameManager::giftboxcount;
+  step(2);
+  SceneObject* sleigh = engine.findAny("sleigh");
+  ASSERT_TRUE(sleigh->activeSelf());
+  const auto placed = trace.events("sleigh");
+  ASSERT_EQ(placed.size(), 1u);
+  EXPECT_FLOAT_EQ(placed[0]["y"].get<float>(), -57);
+  EXPECT_TRUE(engine.find("done")->activeSelf());
+
+  ch->setPosition(sleigh->position());
+  step();
+  EXPECT_EQ(GameManager::state, 9);
+  auto* anim = sleigh->getComponent<Animator>();
+  EXPECT_EQ(anim->currentState(), "sleighOn");
+  const Vec3 at = sleigh->position();
+  step();
+  EXPECT_EQ(GameManager::state, 10);
+  SceneObject* panel = engine.find("panelclear");
+  ASSERT_NE(panel, nullptr);
+  runFor(0.5f);
+  EXPECT_EQ(sleigh->position(), at) << "it bounces in place first";
+  runFor(0.5f);
+  EXPECT_GT(sleigh->position().y, at.y) << "then it flies off, up";
+  EXPECT_EQ(engine.settings().getInt("topstage", 0), 0) << "the panel waits for the flight";
+  runFor(1.0f);
+  EXPECT_FALSE(sleigh->activeSelf()) << "and is gone";
+  EXPECT_EQ(engine.settings().getInt("topstage", 0), 2) << "the panel's end wrote 7";
+
+  engine.input().pushPress("ButtonNext");
+  step(2);
+  EXPECT_FALSE(panel->activeInHierarchy());
+  EXPECT_EQ(GameManager::stage, 2);
+  EXPECT_EQ(GameManager::gift, 0);
+}
+
+TEST_F(CourseContent, RidingIntoTheEndLineShowsTheGameOverPanelWithItsButtons) {
+  ch->setPosition({ch->position().x, -62, 0});
+  step();
+  EXPECT_EQ(GameManager::state, 5);
+  step();
+  SceneObject* panel = engine.find("panelGameOver");
+  ASSERT_NE(panel, nullptr);
+  runFor(0.5f);
+  // 7 came and went: the lost stage 1 beats no record, so nothing is stored.
+  EXPECT_EQ(GameManager::state, 10);
+  std::vector<int> values;
+  for (const auto& e : trace.events("state")) values.push_back(e["value"].get<int>());
+  EXPECT_EQ(values.back(), 7);
+  engine.input().pushPress("ButtonRetry");
+  step(2);
+  EXPECT_FALSE(panel->activeInHierarchy());
+  EXPECT_EQ(GameManager::stage, 1) << "the same stage again";
+}
+
+}  // namespace
+}  // namespace fl
