@@ -73,7 +73,8 @@ SceneDesc stageScene(const ContentDB& db) {
     s.roots.push_back(layout);
   }
   s.roots.push_back(fromTemplate(db, "course_endline", "endline", {0, -62}));
-  ObjectDesc set = plain("endlineset", {{"type", "BoxCollider"}, {"size", {40, 3}}, {"layer", "trigger"}});
+  ObjectDesc set =
+      plain("endlineset", {{"type", "BoxCollider"}, {"size", {40, 3}}, {"layer", "trigger"}});
   set.tag = "endlineset";
   s.roots.push_back(set);
   return s;

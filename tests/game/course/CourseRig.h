@@ -60,7 +60,8 @@ class CourseRig {
     copy.components.push_back({"RectTransform", {{"anchorMin", {0, 0}}, {"anchorMax", {0, 0}}}});
     copy.components.push_back({"Image", nlohmann::json::object()});
     nlohmann::json flight;
-    for (int i = 1; i <= 8; ++i) flight["giftbox00" + std::to_string(i)] = "gift_" + std::to_string(i);
+    for (int i = 1; i <= 8; ++i)
+      flight["giftbox00" + std::to_string(i)] = "gift_" + std::to_string(i);
     copy.components.push_back({"giftani", flight});
     db.sprites = {"gift_1", "gift_2", "gift_3", "gift_4", "gift_5", "gift_6", "gift_7", "gift_8"};
 
@@ -69,7 +70,8 @@ class CourseRig {
     pool = &poolObj.addComponent<ObjectPooler>();
     for (const char* tag : {"treeeffect", "giftFx", "giftani", "giftanifx", "hutFX"}) {
       const bool empty = std::find(none.begin(), none.end(), tag) != none.end();
-      pool->itemsToPool.push_back({TemplateRef{&db.templates[tag], tag}, empty ? 0 : pooled, false});
+      pool->itemsToPool.push_back(
+          {TemplateRef{&db.templates[tag], tag}, empty ? 0 : pooled, false});
     }
     poolObj.setActive(true);
 

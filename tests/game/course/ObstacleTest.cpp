@@ -86,9 +86,9 @@ TEST(CourseObjects, SizesComeFromTheTableOfTheirClassAndPicture) {
     Range size;
   };
   const Case cases[] = {
-      {"tree", 1, {1, 1.5f, 2, 2.5f, true}},   {"tree", 2, {1.5f, 2, 1.5f, 2, true}},
-      {"tree", 3, {1.5f, 2, 2, 2.5f, true}},   {"tree", 4, {2, 2.5f, 1.5f, 2, true}},
-      {"rock", 0, {2, 4, 1.5f, 3, true}},      {"bigrock", 0, {6, 8, 3, 4, false}},
+      {"tree", 1, {1, 1.5f, 2, 2.5f, true}},  {"tree", 2, {1.5f, 2, 1.5f, 2, true}},
+      {"tree", 3, {1.5f, 2, 2, 2.5f, true}},  {"tree", 4, {2, 2.5f, 1.5f, 2, true}},
+      {"rock", 0, {2, 4, 1.5f, 3, true}},     {"bigrock", 0, {6, 8, 3, 4, false}},
       {"gift", 0, {2, 3.5f, 1.5f, 3, false}},
   };
   CourseRig rig;
