@@ -62,7 +62,10 @@ Routine hut::Fly() {
   const Vec3 end = to->position();
   while (t < 1) {
     t = flightStep(t, engine().time().deltaTime, moveTime);
-    const Vec3 p = start + (end - start) * curve.evaluate(t);
+    // The same point as start + (end - start) * k, but exactly `end` at k = 1
+    // however far down the course the sleigh is.
+    const float k = curve.evaluate(t);
+    const Vec3 p = start * (1 - k) + end * k;
     object().setPosition(p);
     const Vec3 d = p - end;
     if (d.x * d.x + d.y * d.y + d.z * d.z < kArrived) object().setActive(false);

@@ -41,15 +41,13 @@ void setPictures(giftbox& b, const std::string& p) {
 // Activates the object `times` times and hands each draw to `seen`: the
 // variant, the picture on its renderer and the size.
 template <class B>
-void activations(CourseRig& rig, B& b, int times,
-                 const std::function<void(int, const std::string&, Vec3)>& seen) {
+void activations(B& b, int times, const std::function<void(int, const std::string&, Vec3)>& seen) {
   SceneObject& o = b.object();
   for (int i = 0; i < times; ++i) {
     o.setActive(true);
     seen(b.variant(), o.getComponent<SpriteRenderer>()->sprite.name, o.localScale());
     o.setActive(false);
   }
-  (void)rig;
 }
 
 TEST(CourseObjects, NoObjectShowsTheSamePictureTwiceInARowAndEveryPictureComesUp) {
@@ -59,7 +57,7 @@ TEST(CourseObjects, NoObjectShowsTheSamePictureTwiceInARowAndEveryPictureComesUp
     setPictures(b, std::string(what) + "_");
     std::set<int> all;
     int last = 0;
-    activations(rig, b, 200, [&](int v, const std::string& sprite, Vec3) {
+    activations(b, 200, [&](int v, const std::string& sprite, Vec3) {
       EXPECT_NE(v, last);
       EXPECT_EQ(sprite, std::string(what) + "_" + std::to_string(v)) << "picture n for variant n";
       all.insert(v);
@@ -114,10 +112,10 @@ TEST(CourseObjects, SizesComeFromTheTableOfTheirClassAndPicture) {
       signs.insert(s.x < 0);
     };
     const std::string w = c.what;
-    if (w == "tree") activations(rig, tree, 400, take);
-    if (w == "rock") activations(rig, stone, 400, take);
-    if (w == "bigrock") activations(rig, big, 400, take);
-    if (w == "gift") activations(rig, gift, 400, take);
+    if (w == "tree") activations(tree, 400, take);
+    if (w == "rock") activations(stone, 400, take);
+    if (w == "bigrock") activations(big, 400, take);
+    if (w == "gift") activations(gift, 400, take);
     // The draws spread over the whole range, not a corner of it.
     EXPECT_LT(seen.minx, c.size.minx + 0.1f * (c.size.maxx - c.size.minx));
     EXPECT_GT(seen.maxx, c.size.maxx - 0.1f * (c.size.maxx - c.size.minx));

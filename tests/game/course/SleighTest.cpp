@@ -104,25 +104,31 @@ TEST(Sleigh, TheTopOfTheViewSwitchesItOffReachedOrNot) {
 TEST(SleighFlight, FliesToTheTargetAndSwitchesOffOnTheFrameItArrives) {
   struct Case {
     float moveTime;
+    Vec2 from, to;
     int frames;  // frames until it is off, the Sky frame counted
   };
-  for (const Case c : {Case{1, 60}, Case{0.5f, 30}}) {
-    SCOPED_TRACE(c.moveTime);
+  const Case cases[] = {
+      {1, {2, -20}, {-4, 10}, 60},
+      {0.5f, {2, -20}, {-4, 10}, 30},
+      {1, {-6.3f, -181}, {0.7f, -163.3f}, 60},  // far down the longest course
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.moveTime << " from y " << c.from.y);
     CourseRig rig;
-    Sleigh s = makeSleigh(rig, {2, -20}, {-4, 10});
+    Sleigh s = makeSleigh(rig, c.from, c.to);
     s.h->moveTime = c.moveTime;
     s.h->Sky();  // its first step runs at once
     int frames = 1;
     Vec3 last = s.obj->position();
     while (s.obj->activeSelf() && frames < 200) {
       // Linear: each frame a fixed share of the way.
-      EXPECT_GT(last.y, -20.0f);
+      EXPECT_GE(s.obj->position().y, last.y);
       last = s.obj->position();
       rig.step();
       ++frames;
     }
     EXPECT_NEAR(frames, c.frames, 1);
-    EXPECT_EQ(s.obj->position(), (Vec3{-4, 10, 0}));
+    EXPECT_EQ(s.obj->position(), (Vec3{c.to.x, c.to.y, 0}));
     EXPECT_EQ(s.h->runningRoutines(), 0);
   }
 }
