@@ -233,7 +233,7 @@ void chMove::TouchTree() {
     return;
   }
   if (bar) bar->setLocalScale({0, 1, 1});
-  GameManager::state = 12;
+  GameManager::state = RunState::CharacterDown;
   stopAllRoutines();
   move = false;
 }

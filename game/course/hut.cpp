@@ -42,7 +42,7 @@ void hut::onTriggerEnter(Collider& other) {
       fx->setActive(true);
     }
     if (auto* a = self.getComponent<Animator>()) a->play("sleighOn");
-    GameManager::state = 9;
+    GameManager::state = RunState::StageCleared;
     GameManager::gift = 0;
     c = 1;
   } else if (o.compareTag("topland")) {

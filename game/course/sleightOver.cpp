@@ -12,10 +12,10 @@ void sleightOver::reflect(TypeBuilder<sleightOver>&) {}
 void sleightOver::onTriggerEnter(Collider& other) {
   SceneObject& o = other.object();
   if (o.compareTag("ch") || o.compareTag("chsmall") || o.compareTag("chbig")) {
-    GameManager::state = 5;
+    GameManager::state = RunState::GameOver;
   } else if (o.compareTag("snowball") && o.getComponentInChildren<chMove>()) {
     if (chMove::insnowball)
-      GameManager::state = 5;
+      GameManager::state = RunState::GameOver;
     else if (SceneObject* root = o.parent())
       root->setActive(false);
   }

@@ -288,7 +288,7 @@ void GameManager::update() {
       TopScore();
       state = Idle;
       break;
-    case GiftGoalMet:  // the goal labels turn, and the goal is met once per attempt
+    case GiftGoalMet:  // the sleigh is placed, the goal labels turn, once per attempt
       traceState(s);
       MakeHouses();
       setActive(done, true);

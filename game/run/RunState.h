@@ -27,7 +27,8 @@ inline constexpr int GameOver = 5;
 inline constexpr int ContinueLapsed = 6;
 /// Store a new best stage (the result panels' animations end in it); then Idle.
 inline constexpr int RecordResult = 7;
-/// The gifts reached the goal: show it met; then Running.
+/// The gifts reached the goal: place the sleigh and show the goal met; then
+/// Running.
 inline constexpr int GiftGoalMet = 8;
 /// The sleigh was reached: stop everything, show the clear panel, advance and
 /// store the stage; then Idle.

@@ -14,15 +14,15 @@ void aniend::reflect(TypeBuilder<aniend>& t) {
 }
 
 void aniend::contipanelend() {
-  GameManager::state = 6;
+  GameManager::state = RunState::ContinueLapsed;
 }
 
 void aniend::Goverpanelend() {
-  GameManager::state = 7;
+  GameManager::state = RunState::RecordResult;
 }
 
 void aniend::Clearpanelend() {
-  GameManager::state = 7;
+  GameManager::state = RunState::RecordResult;
 }
 
 void aniend::SelfDestroy() {

@@ -28,6 +28,7 @@ namespace fl {
 namespace {
 
 using game::GameManager;
+namespace RunState = game::RunState;
 using nlohmann::json;
 
 constexpr float kDt = 1.0f / 60;
@@ -93,9 +94,10 @@ class CourseContent : public ::testing::Test {
     engine.physics().setLayerMatrix(db.layers);
     ASSERT_TRUE(engine.scenes().loadNow("game"));
     step(6);
-    GameManager::state = 1;  // straight into the ride, past the tutorial and the count
+    GameManager::state =
+        RunState::BeginRun;  // straight into the ride, past the tutorial and the count
     step();
-    ASSERT_EQ(GameManager::state, 2);
+    ASSERT_EQ(GameManager::state, RunState::Running);
     ch = engine.find("ch");
     bar = engine.find("mpbar");
     tree = engine.findAny("tree");
@@ -159,7 +161,7 @@ TEST_F(CourseContent, PoolsStopGrowingOverAHundredPickupsAndHits) {
     step(5);
     if (i == 30) warm = poolByTag();
   }
-  ASSERT_EQ(GameManager::state, 2) << "the run went on throughout";
+  ASSERT_EQ(GameManager::state, RunState::Running) << "the run went on throughout";
   EXPECT_EQ(GameManager::gift, 100);
   const auto end = poolByTag();
   for (const char* tag : watched) EXPECT_EQ(end.at(tag), warm.at(tag)) << tag;
@@ -182,12 +184,12 @@ TEST_F(CourseContent, TheSleighBouncesFliesOffAndTheClearPanelHandsBackTheRun) {
 
   ch->setPosition(sleigh->position());
   step();
-  EXPECT_EQ(GameManager::state, 9);
+  EXPECT_EQ(GameManager::state, RunState::StageCleared);
   auto* anim = sleigh->getComponent<Animator>();
   EXPECT_EQ(anim->currentState(), "sleighOn");
   const Vec3 at = sleigh->position();
   step();
-  EXPECT_EQ(GameManager::state, 10);
+  EXPECT_EQ(GameManager::state, RunState::Idle);
   SceneObject* panel = engine.find("panelclear");
   ASSERT_NE(panel, nullptr);
   runFor(0.5f);
@@ -209,13 +211,13 @@ TEST_F(CourseContent, TheSleighBouncesFliesOffAndTheClearPanelHandsBackTheRun) {
 TEST_F(CourseContent, RidingIntoTheEndLineShowsTheGameOverPanelWithItsButtons) {
   ch->setPosition({ch->position().x, -62, 0});
   step();
-  EXPECT_EQ(GameManager::state, 5);
+  EXPECT_EQ(GameManager::state, RunState::GameOver);
   step();
   SceneObject* panel = engine.find("panelGameOver");
   ASSERT_NE(panel, nullptr);
   runFor(0.5f);
   // 7 came and went: the lost stage 1 beats no record, so nothing is stored.
-  EXPECT_EQ(GameManager::state, 10);
+  EXPECT_EQ(GameManager::state, RunState::Idle);
   std::vector<int> values;
   for (const auto& e : trace.events("state")) values.push_back(e["value"].get<int>());
   EXPECT_EQ(values.back(), 7);

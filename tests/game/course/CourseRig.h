@@ -127,7 +127,7 @@ class CourseRig {
 
   /// The skier riding: run state 2, activated far from everything, standing.
   void ride(int monvec = 1) {
-    GameManager::state = 2;
+    GameManager::state = RunState::Running;
     chObj->setActive(true);
     skier->stopAllRoutines();
     skier->monvec = monvec;

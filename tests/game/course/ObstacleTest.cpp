@@ -202,7 +202,10 @@ TEST(Obstacles, AHitTheBarCannotTakeEmptiesItAndWritesTheDown) {
     float after;
     int state;
   };
-  const Case cases[] = {{0.025f, 0.005f, 2}, {0.0201f, 0.0001f, 2}, {0.02f, 0, 12}, {0.01f, 0, 12}};
+  const Case cases[] = {{0.025f, 0.005f, RunState::Running},
+                        {0.0201f, 0.0001f, RunState::Running},
+                        {0.02f, 0, RunState::CharacterDown},
+                        {0.01f, 0, RunState::CharacterDown}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bar);
     CourseRig rig;
@@ -216,7 +219,7 @@ TEST(Obstacles, AHitTheBarCannotTakeEmptiesItAndWritesTheDown) {
     rig.touch(r.object());
     EXPECT_NEAR(rig.energy(), c.after, 1e-6);
     EXPECT_EQ(GameManager::state, c.state);
-    if (c.state == 12) {
+    if (c.state == RunState::CharacterDown) {
       EXPECT_FALSE(rig.skier->move);
       EXPECT_EQ(rig.skier->runningRoutines(), 0);
       EXPECT_EQ(rig.events("hit")[0]["energy"], 0);
@@ -296,7 +299,7 @@ TEST(Obstacles, ATreeTurnsAZombieUnlessItLetsItPassAndRocksNever) {
     body.setTag("zombietouch03");
     body.addComponent<BoxCollider>().setSize({1, 1.8f});
     zombie.setPosition({0, 60, 0});
-    GameManager::state = 2;
+    GameManager::state = RunState::Running;
     zombie.setActive(true);
     run.stopAllRoutines();
     const int before = run.monvec;

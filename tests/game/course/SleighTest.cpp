@@ -41,14 +41,14 @@ TEST(Sleigh, TheFirstTouchClearsTheStageOnceWhateverTheSkiersSize) {
   rig.ride();
   GameManager::gift = 5;
   rig.touch(*s.obj);
-  EXPECT_EQ(GameManager::state, 9);
+  EXPECT_EQ(GameManager::state, RunState::StageCleared);
   EXPECT_EQ(GameManager::gift, 0) << "cleared at the moment of the touch";
   EXPECT_EQ(s.anim->currentState(), "sleighOn");
   EXPECT_TRUE(s.h->reached());
 
   // The run controller answers 9 with 10; nothing the sleigh does later may
   // write 9 again: a second touch, nor a second collider of another size.
-  GameManager::state = 10;
+  GameManager::state = RunState::Idle;
   GameManager::gift = 2;
   SceneObject& big = rig.engine.createObject("big", rig.chObj);
   big.setTag("chbig");
@@ -60,7 +60,7 @@ TEST(Sleigh, TheFirstTouchClearsTheStageOnceWhateverTheSkiersSize) {
   rig.putSkier({2, 40});
   rig.step();
   rig.touch(*s.obj);
-  EXPECT_EQ(GameManager::state, 10);
+  EXPECT_EQ(GameManager::state, RunState::Idle);
   EXPECT_EQ(GameManager::gift, 2);
   EXPECT_EQ(rig.sounds("sleigh"), 1);
   EXPECT_EQ(rig.spawns("hutFX"), 1);
@@ -83,7 +83,7 @@ TEST(Sleigh, EachSizeTagReachesItAndOthersDoNot) {
     rig.chObj->setTag(tag);
     rig.touch(*s.obj);
     const bool skier = std::string(tag).rfind("ch", 0) == 0;
-    EXPECT_EQ(GameManager::state, skier ? 9 : 2);
+    EXPECT_EQ(GameManager::state, skier ? RunState::StageCleared : RunState::Running);
     EXPECT_EQ(s.h->reached(), skier);
   }
 }
@@ -167,17 +167,19 @@ TEST(GameOverLine, EndsTheRunForTheSkierOrASnowballCarryingItTrapped) {
     const char* name;
     Carrier who;
     const char* tag;
-    int state;         // after the contact (2 before)
+    int state;         // after the contact (Running before)
     bool rootStaysOn;  // the snowball's root
   };
   const Case cases[] = {
-      {"skier", Carrier::None, "ch", 5, true},
-      {"small skier", Carrier::None, "chsmall", 5, true},
-      {"big skier", Carrier::None, "chbig", 5, true},
-      {"snowball with the skier trapped", Carrier::SnowballWithSkier, "snowball", 5, true},
-      {"snowball with the skier not trapped", Carrier::SnowballWithSkierFree, "snowball", 2, false},
-      {"empty snowball", Carrier::Snowball, "snowball", 2, true},
-      {"hitting snowball", Carrier::Other, "snowballs", 2, true},
+      {"skier", Carrier::None, "ch", RunState::GameOver, true},
+      {"small skier", Carrier::None, "chsmall", RunState::GameOver, true},
+      {"big skier", Carrier::None, "chbig", RunState::GameOver, true},
+      {"snowball with the skier trapped", Carrier::SnowballWithSkier, "snowball",
+       RunState::GameOver, true},
+      {"snowball with the skier not trapped", Carrier::SnowballWithSkierFree, "snowball",
+       RunState::Running, false},
+      {"empty snowball", Carrier::Snowball, "snowball", RunState::Running, true},
+      {"hitting snowball", Carrier::Other, "snowballs", RunState::Running, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -187,7 +189,7 @@ TEST(GameOverLine, EndsTheRunForTheSkierOrASnowballCarryingItTrapped) {
     line.setPosition({0, -62, 0});
     line.addComponent<BoxCollider>().setSize({40, 1.2f});
     line.addComponent<sleightOver>();
-    GameManager::state = 2;
+    GameManager::state = RunState::Running;
 
     SceneObject* mover = rig.chObj;
     SceneObject* root = nullptr;
@@ -210,7 +212,7 @@ TEST(GameOverLine, EndsTheRunForTheSkierOrASnowballCarryingItTrapped) {
       mover = root;
     }
     rig.step();
-    GameManager::state = 2;
+    GameManager::state = RunState::Running;
     mover->setPosition({1, -62, 0});
     rig.step();
     EXPECT_EQ(GameManager::state, c.state);
@@ -228,9 +230,9 @@ TEST(GameOverLine, EveryContactWritesTheGameOverAgain) {
   line.addComponent<sleightOver>();
   rig.ride();
   for (int i = 0; i < 2; ++i) {
-    GameManager::state = 10;
+    GameManager::state = RunState::Idle;
     rig.touch(line);
-    EXPECT_EQ(GameManager::state, 5);
+    EXPECT_EQ(GameManager::state, RunState::GameOver);
     rig.putSkier({0, 30});
     rig.step();
   }

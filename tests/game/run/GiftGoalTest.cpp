@@ -81,7 +81,7 @@ TEST(GiftGoal, TheGoalPlacesTheSleighOnceAndShowsTheGoalMet) {
   GoalRig r;
   TraceCapture trace(r.engine.trace());
   r.start();
-  r.act(1);
+  r.act(RunState::BeginRun);
   r.step();
   GameManager::gift = GameManager::giftboxcount;
   r.step(2);  // 8, then back to 2
@@ -117,7 +117,7 @@ TEST(SetUp, SwitchesOffWhatTheLastAttemptLeft) {
   EXPECT_FALSE(fx->activeSelf());
   EXPECT_TRUE(pooledFx->activeSelf()) << "pooled effects end on their own";
   EXPECT_FALSE(copy->activeSelf()) << "a gift in flight would count in the new attempt";
-  EXPECT_EQ(GameManager::state, 10);
+  EXPECT_EQ(GameManager::state, RunState::Idle);
 }
 
 // From the last gift to the clear panel's end, through the real sleigh.
@@ -127,7 +127,7 @@ TEST(StageWon, GoalSleighTouchClearThenTheRecord) {
   r.ch->setTag("ch");
   r.ch->addComponent<BoxCollider>().setSize({1.1f, 1.7f});
   r.start();
-  r.act(1);
+  r.act(RunState::BeginRun);
   r.step();
   GameManager::gift = GameManager::giftboxcount;
   r.step(2);
@@ -136,10 +136,10 @@ TEST(StageWon, GoalSleighTouchClearThenTheRecord) {
   r.skier->stopAllRoutines();
   r.ch->setPosition(r.sleighObj->position());
   r.step();  // the touch writes 9; the controller acts on it next frame
-  EXPECT_EQ(GameManager::state, 9);
+  EXPECT_EQ(GameManager::state, RunState::StageCleared);
   EXPECT_EQ(GameManager::gift, 0);
   r.step();
-  EXPECT_EQ(GameManager::state, 10);
+  EXPECT_EQ(GameManager::state, RunState::Idle);
   EXPECT_TRUE(r.panelclear->activeSelf());
   EXPECT_EQ(r.gm->runningRoutines("GoBox"), 0);
   EXPECT_EQ(r.engine.settings().getInt("stageadd", 0), 2);
@@ -150,12 +150,12 @@ TEST(StageWon, GoalSleighTouchClearThenTheRecord) {
   r.step();
   r.ch->setPosition(r.sleighObj->position());
   r.step(2);
-  EXPECT_EQ(GameManager::state, 10);
+  EXPECT_EQ(GameManager::state, RunState::Idle);
 
   aniend hook;
   hook.Clearpanelend();
   r.step();
-  EXPECT_EQ(GameManager::state, 10);
+  EXPECT_EQ(GameManager::state, RunState::Idle);
   EXPECT_EQ(r.engine.settings().getInt("topstage", 0), 2) << "7 recorded the stage reached";
 
   std::vector<int> values;

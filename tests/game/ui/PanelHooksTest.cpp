@@ -20,21 +20,21 @@ TEST(PanelHooks, EachHookByItsNameHandsTheRunBack) {
     bool staysOn;
   };
   const Case cases[] = {
-      {"contipanelend", 6, true},
-      {"Goverpanelend", 7, true},
-      {"Clearpanelend", 7, true},
+      {"contipanelend", RunState::ContinueLapsed, true},
+      {"Goverpanelend", RunState::RecordResult, true},
+      {"Clearpanelend", RunState::RecordResult, true},
       {"SelfDestroy", -1, false},
   };
   registerGameTypes();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.op);
     resetGameStatics();
-    GameManager::state = 10;
+    GameManager::state = RunState::Idle;
     Engine engine;
     SceneObject& panel = engine.createObject("panel");
     panel.addComponent<aniend>();
     ASSERT_TRUE(engine.callOperation(panel, c.op));
-    EXPECT_EQ(GameManager::state, c.state < 0 ? 10 : c.state);
+    EXPECT_EQ(GameManager::state, c.state < 0 ? RunState::Idle : c.state);
     EXPECT_EQ(panel.activeSelf(), c.staysOn);
   }
 }
