@@ -152,8 +152,10 @@ TEST(StageWon, GoalSleighTouchClearThenTheRecord) {
   r.step(2);
   EXPECT_EQ(GameManager::state, RunState::Idle);
 
-  aniend hook;
-  hook.Clearpanelend();
+  // The clear panel's animation ends in its hook.
+  SceneObject& panel = r.engine.createObject("panel");
+  panel.addComponent<aniend>();
+  ASSERT_TRUE(r.engine.callOperation(panel, "Clearpanelend"));
   r.step();
   EXPECT_EQ(GameManager::state, RunState::Idle);
   EXPECT_EQ(r.engine.settings().getInt("topstage", 0), 2) << "7 recorded the stage reached";
