@@ -52,12 +52,16 @@ struct Attached {
   Component* component;
   const TypeInfo* type;
   const ComponentDesc* desc;
-  std::size_t made;  // index into the Made list (paths may reallocate)
+  std::size_t made;   // index into the Made list (paths may reallocate)
+  std::size_t scope;  // index of the tree its object paths resolve in
 };
 
 // Builds the tree of `desc` with no callbacks: the caller has made sure that
 // `object` (and so everything below it) is inactive in the hierarchy.
+// Scopes are the trees object paths resolve in: the roots being made, and
+// every template copy placed among them.
 void build(Engine& engine, const ObjectDesc& desc, SceneObject& object, std::string path, bool root,
+           std::size_t scope, std::vector<std::vector<const ObjectDesc*>>& scopes,
            std::vector<Made>& made, std::vector<Attached>& attached) {
   object.setTag(desc.tag);
   object.setLocalPosition(desc.position);
@@ -70,11 +74,16 @@ void build(Engine& engine, const ObjectDesc& desc, SceneObject& object, std::str
     if (!type)
       throw ContentError(desc.file, path, "type", "unknown component type '" + comp.type + "'");
     Component& c = object.attach(type->create(), type);
-    attached.push_back({&c, type, &comp, self});
+    attached.push_back({&c, type, &comp, self, scope});
   }
   for (const auto& child : desc.children) {
     SceneObject& o = engine.createObject(child.name, &object, object.scene());
-    build(engine, child, o, path + "/" + child.name, false, made, attached);
+    std::size_t childScope = scope;
+    if (child.isTemplateCopy()) {
+      childScope = scopes.size();
+      scopes.push_back({&child});
+    }
+    build(engine, child, o, path + "/" + child.name, false, childScope, scopes, made, attached);
   }
 }
 
@@ -83,6 +92,7 @@ std::vector<SceneObject*> instantiateRoots(const ContentDB& db, Engine& engine,
                                            SceneObject* parent, int scene) {
   std::vector<Made> made;
   std::vector<Attached> attached;
+  std::vector<std::vector<const ObjectDesc*>> scopes{roots};
   std::vector<SceneObject*> out;
   out.reserve(roots.size());
   try {
@@ -91,16 +101,18 @@ std::vector<SceneObject*> instantiateRoots(const ContentDB& db, Engine& engine,
       // Off before anything is attached, so nothing below it wakes up early.
       root.setActive(false);
       out.push_back(&root);
-      build(engine, *r, root, r->name, true, made, attached);
+      build(engine, *r, root, r->name, true, 0, scopes, made, attached);
     }
 
     std::unordered_map<const ObjectDesc*, SceneObject*> byDesc;
     byDesc.reserve(made.size());
     for (const auto& m : made) byDesc.emplace(m.desc, m.object);
-    LiveReader reader(db, roots, byDesc);
+    std::vector<LiveReader> readers;
+    readers.reserve(scopes.size());
+    for (const auto& s : scopes) readers.emplace_back(db, s, byDesc);
     for (const auto& a : attached) {
       const Made& m = made[a.made];
-      readComponentFields(*a.component, *a.type, *a.desc, *m.desc, m.path, reader);
+      readComponentFields(*a.component, *a.type, *a.desc, *m.desc, m.path, readers[a.scope]);
     }
   } catch (...) {
     for (SceneObject* o : out) engine.destroyImmediate(*o);

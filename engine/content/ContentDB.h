@@ -32,6 +32,12 @@ struct ObjectDesc {
   std::vector<ComponentDesc> components;
   std::vector<ObjectDesc> children;
   std::string file;  ///< the file it came from, for error messages
+  /// Set on a copy of a template placed inside a scene (see Placements.h):
+  /// the copy's name in its template. Object paths written inside the copy
+  /// resolve within it, as they did in the template, and may name its root by
+  /// this name; paths from outside see the copy itself but not its insides.
+  std::string templateName;
+  bool isTemplateCopy() const { return !templateName.empty(); }
 };
 
 struct SceneDesc {

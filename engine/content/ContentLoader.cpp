@@ -11,6 +11,7 @@
 #include "engine/content/ContentError.h"
 #include "engine/content/ContentReaders.h"
 #include "engine/content/EngineTypes.h"
+#include "engine/content/Placements.h"
 
 namespace fl {
 
@@ -170,7 +171,15 @@ void checkObject(const ObjectDesc& d, const std::string& path, CheckingReader& r
   kids.reserve(d.children.size());
   for (const auto& c : d.children) kids.push_back(&c);
   checkSiblings(kids, path);
-  for (const auto& c : d.children) checkObject(c, path + "/" + c.name, reader);
+  for (const auto& c : d.children) {
+    if (c.isTemplateCopy()) {
+      // Its paths were written for the template, and resolve within it.
+      CheckingReader inside(reader.content(), {&c});
+      checkObject(c, path + "/" + c.name, inside);
+    } else {
+      checkObject(c, path + "/" + c.name, reader);
+    }
+  }
 }
 
 void checkTree(const ContentDB& db, const std::vector<const ObjectDesc*>& roots) {
@@ -264,6 +273,8 @@ void ContentDB::load(const std::string& dir) {
     const std::string name = p.stem().string();
     db.scenes.emplace(name, parseSceneDesc(parseContentJson(readText(p, file), file), file, name));
   }
+
+  applyPlacements(db, dir);
 
   if (fs::is_regular_file(base / "physics.json", ec))
     db.layers = parseLayerMatrix(

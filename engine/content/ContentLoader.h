@@ -11,6 +11,9 @@
 //   art/<name>.svg       a sprite; only the name is read here
 //   sounds/<name>.json   a sound recipe; it must parse, the audio back end reads it
 //   physics.json         the collision layer matrix (optional)
+//   courses/kinds.txt, courses/<scene>/<object>.txt
+//                        placement lists: copies of templates put under an
+//                        object of a scene, one a line (Placements.h)
 // Files of other extensions are ignored; a missing sub-folder is empty.
 //
 // A scene file:

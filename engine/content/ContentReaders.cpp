@@ -6,13 +6,19 @@ namespace fl {
 
 namespace {
 
-void collectNamed(const ObjectDesc& d, std::string_view name, const ObjectDesc*& found,
+bool namedAs(const ObjectDesc& d, std::string_view name) {
+  return d.name == name || (d.isTemplateCopy() && d.templateName == name);
+}
+
+// A template copy met below the search's roots is seen, its insides are not.
+void collectNamed(const ObjectDesc& d, std::string_view name, bool enter, const ObjectDesc*& found,
                   int& count) {
-  if (d.name == name) {
+  if (enter ? namedAs(d, name) : d.name == name) {
     found = &d;
     ++count;
   }
-  for (const auto& c : d.children) collectNamed(c, name, found, count);
+  if (!enter) return;
+  for (const auto& c : d.children) collectNamed(c, name, !c.isTemplateCopy(), found, count);
 }
 
 }  // namespace
@@ -22,7 +28,7 @@ const ObjectDesc* resolveObjectPath(const std::vector<const ObjectDesc*>& roots,
   if (path.find('/') == std::string_view::npos) {
     const ObjectDesc* found = nullptr;
     int count = 0;
-    for (const ObjectDesc* r : roots) collectNamed(*r, path, found, count);
+    for (const ObjectDesc* r : roots) collectNamed(*r, path, true, found, count);
     if (count == 1) return found;
     if (count == 0)
       error = "no object named '" + std::string(path) + "'";
@@ -33,6 +39,7 @@ const ObjectDesc* resolveObjectPath(const std::vector<const ObjectDesc*>& roots,
   }
 
   const ObjectDesc* at = nullptr;
+  bool atRoot = false;
   std::size_t begin = 0;
   while (begin <= path.size()) {
     std::size_t end = path.find('/', begin);
@@ -42,11 +49,16 @@ const ObjectDesc* resolveObjectPath(const std::vector<const ObjectDesc*>& roots,
       error = "path '" + std::string(path) + "' has an empty step";
       return nullptr;
     }
+    if (at && at->isTemplateCopy() && !atRoot) {
+      error = "path '" + std::string(path) + "': '" + at->name +
+              "' is a copy of a template; what is inside it can't be named from outside";
+      return nullptr;
+    }
     const ObjectDesc* next = nullptr;
     int matches = 0;
     if (!at) {
       for (const ObjectDesc* r : roots)
-        if (r->name == part) {
+        if (namedAs(*r, part)) {
           next = r;
           ++matches;
         }
@@ -67,6 +79,7 @@ const ObjectDesc* resolveObjectPath(const std::vector<const ObjectDesc*>& roots,
       error = "path '" + std::string(path) + "' is ambiguous at '" + std::string(part) + "'";
       return nullptr;
     }
+    atRoot = at == nullptr;
     at = next;
     begin = end + 1;
   }
