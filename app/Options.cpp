@@ -119,6 +119,7 @@ std::optional<int> parseOptions(int argc, const char* const* argv, Options& o, s
       "Examples:\n"
       "  frostline                                  play in a window\n"
       "  frostline --check-content                  check every content file\n"
+      "  frostline --course-map st01:3 --cycle 5 map.png   picture of a course\n"
       "  frostline --headless --seconds 10 --trace -\n"
       "  frostline --headless --scene game --seconds 30 --input taps.txt --trace run.jsonl\n"
       "  frostline --headless --seconds 3 --screenshot 2.5:shot.png --size 1080x1920\n"
@@ -176,7 +177,17 @@ std::optional<int> parseOptions(int argc, const char* const* argv, Options& o, s
           ->check(CLI::ExistingFile);
   app.add_flag("--verbose", o.verbose,
                "Write the game's debug log (frame-stamped messages) to stderr and the trace");
+  std::string courseMap;
+  auto* mapOpt = app.add_option("--course-map", courseMap,
+                                "Draw layout N of the stage scene SCENE as the course of --cycle "
+                                "C into PATH (PNG), then exit")
+                     ->type_name("SCENE:N");
+  auto* cycleOpt = app.add_option("--cycle", o.mapCycle, "With --course-map: the cycle, 1 to 10")
+                       ->type_name("C")
+                       ->check(wholeNumber(1, 10));
+  auto* pathOpt = app.add_option("path", o.mapPath, "With --course-map: the PNG to write");
   checkOpt->excludes(headlessOpt);
+  mapOpt->excludes(checkOpt)->excludes(headlessOpt)->excludes(replayOpt)->excludes(recordOpt);
   replayOpt->excludes(recordOpt)->excludes(seedOpt)->excludes(fpsOpt)->excludes(inputOpt);
   replayOpt->excludes(secondsOpt)->excludes(framesOpt)->excludes(checkOpt);
 
@@ -185,8 +196,29 @@ std::optional<int> parseOptions(int argc, const char* const* argv, Options& o, s
     if (!size.empty()) parseSize(size, o.width, o.height);
     for (const auto& s : shots) o.screenshots.push_back(parseShot(s));
     if (!o.replayFile.empty()) headless = true;
-    o.mode = check ? Options::Mode::CheckContent
-                   : (headless ? Options::Mode::Headless : Options::Mode::Window);
+    if (mapOpt->count()) {
+      const auto colon = courseMap.find(':');
+      int n = 0;
+      const char* begin = courseMap.c_str() + (colon == std::string::npos ? 0 : colon + 1);
+      const char* end = courseMap.c_str() + courseMap.size();
+      const auto r = std::from_chars(begin, end, n);
+      if (colon == std::string::npos || colon == 0 || r.ec != std::errc() || r.ptr != end ||
+          n < 1 || n > 10)
+        throw UsageError{"--course-map: expected SCENE:N with N from 1 to 10, like st01:3, got '" +
+                         courseMap + "'"};
+      o.mapScene = courseMap.substr(0, colon);
+      o.mapLayout = n;
+      if (!cycleOpt->count()) throw UsageError{"--course-map needs --cycle C"};
+      if (o.mapPath.empty()) throw UsageError{"--course-map needs the PATH of the PNG to write"};
+      o.mode = Options::Mode::CourseMap;
+    } else {
+      if (cycleOpt->count()) throw UsageError{"--cycle only applies with --course-map"};
+      if (pathOpt->count())
+        throw UsageError{"unexpected argument '" + o.mapPath + "' (a PATH goes with --course-map)"};
+    }
+    if (o.mode != Options::Mode::CourseMap)
+      o.mode = check ? Options::Mode::CheckContent
+                     : (headless ? Options::Mode::Headless : Options::Mode::Window);
     if (o.mode != Options::Mode::Headless) {
       for (const auto* opt : {secondsOpt, framesOpt, fpsOpt, inputOpt, shotOpt})
         if (opt->count()) throw UsageError{opt->get_name() + " only applies with --headless"};

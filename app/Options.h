@@ -15,7 +15,7 @@ struct Screenshot {
 };
 
 struct Options {
-  enum class Mode { Window, Headless, CheckContent };
+  enum class Mode { Window, Headless, CheckContent, CourseMap };
   Mode mode = Mode::Window;
 
   std::string scene;       ///< empty: the content's first scene
@@ -39,6 +39,12 @@ struct Options {
   /// player's own record in the data folder); empty: desktop in a window,
   /// ok headless.
   std::string services;
+
+  // --course-map SCENE:N --cycle C PATH
+  std::string mapScene;
+  int mapLayout = 0;
+  int mapCycle = 0;
+  std::string mapPath;
 
   /// Frames a headless run steps (from --frames, or --seconds at --fps).
   std::uint64_t frameCount() const;

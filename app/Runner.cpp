@@ -9,6 +9,7 @@
 #include <random>
 #include <sstream>
 
+#include "app/CourseMap.h"
 #include "app/InputScript.h"
 #include "app/Replay.h"
 #include "engine/audio/AudioSystem.h"
@@ -302,7 +303,8 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
   }
   const bool headless = o.mode == Options::Mode::Headless;
   const bool drawing = !headless || !o.screenshots.empty();
-  if (o.mode == Options::Mode::CheckContent || drawing) {
+  const bool mapping = o.mode == Options::Mode::CourseMap;
+  if (o.mode == Options::Mode::CheckContent || drawing || mapping) {
     std::string artError;
     if (!checkArt(db, artError)) {
       err << "frostline: content error: " << artError << "\n";
@@ -310,11 +312,13 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
     }
   }
   if (o.mode == Options::Mode::CheckContent) {
+    if (const int code = checkCourseContent(db, out, err)) return code;
     out << "content OK: " << db.scenes.size() << " scenes, " << db.templates.size()
         << " templates, " << db.controllers.size() << " animator controllers, " << db.sprites.size()
         << " sprites, " << db.sounds.size() << " sounds\n";
     return 0;
   }
+  if (mapping) return drawCourseMap(db, o.mapScene, o.mapLayout, o.mapCycle, o.mapPath, out, err);
 
   // Everything the run will read is checked before anything is changed.
   std::optional<Recording> replay;

@@ -132,6 +132,8 @@ class GameManager : public Behaviour {
   void SetStageCount();
   /// Gift goal and difficulty from the cycle's row, then the stage's removals.
   void SetStageCycle();
+  /// The gift goal of a cycle (1..10); 0 outside. Course checks read it.
+  static int giftGoal(int cycle);
   /// Loads the cycle's stage scene additively, or the ending after the last.
   void LoadSceneAdd();
   /// Unloads the stage scene of the attempt that just ended.

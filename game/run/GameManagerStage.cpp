@@ -72,6 +72,11 @@ void GameManager::SetStageCount() {
   stage = kStagesPerCycle * gamecycle + stageadd - kStagesPerCycle;
 }
 
+int GameManager::giftGoal(int cycle) {
+  if (cycle < 1 || cycle > 10) return 0;
+  return kCycles[(cycle - 1) / 2].giftboxcount;
+}
+
 void GameManager::SetStageCycle() {
   if (!playableCycle(gamecycle)) return;
   const CycleRow& row = kCycleRows[(gamecycle - 1) / 2];

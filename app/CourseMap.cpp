@@ -1,0 +1,246 @@
+#include "app/CourseMap.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <ostream>
+
+#include "engine/content/ContentDB.h"
+#include "engine/content/ContentError.h"
+#include "game/course/CourseCheck.h"
+#include "game/course/LineSolver.h"
+#include "game/course/StageManager.h"
+#include "game/run/GameManager.h"
+
+#if FROSTLINE_HAVE_SDL
+#include "engine/sdl/Sketch.h"
+#endif
+
+namespace fl::app {
+
+using game::CourseItem;
+using game::CourseKind;
+
+namespace {
+
+std::string fixed(float v, int digits = 1) {
+  char b[32];
+  std::snprintf(b, sizeof b, "%.*f", digits, double(v));
+  return b;
+}
+
+std::string cyclePair(int cycle) {
+  const int first = cycle - (cycle + 1) % 2;
+  return std::to_string(first) + "-" + std::to_string(first + 1);
+}
+
+#if FROSTLINE_HAVE_SDL
+
+constexpr float kPpu = 24;        // pixels per world unit
+constexpr float kLeft = 64;       // the ruler
+constexpr float kTop = 84;        // the title
+constexpr float kHalfView = 10;   // world x shown each side of the centre
+constexpr float kCourseTop = 12;  // world y at the top of the picture
+
+const SketchColor kSnow{0xEE, 0xF4, 0xFA}, kShade{0xD4, 0xE1, 0xEE}, kNavy{0x22, 0x33, 0x4F},
+    kRed{0xD9, 0x43, 0x4B}, kGold{0xF2, 0xC1, 0x4E}, kBlue{0x3E, 0x8E, 0xD0}, kWhite{255, 255, 255},
+    kGreen{0x2F, 0x7D, 0x5B};
+
+SketchColor alpha(SketchColor c, unsigned char a) {
+  c.a = a;
+  return c;
+}
+
+struct Frame {
+  float X(float x) const { return kLeft + (x + kHalfView) * kPpu; }
+  float Y(float y) const { return kTop + (kCourseTop - y) * kPpu; }
+};
+
+void drawBox(Sketch& s, const Frame& f, const game::CourseBox& b, SketchColor c, float t) {
+  s.outline(f.X(b.x0), f.Y(b.y1), (b.x1 - b.x0) * kPpu, (b.y1 - b.y0) * kPpu, c, t);
+}
+
+void dashedAcross(Sketch& s, const Frame& f, float y, SketchColor c) {
+  for (float x = -kHalfView; x < kHalfView; x += 0.8f)
+    s.line({f.X(x), f.Y(y)}, {f.X(x + 0.45f), f.Y(y)}, c, 2);
+}
+
+#endif
+
+}  // namespace
+
+int drawCourseMap(const ContentDB& db, const std::string& scene, int layout, int cycle,
+                  const std::string& path, std::ostream& out, std::ostream& err) {
+  const auto cycles = game::cyclesOf(scene);
+  if (!db.scene(scene) ||
+      (scene != "st01" && scene != "st02")) {
+    err << "frostline: --course-map: no stage scene '" << scene << "' (st01 or st02)\n";
+    return 2;
+  }
+  if (std::find(cycles.begin(), cycles.end(), cycle) == cycles.end()) {
+    err << "frostline: --course-map: cycle " << cycle << " doesn't play " << scene << " (it plays "
+        << (scene == "st01" ? "the odd cycles" : "the even cycles") << ")\n";
+    return 2;
+  }
+  game::RideModel ride;
+  std::vector<game::CourseLayout> layouts;
+  try {
+    ride = game::readRideModel(db);
+    layouts = game::readLayouts(db, scene);
+  } catch (const ContentError& e) {
+    err << "frostline: content error: " << e.what() << "\n";
+    return 2;
+  }
+  const game::CourseLayout& l = layouts[std::size_t(layout - 1)];
+  float endY = 0;
+  game::StageManager::endlineY(cycle, endY);
+  const int goal = game::GameManager::giftGoal(cycle);
+
+  // What the player of this cycle meets: nothing the end-line trigger clears.
+  std::vector<const CourseItem*> shown;
+  for (const auto& it : l.items)
+    if (!it.hasFootprint() || it.reach.y1 > endY) shown.push_back(&it);
+  std::vector<const CourseItem*> gifts;
+  for (const CourseItem* it : shown)
+    if (it->kind == CourseKind::Gift) gifts.push_back(it);
+  std::stable_sort(gifts.begin(), gifts.end(),
+                   [](const CourseItem* a, const CourseItem* b) { return a->pos.y > b->pos.y; });
+  int giftsAbove = 0;
+  for (const CourseItem* g : gifts) giftsAbove += g->reach.y0 > endY;
+
+  game::LineSolver solver(ride, l);
+  game::LineQuery q;
+  q.goal = goal;
+  q.stopY = endY + game::kFinishStretch;
+  q.minTapGap = game::kFairTapGap;
+  q.wantPath = true;
+  const game::LineResult line = solver.solve(q);
+  const float hardest = solver.hardestGap(q, game::difficultyGaps());
+
+  std::string summary = scene + " " + l.name + ", cycle " + std::to_string(cycle) + ": goal " +
+                        std::to_string(goal) + ", " + std::to_string(giftsAbove) +
+                        " gift boxes above the end line (y " + fixed(endY, 0) + ")";
+  std::string verdict = line.found ? "a line with taps " + fixed(game::kFairTapGap) +
+                                         " s apart collects it; hardest tap gap " +
+                                         fixed(hardest, 2) + " s"
+                                   : "NO hit-free line collects the goal (best " +
+                                         std::to_string(line.best) + ")";
+
+#if FROSTLINE_HAVE_SDL
+  const Frame f;
+  const int width = int(kLeft + 2 * kHalfView * kPpu + 8);
+  const int height = int(f.Y(endY - 5));
+  Sketch s(width, height, db.root + "/art");
+  if (!s.ok()) {
+    err << "frostline: --course-map: " << s.error() << "\n";
+    return 1;
+  }
+  s.clear(kSnow);
+  // Off the track.
+  s.fill(f.X(-kHalfView), kTop, (kHalfView - ride.halfTrack) * kPpu, float(height), kShade);
+  s.fill(f.X(ride.halfTrack), kTop, (kHalfView - ride.halfTrack) * kPpu, float(height), kShade);
+  for (float x : {-ride.halfTrack, ride.halfTrack})
+    s.line({f.X(x), kTop}, {f.X(x), float(height)}, alpha(kNavy, 90), 2);
+  // Ruler every ten units.
+  for (float y = 10; y > endY - 5; y -= 10) {
+    s.line({kLeft, f.Y(y)}, {float(width), f.Y(y)}, alpha(kNavy, 30), 1);
+    s.text(fixed(y, 0), kLeft / 2, f.Y(y), 15, kNavy, kSnow);
+  }
+  // The finish stretch, where the sleigh may stand, and the shorter courses' ends.
+  s.fill(f.X(-ride.halfTrack), f.Y(endY + game::kFinishStretch), 2 * ride.halfTrack * kPpu,
+         game::kFinishStretch * kPpu, alpha(kGold, 40));
+  for (int c : cycles) {
+    float y = 0;
+    game::StageManager::endlineY(c, y);
+    if (y <= endY) continue;
+    dashedAcross(s, f, y, alpha(kRed, 110));
+    s.text("end of cycles " + cyclePair(c), f.X(5.5f), f.Y(y) - 12, 14, alpha(kRed, 200), kSnow);
+  }
+  // The end line, as the player sees it.
+  if (!s.sprite("course_finish", f.X(0), f.Y(endY), 2 * ride.halfTrack * kPpu, 2.4f * kPpu))
+    s.fill(f.X(-ride.halfTrack), f.Y(endY) - 0.5f * kPpu, 2 * ride.halfTrack * kPpu, kPpu, kRed);
+
+  for (const CourseItem* it : shown) {
+    const Vec2 doc = it->sprite.empty() ? Vec2{} : s.spriteSize(it->sprite);
+    if (doc.x > 0) {
+      const float w = std::fabs(it->spriteScale.x) * doc.x / 100 * kPpu;
+      const float h = std::fabs(it->spriteScale.y) * doc.y / 100 * kPpu;
+      s.sprite(it->sprite, f.X(it->pos.x), f.Y(it->pos.y), w, h, it->spriteScale.x < 0);
+    }
+    switch (it->kind) {
+      case CourseKind::Tree:
+      case CourseKind::Rock:
+        drawBox(s, f, it->reach, it->pass ? alpha(kGold, 230) : alpha(kRed, 200), 2);
+        if (it->pass) s.text("pass", f.X(it->pos.x), f.Y(it->reach.y0) + 8, 12, kNavy, kGold);
+        break;
+      case CourseKind::BigRock:
+        drawBox(s, f, it->reach, alpha(kNavy, 60), 1);
+        break;
+      case CourseKind::Gift:
+        drawBox(s, f, it->core, alpha(kGold, 255), 2);
+        break;
+      case CourseKind::Heart:
+        drawBox(s, f, it->reach, alpha(kRed, 120), 1);
+        break;
+      case CourseKind::Zombie:
+      case CourseKind::Zombie2:
+        drawBox(s, f, it->reach, alpha(kGreen, 160), 2);
+        break;
+      case CourseKind::Marker:
+        s.outline(f.X(it->pos.x) - 40, f.Y(it->pos.y) - 12, 80, 24, alpha(kBlue, 200), 2);
+        s.text(it->name, f.X(it->pos.x), f.Y(it->pos.y), 13, kNavy, kSnow);
+        break;
+    }
+  }
+
+  // The solver's line and its taps; the gifts it takes are ringed.
+  for (std::size_t i = 1; i < line.path.size(); ++i)
+    s.line({f.X(line.path[i - 1].x), f.Y(line.path[i - 1].y)},
+           {f.X(line.path[i].x), f.Y(line.path[i].y)}, alpha(kBlue, 200), 3);
+  for (const Vec2 t : line.taps) s.fill(f.X(t.x) - 4, f.Y(t.y) - 4, 8, 8, kNavy);
+  for (int gi : line.gifts) drawBox(s, f, l.items[std::size_t(gi)].reach, alpha(kBlue, 220), 3);
+  for (std::size_t i = 0; i < gifts.size(); ++i)
+    s.text(std::to_string(i + 1), f.X(gifts[i]->pos.x), f.Y(gifts[i]->pos.y), 22, kWhite, kNavy);
+
+  s.sprite("ch_skier", f.X(ride.start.x), f.Y(ride.start.y), 1.4f * kPpu, 1.4f * kPpu);
+
+  s.fill(0, 0, float(width), kTop - 8, kWhite);
+  s.text(summary, float(width) / 2, 26, 15, kNavy, kWhite);
+  s.text(verdict, float(width) / 2, 54, 15, line.found ? kNavy : kRed, kWhite);
+  if (!s.savePng(path)) {
+    err << "frostline: can't write the course map to " << path << "\n";
+    return 1;
+  }
+  out << summary << "; " << verdict << "\n";
+  return 0;
+#else
+  (void)path;
+  out << summary << "; " << verdict << "\n";
+  err << "frostline: --course-map: this build has no SDL to draw with\n";
+  return 1;
+#endif
+}
+
+int checkCourseContent(const ContentDB& db, std::ostream& out, std::ostream& err) {
+  std::vector<game::LayoutReport> reports;
+  try {
+    reports = game::checkCourses(db);
+  } catch (const ContentError& e) {
+    err << "frostline: content error: " << e.what() << "\n";
+    return 2;
+  }
+  if (reports.empty()) return 0;
+  out << "courses OK: " << reports.size()
+      << " layouts; gifts above the end line / goal, and the longest tap gap that still "
+         "collects the goal, by cycle:\n";
+  for (const auto& r : reports) {
+    out << "  " << r.scene << " " << r.layout;
+    for (const auto& c : r.cycles)
+      out << "  c" << c.cycle << " " << c.giftsAbove << "/" << c.goal << " " << fixed(c.hardestGap, 2)
+          << "s";
+    out << "\n";
+  }
+  return 0;
+}
+
+}  // namespace fl::app
