@@ -39,7 +39,7 @@ std::string cyclePair(int cycle) {
 constexpr float kPpu = 24;        // pixels per world unit
 constexpr float kLeft = 64;       // the ruler
 constexpr float kTop = 84;        // the title
-constexpr float kHalfView = 10;   // world x shown each side of the centre
+constexpr float kHalfView = 11.5f;  // world x shown each side of the centre
 constexpr float kCourseTop = 12;  // world y at the top of the picture
 
 const SketchColor kSnow{0xEE, 0xF4, 0xFA}, kShade{0xD4, 0xE1, 0xEE}, kNavy{0x22, 0x33, 0x4F},
@@ -114,15 +114,16 @@ int drawCourseMap(const ContentDB& db, const std::string& scene, int layout, int
   q.stopY = endY + game::kFinishStretch;
   q.minTapGap = game::kFairTapGap;
   q.wantPath = true;
-  const game::LineResult line = solver.solve(q);
   const float hardest = solver.hardestGap(q, game::difficultyGaps());
+  // The most relaxed line: the one with the longest gaps between taps.
+  if (hardest > 0) q.minTapGap = hardest;
+  const game::LineResult line = solver.solve(q);
 
   std::string summary = scene + " " + l.name + ", cycle " + std::to_string(cycle) + ": goal " +
                         std::to_string(goal) + ", " + std::to_string(giftsAbove) +
-                        " gift boxes above the end line (y " + fixed(endY, 0) + ")";
-  std::string verdict = line.found ? "a line with taps " + fixed(game::kFairTapGap) +
-                                         " s apart collects it; hardest tap gap " +
-                                         fixed(hardest, 2) + " s"
+                        " gifts above the end line (y " + fixed(endY, 0) + ")";
+  std::string verdict = line.found ? "line shown: taps at least " + fixed(q.minTapGap, 2) +
+                                         " s apart, no hit"
                                    : "NO hit-free line collects the goal (best " +
                                          std::to_string(line.best) + ")";
 
@@ -205,8 +206,8 @@ int drawCourseMap(const ContentDB& db, const std::string& scene, int layout, int
   s.sprite("ch_skier", f.X(ride.start.x), f.Y(ride.start.y), 1.4f * kPpu, 1.4f * kPpu);
 
   s.fill(0, 0, float(width), kTop - 8, kWhite);
-  s.text(summary, float(width) / 2, 26, 15, kNavy, kWhite);
-  s.text(verdict, float(width) / 2, 54, 15, line.found ? kNavy : kRed, kWhite);
+  s.text(summary, float(width) / 2, 26, 14, kNavy, kWhite);
+  s.text(verdict, float(width) / 2, 54, 14, line.found ? kNavy : kRed, kWhite);
   if (!s.savePng(path)) {
     err << "frostline: can't write the course map to " << path << "\n";
     return 1;

@@ -58,13 +58,22 @@ CourseBox colliderAt(Vec2 pos, Vec2 size, Vec2 offset, float sx, float sy) {
 
 void footprints(CourseItem& item, const ObjectDesc& d, const SizeRange* sizes) {
   const ComponentDesc* box = componentOf(d, "BoxCollider");
-  if (!box) {
+  const ComponentDesc* circle = componentOf(d, "CircleCollider");
+  if (!box && !circle) {
     if (item.kind == CourseKind::Zombie || item.kind == CourseKind::Zombie2)
       item.reach = item.core = boxAt(item.pos, kZombieHalfW, kZombieHalfH);
     return;
   }
-  const Vec2 size = vec2Field(*box, "size", {1, 1});
-  const Vec2 offset = vec2Field(*box, "offset", {0, 0});
+  // A circle is judged by the box around it.
+  Vec2 size{1, 1};
+  if (box) {
+    size = vec2Field(*box, "size", {1, 1});
+  } else {
+    const auto r = circle->fields.find("radius");
+    const float radius = r != circle->fields.end() && r->is_number() ? r->get<float>() : 0.5f;
+    size = {2 * radius, 2 * radius};
+  }
+  const Vec2 offset = vec2Field(box ? *box : *circle, "offset", {0, 0});
   if (!sizes) {
     item.reach = item.core = colliderAt(item.pos, size, offset, d.scale.x, d.scale.y);
     return;
