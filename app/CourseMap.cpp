@@ -36,11 +36,11 @@ std::string cyclePair(int cycle) {
 
 #if FROSTLINE_HAVE_SDL
 
-constexpr float kPpu = 24;        // pixels per world unit
-constexpr float kLeft = 64;       // the ruler
-constexpr float kTop = 84;        // the title
+constexpr float kPpu = 24;          // pixels per world unit
+constexpr float kLeft = 64;         // the ruler
+constexpr float kTop = 84;          // the title
 constexpr float kHalfView = 11.5f;  // world x shown each side of the centre
-constexpr float kCourseTop = 12;  // world y at the top of the picture
+constexpr float kCourseTop = 12;    // world y at the top of the picture
 
 const SketchColor kSnow{0xEE, 0xF4, 0xFA}, kShade{0xD4, 0xE1, 0xEE}, kNavy{0x22, 0x33, 0x4F},
     kRed{0xD9, 0x43, 0x4B}, kGold{0xF2, 0xC1, 0x4E}, kBlue{0x3E, 0x8E, 0xD0}, kWhite{255, 255, 255},
@@ -72,8 +72,7 @@ void dashedAcross(Sketch& s, const Frame& f, float y, SketchColor c) {
 int drawCourseMap(const ContentDB& db, const std::string& scene, int layout, int cycle,
                   const std::string& path, std::ostream& out, std::ostream& err) {
   const auto cycles = game::cyclesOf(scene);
-  if (!db.scene(scene) ||
-      (scene != "st01" && scene != "st02")) {
+  if (!db.scene(scene) || (scene != "st01" && scene != "st02")) {
     err << "frostline: --course-map: no stage scene '" << scene << "' (st01 or st02)\n";
     return 2;
   }
@@ -122,10 +121,9 @@ int drawCourseMap(const ContentDB& db, const std::string& scene, int layout, int
   std::string summary = scene + " " + l.name + ", cycle " + std::to_string(cycle) + ": goal " +
                         std::to_string(goal) + ", " + std::to_string(giftsAbove) +
                         " gifts above the end line (y " + fixed(endY, 0) + ")";
-  std::string verdict = line.found ? "line shown: taps at least " + fixed(q.minTapGap, 2) +
-                                         " s apart, no hit"
-                                   : "NO hit-free line collects the goal (best " +
-                                         std::to_string(line.best) + ")";
+  std::string verdict =
+      line.found ? "line shown: taps at least " + fixed(q.minTapGap, 2) + " s apart, no hit"
+                 : "NO hit-free line collects the goal (best " + std::to_string(line.best) + ")";
 
 #if FROSTLINE_HAVE_SDL
   const Frame f;
@@ -237,8 +235,8 @@ int checkCourseContent(const ContentDB& db, std::ostream& out, std::ostream& err
   for (const auto& r : reports) {
     out << "  " << r.scene << " " << r.layout;
     for (const auto& c : r.cycles)
-      out << "  c" << c.cycle << " " << c.giftsAbove << "/" << c.goal << " " << fixed(c.hardestGap, 2)
-          << "s";
+      out << "  c" << c.cycle << " " << c.giftsAbove << "/" << c.goal << " "
+          << fixed(c.hardestGap, 2) << "s";
     out << "\n";
   }
   return 0;

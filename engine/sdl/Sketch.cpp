@@ -50,7 +50,8 @@ Sketch::Sketch(int width, int height, const std::string& artDir) : impl_(std::ma
   }
   impl_->target = std::make_unique<SoftTarget>(impl_->surface);
   impl_->art = std::make_unique<SvgArt>(nullptr, artDir, true);
-  if (!TTF_WasInit() && TTF_Init() != 0) impl_->error = std::string("SDL_ttf: ") + TTF_GetError();
+  if (!TTF_WasInit() && TTF_Init() != 0)
+    impl_->error = std::string("SDL_ttf: ") + TTF_GetError();
   else if (!impl_->font(16, 0))
     impl_->error = std::string(FROSTLINE_FONT_FILE) + ": " + TTF_GetError();
 }
@@ -122,9 +123,9 @@ void Sketch::text(const std::string& s, float cx, float cy, int px, SketchColor 
     SDL_Surface* surf = TTF_RenderUTF8_Blended(f, s.c_str(), SDL_Color{c.r, c.g, c.b, c.a});
     if (!surf) return;
     const Raster r = Raster::fromSurface(surf);
-    impl_->target->draw(r, RasterPlacement::rect(std::round(cx - surf->w / 2.0f),
-                                                 std::round(cy - surf->h / 2.0f), float(surf->w),
-                                                 float(surf->h), r));
+    impl_->target->draw(
+        r, RasterPlacement::rect(std::round(cx - surf->w / 2.0f), std::round(cy - surf->h / 2.0f),
+                                 float(surf->w), float(surf->h), r));
     SDL_FreeSurface(surf);
   };
   draw(impl_->font(px, ring), outlineColor);

@@ -90,8 +90,8 @@ void footprints(CourseItem& item, const ObjectDesc& d, const SizeRange* sizes) {
       }
   for (const float mirror : {1.0f, -1.0f}) {
     if (mirror < 0 && !sizes->mirrors) continue;
-    core = intersect(core, colliderAt(item.pos, size, offset, sizes->minX * sign * mirror,
-                                      sizes->minY));
+    core = intersect(core,
+                     colliderAt(item.pos, size, offset, sizes->minX * sign * mirror, sizes->minY));
   }
   item.reach = reach;
   item.core = core;
@@ -110,7 +110,8 @@ void pictureOf(CourseItem& item, const ObjectDesc& d, const SizeRange* sizes) {
       if (std::string s = stringField(c, key); !s.empty()) item.sprite = s;
   Vec2 scale{d.scale.x, d.scale.y};
   if (item.sprite.empty()) {
-    if (const ComponentDesc* r = componentOf(d, "SpriteRenderer")) item.sprite = stringField(*r, "sprite");
+    if (const ComponentDesc* r = componentOf(d, "SpriteRenderer"))
+      item.sprite = stringField(*r, "sprite");
     for (const auto& c : d.children) {
       if (!item.sprite.empty()) break;
       if (const ComponentDesc* r = componentOf(c, "SpriteRenderer")) {
@@ -206,7 +207,8 @@ float RideModel::vy() const {
 RideModel readRideModel(const ContentDB& db) {
   RideModel m;
   const SceneDesc* game = db.scene("game");
-  if (!game) throw ContentError("scenes/game.json", "", "", "the course check needs the game scene");
+  if (!game)
+    throw ContentError("scenes/game.json", "", "", "the course check needs the game scene");
   std::vector<const ObjectDesc*> roots;
   for (const auto& r : game->roots) roots.push_back(&r);
   const ObjectDesc* ch = findWith(game->roots, "chMove");
@@ -248,7 +250,8 @@ std::vector<CourseLayout> readLayouts(const ContentDB& db, const std::string& sc
     l.scene = scene;
     l.name = d->name;
     l.index = i;
-    for (const auto& c : d->children) l.items.push_back(readItem(c, {d->position.x, d->position.y}));
+    for (const auto& c : d->children)
+      l.items.push_back(readItem(c, {d->position.x, d->position.y}));
     out.push_back(std::move(l));
   }
   return out;

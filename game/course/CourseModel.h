@@ -56,11 +56,11 @@ struct CourseLayout {
 
 /// How the skier rides, from the game scene and the character's rules.
 struct RideModel {
-  float speed = 8;          ///< units per second along its heading
-  float tiltDeg = 15;       ///< below the horizontal
-  float halfTrack = 8.6f;   ///< the track's half-width
-  float margin = 0.7f;      ///< the skier's own edge margin
-  Vec2 start{10.9f, 9.6f};  ///< where a run puts it, heading left
+  float speed = 8;                               ///< units per second along its heading
+  float tiltDeg = 15;                            ///< below the horizontal
+  float halfTrack = 8.6f;                        ///< the track's half-width
+  float margin = 0.7f;                           ///< the skier's own edge margin
+  Vec2 start{10.9f, 9.6f};                       ///< where a run puts it, heading left
   CourseBox body{-0.75f, -1.07f, 0.75f, 0.87f};  ///< its collider's extent around it, tilted
   float vx() const;
   float vy() const;  ///< positive: units per second downwards

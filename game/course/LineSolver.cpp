@@ -30,9 +30,9 @@ LineResult LineSolver::solve(const LineQuery& q) const {
   const int gap = std::max(1, int(std::ceil(q.minTapGap / dt_ - 1e-4f)));
 
   // It rides in from the start heading left; taps count once it is on the track.
-  const float entryY =
-      ride_.start.x > band_ ? ride_.start.y - (ride_.start.x - band_) * ride_.vy() / ride_.vx()
-                            : ride_.start.y;
+  const float entryY = ride_.start.x > band_
+                           ? ride_.start.y - (ride_.start.x - band_) * ride_.vy() / ride_.vx()
+                           : ride_.start.y;
   const int steps = std::max(0, int((entryY - q.stopY) / dy_));
   auto yAt = [&](int t) { return entryY - float(t) * dy_; };
 

@@ -19,15 +19,15 @@
 namespace fl::game {
 
 struct LineQuery {
-  int goal = 3;              ///< gifts to collect
-  float stopY = -51;         ///< only gifts above this height count, and the line ends here
-  float minTapGap = 0.3f;    ///< seconds between two taps, at least
-  bool wantPath = false;     ///< fill LineResult::path and taps
+  int goal = 3;            ///< gifts to collect
+  float stopY = -51;       ///< only gifts above this height count, and the line ends here
+  float minTapGap = 0.3f;  ///< seconds between two taps, at least
+  bool wantPath = false;   ///< fill LineResult::path and taps
 };
 
 struct LineResult {
-  bool found = false;   ///< a line collects the goal without a hit
-  int best = 0;         ///< the most gifts any hit-free line collects (up to the goal)
+  bool found = false;      ///< a line collects the goal without a hit
+  int best = 0;            ///< the most gifts any hit-free line collects (up to the goal)
   std::vector<Vec2> path;  ///< the skier's positions along the line found, one a step
   std::vector<Vec2> taps;  ///< where it taps
   std::vector<int> gifts;  ///< indices into the layout's items of the gifts it takes

@@ -18,7 +18,9 @@ CourseItem item(CourseKind kind, float x, float y, const char* name) {
   it.name = name;
   it.where = std::string("courses/st01/stage001.txt:") + name;
   it.pos = {x, y};
-  auto box = [&](float hw, float y0, float y1) { return CourseBox{x - hw, y + y0, x + hw, y + y1}; };
+  auto box = [&](float hw, float y0, float y1) {
+    return CourseBox{x - hw, y + y0, x + hw, y + y1};
+  };
   switch (kind) {
     case CourseKind::Tree:
       it.reach = box(0.7f, -1.5f, 0.5f);
@@ -53,7 +55,7 @@ CourseLayout goodLayout() {
   l.scene = "st01";
   l.name = "stage001";
   l.index = 1;
-  const float ys[] = {5,   -5,   -15,  -25,  -35,  -45,  -56,  -66,  -72,  -78,  -88,
+  const float ys[] = {5,   -5,   -15,  -25,  -35,  -45,  -56,  -66,  -72,  -78, -88,
                       -98, -104, -110, -118, -130, -138, -150, -160, -166, -172};
   int n = 0;
   for (float y : ys) {
@@ -130,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
                "holds 4 gift boxes above the end line of cycles 1-2", "stage001"},
         Broken{"AWallAcrossTheTrack",
                [](CourseLayout& l) {
-                 static const char* names[] = {"w1", "w2", "w3", "w4", "w5", "w6",
+                 static const char* names[] = {"w1", "w2", "w3", "w4",  "w5",  "w6",
                                                "w7", "w8", "w9", "w10", "w11", "w12"};
                  for (int i = 0; i < 12; ++i)
                    l.items.push_back(tree(-8.25f + 1.5f * float(i), -30, names[i]));

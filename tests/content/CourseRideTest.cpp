@@ -1,0 +1,235 @@
+// The real courses: they pass their own check, they introduce what the
+// tutorial panels present, and headless rides of them behave as a player
+// would see it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/Runner.h"
+#include "engine/content/ContentDB.h"
+#include "engine/content/EngineTypes.h"
+#include "game/GameTypes.h"
+#include "game/course/CourseCheck.h"
+#include "game/course/LineSolver.h"
+
+namespace fl {
+namespace {
+
+namespace fs = std::filesystem;
+using game::CourseKind;
+using nlohmann::json;
+
+const ContentDB& content() {
+  static ContentDB* db = [] {
+    registerEngineTypes();
+    game::registerGameTypes();
+    auto* d = new ContentDB;
+    d->load(FROSTLINE_CONTENT_DIR);
+    return d;
+  }();
+  return *db;
+}
+
+// What a cycle-1 player meets on a layout: the part above the first end line.
+std::vector<game::CourseItem> firstCycle(const game::CourseLayout& l) {
+  std::vector<game::CourseItem> out;
+  for (const auto& it : l.items)
+    if (it.pos.y > -62) out.push_back(it);
+  return out;
+}
+
+int count(const std::vector<game::CourseItem>& items, bool (*pred)(const game::CourseItem&)) {
+  int n = 0;
+  for (const auto& it : items) n += pred(it);
+  return n;
+}
+
+TEST(Courses, EveryLayoutPassesTheCourseCheck) {
+  const auto reports = game::checkCourses(content());
+  ASSERT_EQ(reports.size(), 20u);
+  for (const auto& r : reports)
+    for (const auto& c : r.cycles) EXPECT_GE(c.hardestGap, game::kFairTapGap) << r.layout;
+}
+
+TEST(Courses, TheFirstCycleIntroducesWhatItsTutorialPanelsPresent) {
+  const auto st01 = game::readLayouts(content(), "st01");
+  auto trees = [](const game::CourseItem& i) { return i.kind == CourseKind::Tree; };
+  auto rocks = [](const game::CourseItem& i) { return i.kind == CourseKind::Rock; };
+  // Stage 1 is gifts only; stage 2 ("a tree!") has trees and no rock; rocks
+  // first come on stage 4 ("a rock!").
+  EXPECT_EQ(count(firstCycle(st01[0]), trees) + count(firstCycle(st01[0]), rocks), 0);
+  EXPECT_GT(count(firstCycle(st01[1]), trees), 0);
+  for (int s = 0; s < 3; ++s) EXPECT_EQ(count(firstCycle(st01[std::size_t(s)]), rocks), 0) << s;
+  EXPECT_GT(count(firstCycle(st01[3]), rocks), 0);
+
+  // The rest of the cycle's cast comes in its later stages.
+  auto has = [&](int stage, bool (*pred)(const game::CourseItem&)) {
+    return count(firstCycle(st01[std::size_t(stage - 1)]), pred) > 0;
+  };
+  bool bigRock = false, passTree = false, heart = false, zombie = false, zombie2 = false;
+  for (int s = 1; s <= 10; ++s) {
+    bigRock |= has(s, [](const game::CourseItem& i) { return i.kind == CourseKind::BigRock; });
+    passTree |= has(s, [](const game::CourseItem& i) { return i.pass; });
+    heart |= has(s, [](const game::CourseItem& i) { return i.kind == CourseKind::Heart; });
+    zombie |= has(s, [](const game::CourseItem& i) { return i.kind == CourseKind::Zombie; });
+    zombie2 |= has(s, [](const game::CourseItem& i) { return i.kind == CourseKind::Zombie2; });
+  }
+  EXPECT_TRUE(bigRock && passTree && heart && zombie && zombie2);
+  // Second-kind zombies are taken off stages 5 and 6 of an odd cycle; the
+  // layouts don't place any there.
+  for (int s : {5, 6})
+    EXPECT_FALSE(has(s, [](const game::CourseItem& i) { return i.kind == CourseKind::Zombie2; }));
+}
+
+TEST(Courses, TheSlideStagesHoldTheirSpawnerObjects) {
+  const auto find = [](const game::CourseLayout& l, const char* name) {
+    for (const auto& it : l.items)
+      if (it.name == name && it.kind == CourseKind::Marker) return true;
+    return false;
+  };
+  EXPECT_TRUE(find(game::readLayouts(content(), "st01")[8], "stage014"));
+  EXPECT_TRUE(find(game::readLayouts(content(), "st02")[6], "stage013"));
+}
+
+TEST(Courses, CheckContentRejectsABrokenCourseNamingItsLayoutAndObject) {
+  std::random_device rd;
+  const fs::path dir = fs::temp_directory_path() / ("frostline-course-" + std::to_string(rd()));
+  fs::copy(FROSTLINE_CONTENT_DIR, dir, fs::copy_options::recursive);
+  // A tree where the cycle-1 sleigh must be reachable.
+  std::ofstream(dir / "courses/st01/stage003.txt", std::ios::app) << "tree 2.0 -55\n";
+  const std::string c = dir.string();
+  const char* argv[] = {"frostline", "--check-content", "--content", c.c_str()};
+  std::ostringstream out, err;
+  const int code = app::runCommandLine(4, argv, out, err);
+  fs::remove_all(dir);
+  EXPECT_EQ(code, 2);
+  EXPECT_NE(err.str().find("st01, layout stage003"), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find("stage003/tree"), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find("finish stretch"), std::string::npos) << err.str();
+}
+
+// A headless ride of the real game at a stage, through the program's own
+// command line; the trace has a snapshot every frame.
+struct Ride {
+  int code = -1;
+  std::string err;
+  std::vector<json> lines;
+
+  std::vector<json> events(const std::string& kind) const {
+    std::vector<json> out;
+    for (const auto& l : lines)
+      if (l["event"] == kind) out.push_back(l);
+    return out;
+  }
+  double firstState(int value) const {
+    for (const auto& e : events("state"))
+      if (e["value"] == value) return e["time"].get<double>();
+    return -1;
+  }
+};
+
+Ride ride(int stageadd, const std::string& input, double seconds, std::string* settingsOut) {
+  std::random_device rd;
+  const fs::path dir = fs::temp_directory_path() / ("frostline-courseride-" + std::to_string(rd()));
+  fs::create_directories(dir / "data");
+  std::ofstream(dir / "data" / "settings.txt") << "gamecycle=1\nstageadd=" << stageadd << "\n";
+  std::ofstream(dir / "input.txt") << input;
+  const std::string in = (dir / "input.txt").string(), trace = (dir / "trace.jsonl").string(),
+                    data = (dir / "data").string(), secs = std::to_string(seconds);
+  std::vector<std::string> args = {
+      "frostline",  "--headless", "--scene",          "game", "--seconds", secs,
+      "--seed",     "1",          "--input",          in,     "--trace",   trace,
+      "--data-dir", data,         "--snapshot-every", "1",    "--content", FROSTLINE_CONTENT_DIR};
+  std::vector<const char*> argv;
+  for (const auto& a : args) argv.push_back(a.c_str());
+  std::ostringstream out, err;
+  Ride r;
+  r.code = app::runCommandLine(int(argv.size()), argv.data(), out, err);
+  r.err = err.str();
+  std::ifstream t(trace);
+  for (std::string l; std::getline(t, l);) r.lines.push_back(json::parse(l));
+  if (settingsOut) {
+    std::ifstream s(dir / "data" / "settings.txt");
+    std::ostringstream ss;
+    ss << s.rdbuf();
+    *settingsOut = ss.str();
+  }
+  fs::remove_all(dir);
+  return r;
+}
+
+TEST(CourseRide, AtStageTwoTheSkierWhoNeverTapsMeetsTheLoneTreeOnceAndBouncesOff) {
+  const Ride r = ride(2, "2.5 press paneltuto02A\n", 15, nullptr);
+  ASSERT_EQ(r.code, 0) << r.err;
+  const auto hits = r.events("hit");
+  ASSERT_EQ(hits.size(), 1u);
+  EXPECT_EQ(hits[0]["by"], "tree");
+  EXPECT_NEAR(hits[0]["energy"].get<double>(), 0.1 - 0.02, 1e-6);
+
+  // The frames around the hit: the heading flips there, away from any edge,
+  // with no tap; the energy stays where the hit left it.
+  const std::int64_t hitFrame = hits[0]["frame"].get<std::int64_t>();
+  json before, after;
+  for (const auto& l : r.lines) {
+    if (l["event"] != "snapshot") continue;
+    if (l["frame"] == hitFrame - 1) before = l;
+    if (l["frame"] == hitFrame) after = l;
+  }
+  ASSERT_FALSE(before.is_null());
+  ASSERT_FALSE(after.is_null());
+  EXPECT_NE(before["ch"]["monvec"], after["ch"]["monvec"]);
+  EXPECT_LT(std::abs(after["ch"]["x"].get<double>()), 7.0);
+  EXPECT_TRUE(r.events("input").size() == 1u);  // only the panel's button
+  EXPECT_NEAR(r.lines.back()["energy"].get<double>(), 0.08, 1e-6);
+}
+
+TEST(CourseRide, AtStageOneTheSolversLineCollectsTheGoalAndTheSkierReachesTheSleigh) {
+  // When the run begins: the countdown after the tutorial panel's button.
+  const Ride warmup = ride(1, "2.5 press paneltuto01\n", 6.5, nullptr);
+  ASSERT_EQ(warmup.code, 0) << warmup.err;
+  const double begin = warmup.firstState(1);
+  ASSERT_GT(begin, 0);
+
+  // The taps of the line the solver finds, as times: the skier descends at a
+  // steady speed from its start.
+  const game::RideModel model = game::readRideModel(content());
+  const auto layouts = game::readLayouts(content(), "st01");
+  game::LineQuery q;
+  q.goal = 3;
+  q.stopY = -51;
+  q.minTapGap = 1.0f;
+  q.wantPath = true;
+  const game::LineResult line = game::LineSolver(model, layouts[0]).solve(q);
+  ASSERT_TRUE(line.found);
+  std::ostringstream input;
+  input << "2.5 press paneltuto01\n";
+  for (const Vec2& t : line.taps) input << begin + (model.start.y - t.y) / model.vy() << " tap\n";
+
+  std::string settings;
+  const Ride r = ride(1, input.str(), 40, &settings);
+  ASSERT_EQ(r.code, 0) << r.err;
+  std::vector<int> states;
+  for (const auto& e : r.events("state")) states.push_back(e["value"].get<int>());
+  EXPECT_EQ(std::count(states.begin(), states.end(), 8), 1);
+  EXPECT_EQ(std::count(states.begin(), states.end(), 9), 1);
+  EXPECT_EQ(std::count(states.begin(), states.end(), 5), 0);
+  const double t8 = r.firstState(8), t9 = r.firstState(9);
+  EXPECT_GT(t8, 0);
+  EXPECT_GT(t9, t8);
+  int pickups = 0;
+  for (const auto& g : r.events("gift"))
+    if (g["time"].get<double>() < t8) pickups = std::max(pickups, g["gift"].get<int>());
+  EXPECT_EQ(pickups, 3);
+  ASSERT_EQ(r.events("sleigh").size(), 1u);
+  EXPECT_NE(settings.find("stageadd=2"), std::string::npos) << settings;
+  EXPECT_NE(settings.find("gamecycle=1"), std::string::npos) << settings;
+}
+
+}  // namespace
+}  // namespace fl
