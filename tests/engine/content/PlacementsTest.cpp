@@ -16,7 +16,7 @@ namespace fl {
 namespace {
 
 namespace fs = std::filesystem;
-using test::contentLog;
+
 using test::Linker;
 
 const std::string kGood = std::string(FROSTLINE_TEST_DIR) + "/engine/content/fixtures/good";
@@ -57,7 +57,7 @@ class Placements : public ::testing::Test {
  protected:
   void SetUp() override {
     test::registerProbes();
-    contentLog().clear();
+    test::probeLog().clear();
     engine.setLogToStderr(false);
   }
   Engine engine;

@@ -100,7 +100,7 @@ void PrintTo(const Broken& b, std::ostream* os) {
 
 class BrokenLayout : public ::testing::TestWithParam<Broken> {};
 
-TEST_P(BrokenLayout, IsAnErrorNamingSceneLayoutAndObject) {
+TEST_P(BrokenLayout, NamesItsLayout) {
   CourseLayout l = goodLayout();
   GetParam().spoil(l);
   const std::string what = failure(l);
@@ -121,13 +121,13 @@ INSTANTIATE_TEST_SUITE_P(
         Broken{"OverlappingAGift",
                [](CourseLayout& l) { l.items.push_back(tree(-2.5f, -15.5f, "treeX")); },
                "overlaps the gift box gift03", "stage001/treeX"},
-        Broken{"StraddlingAShorterCoursesEndLine",
+        Broken{"AcrossAShorterEndLine",
                [](CourseLayout& l) { l.items.push_back(gift(0, -93.2f, "giftX")); },
                "straddles the end line of cycles 3-4", "stage001/giftX"},
         Broken{"TreeInAFinishStretch",
                [](CourseLayout& l) { l.items.push_back(tree(6, -118, "treeX")); },
                "finish stretch of cycles 5-6", "stage001/treeX"},
-        Broken{"TooFewGiftsForTheFirstCycle",
+        Broken{"TooFewGiftsForCycleOne",
                [](CourseLayout& l) { l.items.erase(l.items.begin(), l.items.begin() + 3); },
                "holds 4 gift boxes above the end line of cycles 1-2", "stage001"},
         Broken{"AWallAcrossTheTrack",
