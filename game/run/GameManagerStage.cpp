@@ -73,8 +73,8 @@ void GameManager::SetStageCount() {
 }
 
 int GameManager::giftGoal(int cycle) {
-  if (cycle < 1 || cycle > 10) return 0;
-  return kCycles[(cycle - 1) / 2].giftboxcount;
+  if (!playableCycle(cycle)) return 0;
+  return kCycleRows[(cycle - 1) / 2].giftboxcount;
 }
 
 void GameManager::SetStageCycle() {
