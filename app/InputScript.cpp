@@ -77,10 +77,13 @@ std::vector<ScriptEvent> parseInputScript(std::string_view text, const std::stri
       e.kind = InputEvent::Kind::Press;
       if (rest.empty()) fail("press needs the name of an object");
       e.name = std::string(rest);
+    } else if (kind == "focus-lost") {
+      e.kind = InputEvent::Kind::FocusLost;
+      if (!rest.empty()) fail("unexpected '" + std::string(rest) + "' after focus-lost");
     } else if (kind.empty()) {
-      fail("expected tap, back or press after the time");
+      fail("expected tap, back, press or focus-lost after the time");
     } else {
-      fail("unknown event '" + std::string(kind) + "' (expected tap, back or press)");
+      fail("unknown event '" + std::string(kind) + "' (expected tap, back, press or focus-lost)");
     }
     events.push_back(std::move(e));
   }
@@ -116,6 +119,9 @@ void InputScriptPlayer::pushDue(double frameTime, Input& input, Vec2 canvasSize)
         break;
       case InputEvent::Kind::Press:
         input.pushPress(e.name);
+        break;
+      case InputEvent::Kind::FocusLost:
+        input.pushFocusLost();
         break;
     }
   }

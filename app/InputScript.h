@@ -7,6 +7,7 @@
 //   TIME back         the back key
 //   TIME press NAME   the first active button on the object NAME or under
 //                     it; NAME is the rest of the line, so it may hold spaces
+//   TIME focus-lost   the window loses focus or is hidden (the game pauses)
 //
 // TIME is in seconds since the run started (not slowed by the time scale, so
 // a script can still tap a paused game's panel). `#` starts a comment;

@@ -18,6 +18,8 @@ json eventJson(const InputEvent& e) {
       return json::array({"back"});
     case InputEvent::Kind::Press:
       return json::array({"press", e.target});
+    case InputEvent::Kind::FocusLost:
+      return json::array({"focus-lost"});
   }
   return json::array();
 }
@@ -31,6 +33,10 @@ bool readEvent(const json& j, InputEvent& e) {
   }
   if (k == "back" && j.size() == 1) {
     e = {InputEvent::Kind::Back, {}, {}};
+    return true;
+  }
+  if (k == "focus-lost" && j.size() == 1) {
+    e = {InputEvent::Kind::FocusLost, {}, {}};
     return true;
   }
   if (k == "press" && j.size() == 2 && j[1].is_string()) {

@@ -7,11 +7,14 @@
 //   {"f": 1, "dt": 0.016666668}
 //   {"f": 2, "dt": 0.017, "in": [["tap", 540.0, 960.0], ["back"], ["press", "Ok"]]}
 //   {"f": 3, "dt": 0.016, "size": [720, 1280]}
+//   {"f": 4, "dt": 0, "in": [["focus-lost"]]}
 //
 // One line per frame, in order from 1: the real frame time handed to
 // Engine::step (before the engine caps and scales it), the input events
 // delivered in that frame (taps in canvas units), and the screen size when
-// it changed before that frame. The header keeps the settings file as it was
+// it changed before that frame. A window that loses focus or is hidden runs
+// one frame of dt 0 that delivers ["focus-lost"], so the game's pause on it
+// is part of what a replay does. The header keeps the settings file as it was
 // at the start, so a replay starts from the player's progress.
 #include <cstdint>
 #include <cstdio>

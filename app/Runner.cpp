@@ -494,8 +494,19 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
   } else {
     while (!platform.quitRequested() && fe->pollEvents(engine)) {
       // Away from the player nothing runs: no step, no frame drawn, nothing
-      // recorded; pollEvents() sleeps until the window is back.
-      if (fe->paused()) continue;
+      // recorded; pollEvents() sleeps until the window is back. The one
+      // exception is the frame that tells the game it lost the player: it
+      // runs at once, with no time passing, so the game can pause on it (and
+      // show that it did), and it is recorded like any other input.
+      if (fe->paused()) {
+        if (engine.input().pending().empty()) continue;
+        if (recorder.isOpen())
+          recorder.frame(engine.time().frameCount + 1, 0, engine.input().pending(),
+                         engine.ui().screenWidth(), engine.ui().screenHeight());
+        engine.step(0);
+        observer.afterFrame(err);
+        continue;
+      }
       const float dt = fe->frameSeconds();
       if (recorder.isOpen())
         recorder.frame(engine.time().frameCount + 1, dt, engine.input().pending(),

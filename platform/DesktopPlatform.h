@@ -10,6 +10,8 @@ namespace fl {
 
 class DesktopPlatform : public HeadlessPlatform {
  public:
+  /// SDL's name of the system; hasBackKey() follows it, so a desktop's
+  /// Escape and an Android phone's back button both count.
   std::string platformName() const override;
   /// As the headless platform, then SDL's per-user preference folder where
   /// there is no HOME.

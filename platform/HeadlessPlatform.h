@@ -38,6 +38,7 @@ class HeadlessPlatform : public Platform {
   /// The system the program was built for, named as SDL names it ("Linux",
   /// "Windows", "Mac OS X", "Android", "iOS"); "Unknown" elsewhere.
   std::string platformName() const override;
+  // hasBackKey() answers for that system: Android and the desktops have one.
   /// "desktop", or FROSTLINE_DEVICE_MODEL when set (to try a phone's screen fit).
   std::string deviceModel() const override;
   int screenWidth() const override;

@@ -33,6 +33,14 @@ void Platform::setShareSheet(std::unique_ptr<ShareSheet> s) {
   share_ = std::move(s);
 }
 
+bool Platform::hasBackKey(const std::string& name) {
+  static const char* const kWithBackKey[] = {"Android", "Linux",   "Windows", "Mac OS X",
+                                             "FreeBSD", "OpenBSD", "NetBSD"};
+  for (const char* n : kWithBackKey)
+    if (name == n) return true;
+  return false;
+}
+
 Platform& Platform::current() {
   auto& p = installed();
   if (!p) p = std::make_unique<HeadlessPlatform>();

@@ -38,6 +38,12 @@ class Platform {
   virtual std::string platformName() const = 0;
   bool isAndroid() const { return platformName() == "Android"; }
   bool isIos() const { return platformName() == "iOS"; }
+  /// Whether the player has a back key: an Android phone's back button, a
+  /// desktop's Escape. iPhones have none, and an unknown system is not
+  /// assumed to have one.
+  virtual bool hasBackKey() const { return hasBackKey(platformName()); }
+  /// The answer for a platform named as platformName() names it.
+  static bool hasBackKey(const std::string& platformName);
   /// The device model ("desktop" on desktops).
   virtual std::string deviceModel() const = 0;
   /// The screen the game draws on, in pixels.

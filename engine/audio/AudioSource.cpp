@@ -10,10 +10,13 @@ namespace fl {
 void AudioSource::playOneShot(const SoundRef& clip, float volumeScale) {
   if (clip.empty()) return;
   Engine& e = engine();
+  const bool muted = e.audio().muted();
   e.trace().emit("sound", [&](nlohmann::json& j) {
     j["op"] = "play";
     j["clip"] = clip.name;
+    if (muted) j["muted"] = true;
   });
+  if (muted) return;
   if (AudioBackend* b = e.audio().backend())
     b->playOneShot(this, clip.name, std::clamp(volume * volumeScale, 0.0f, 1.0f));
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Sound output behind a small table of functions. The null back end (the
 // default, and what CI and headless runs use) plays nothing; plays still
-// reach the trace as "sound" events.
+// reach the trace as "sound" events. Muted, nothing reaches the back end
+// either, and each play's trace line says "muted": true.
 #include <memory>
 #include <string>
 
@@ -25,10 +26,14 @@ class AudioSystem {
   void setBackend(std::unique_ptr<AudioBackend> b) { backend_ = std::move(b); }
   AudioBackend* backend() const { return backend_.get(); }
   Engine& engine() const { return engine_; }
+  /// The player's sound switch; it outlives scene loads.
+  void setMuted(bool on) { muted_ = on; }
+  bool muted() const { return muted_; }
 
  private:
   Engine& engine_;
   std::unique_ptr<AudioBackend> backend_;
+  bool muted_ = false;
 };
 
 }  // namespace fl

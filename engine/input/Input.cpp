@@ -21,6 +21,8 @@ const char* kindName(InputEvent::Kind k) {
       return "back";
     case InputEvent::Kind::Press:
       return "press";
+    case InputEvent::Kind::FocusLost:
+      return "focus-lost";
   }
   return "?";
 }
@@ -40,6 +42,9 @@ void Input::pushBack() {
 void Input::pushPress(std::string name) {
   queue_.push_back({InputEvent::Kind::Press, {}, std::move(name)});
 }
+void Input::pushFocusLost() {
+  queue_.push_back({InputEvent::Kind::FocusLost, {}, {}});
+}
 void Input::push(const InputEvent& e) {
   queue_.push_back(e);
 }
@@ -55,6 +60,7 @@ Button* Input::firstActiveButton(const SceneObject& o) {
 
 void Input::deliver() {
   backDown_ = false;
+  focusLost_ = false;
   // Swapping, not copying: whatever a click pushes lands in the (empty) queue
   // for the next frame, and both vectors keep their capacity.
   delivering_.swap(queue_);
@@ -73,6 +79,9 @@ void Input::route(const InputEvent& e) {
       break;
     case InputEvent::Kind::Back:
       backDown_ = true;
+      break;
+    case InputEvent::Kind::FocusLost:
+      focusLost_ = true;
       break;
   }
   Trace& trace = engine_.trace();

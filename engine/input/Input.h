@@ -12,7 +12,10 @@
 //     active, interactable button on it or among its descendants (depth-first)
 //     is clicked. A name that finds no such button is a miss.
 //   - Back: backDown() is true for this one frame.
-// Every event is traced as "input" {"kind": "tap"|"back"|"press",
+//   - FocusLost: focusLost() is true for this one frame. The front end sends
+//     it when the window loses focus or is hidden, so that a game that pauses
+//     on it does so as input: recorded, replayed and scriptable like a tap.
+// Every event is traced as "input" {"kind": "tap"|"back"|"press"|"focus-lost",
 // "target": <name of the clicked object, or null>}; a press also carries the
 // "name" it asked for, so a miss reads plainly in the trace.
 #include <string>
@@ -27,7 +30,7 @@ class Button;
 class SceneObject;
 
 struct InputEvent {
-  enum class Kind { Tap, Back, Press };
+  enum class Kind { Tap, Back, Press, FocusLost };
   Kind kind = Kind::Tap;
   Vec2 point;          ///< Tap: canvas units (reference 1080x1920, origin bottom-left, y up)
   std::string target;  ///< Press: name of the object whose first active button is clicked
@@ -39,12 +42,15 @@ class Input {
   void pushTap(Vec2 canvasPoint);
   void pushBack();
   void pushPress(std::string objectName);
+  void pushFocusLost();
   void push(const InputEvent& e);
   /// Input phase of a frame: routes every queued event (taps to the topmost
   /// control under the point) and latches backDown() for this frame.
   void deliver();
   /// The back key went down this frame.
   bool backDown() const { return backDown_; }
+  /// The window lost focus or was hidden this frame.
+  bool focusLost() const { return focusLost_; }
   /// Events the next deliver() will route, in order (the recorder reads them
   /// just before a frame).
   const std::vector<InputEvent>& pending() const { return queue_; }
@@ -60,6 +66,7 @@ class Input {
   std::vector<InputEvent> queue_;
   std::vector<InputEvent> delivering_;
   bool backDown_ = false;
+  bool focusLost_ = false;
 };
 
 }  // namespace fl

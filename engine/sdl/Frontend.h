@@ -30,7 +30,8 @@ struct FrontendConfig {
 class Frontend {
  public:
   virtual ~Frontend() = default;
-  /// Pumps window events; queues taps and the back key on engine.input().
+  /// Pumps window events; queues taps, the back key and, when the window
+  /// loses focus or is hidden, one focus-lost event on engine.input().
   /// While paused() it first waits for an event (up to a tenth of a second)
   /// rather than returning at once, so a loop around it sleeps while away.
   /// Returns false when the user closed the window.

@@ -14,6 +14,8 @@ struct InputSink {
   virtual ~InputSink() = default;
   virtual void tap(Vec2 canvasPoint) = 0;
   virtual void back() = 0;
+  /// The window lost focus or was hidden.
+  virtual void focusLost() = 0;
 };
 
 struct ScreenMetrics {

@@ -388,7 +388,9 @@ void SceneDrawer::drawUi(Engine& e, const SceneObject& o, const UiPlacement& par
       // The label is rasterised at the canvas scale and stretched by the
       // element's: a pop lasts a few frames, and rebuilding the texture at
       // every step of it would cost far more than the stretch.
-      const TextCache::Texture* tex = text_.get(*t, o.id(), scale);
+      // Fitted to the element's rect before its own scale: the box stays put
+      // while a panel pops, so the texture isn't rebuilt at every step.
+      const TextCache::Texture* tex = text_.get(*t, o.id(), scale, r.w * scale, r.h * scale);
       if (!tex) continue;
       const float tw = tex->width / scale, th = tex->height / scale;  // frame units
       float x = r.x + (r.w - tw) * 0.5f;

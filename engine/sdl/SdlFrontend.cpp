@@ -22,6 +22,7 @@ struct EngineSink : InputSink {
   explicit EngineSink(Engine& e) : engine(e) {}
   void tap(Vec2 p) override { engine.input().pushTap(p); }
   void back() override { engine.input().pushBack(); }
+  void focusLost() override { engine.input().pushFocusLost(); }
   Engine& engine;
 };
 
@@ -170,7 +171,7 @@ class SdlFrontend final : public Frontend {
           case SDL_WINDOWEVENT_MINIMIZED:
           case SDL_WINDOWEVENT_HIDDEN:
           case SDL_WINDOWEVENT_FOCUS_LOST:
-            paused_ = true;
+            pause(sink);
             break;
           case SDL_WINDOWEVENT_RESTORED:
           case SDL_WINDOWEVENT_SHOWN:
@@ -184,7 +185,7 @@ class SdlFrontend final : public Frontend {
         break;
       case SDL_APP_WILLENTERBACKGROUND:
       case SDL_APP_DIDENTERBACKGROUND:
-        paused_ = true;
+        pause(sink);
         break;
       case SDL_APP_DIDENTERFOREGROUND:
         resume();
@@ -233,6 +234,13 @@ class SdlFrontend final : public Frontend {
     SDL_FreeSurface(surface_);
     renderer_ = renderer;
     surface_ = surface;
+  }
+
+  // Going away is told to the game once, however many of the window's
+  // events say so (focus lost, then hidden, then minimised).
+  void pause(InputSink& sink) {
+    if (!paused_) sink.focusLost();
+    paused_ = true;
   }
 
   void resume() {

@@ -1,5 +1,6 @@
 #include "engine/sdl/TextCache.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/ui/Text.h"
@@ -69,19 +70,34 @@ SDL_Surface* TextCache::render(const Text& t, float scale) {
   return under;
 }
 
-const TextCache::Texture* TextCache::get(const Text& t, ObjectId owner, float scale) {
+const TextCache::Texture* TextCache::get(const Text& t, ObjectId owner, float scale, float boxW,
+                                         float boxH) {
   if (t.text().empty()) return nullptr;
   Entry& e = entries_[&t];
   e.lastUsed = frame_;
   if ((e.tex.texture || !e.tex.raster.empty()) && e.owner == owner && e.revision == t.revision() &&
-      e.scale == scale)
+      e.scale == scale && e.boxW == boxW && e.boxH == boxH)
     return &e.tex;
   SDL_DestroyTexture(e.tex.texture);
   e.tex = {};
   e.owner = owner;
   e.revision = t.revision();
   e.scale = scale;
+  e.boxW = boxW;
+  e.boxH = boxH;
   SDL_Surface* s = render(t, scale);
+  // Glyphs don't shrink quite in proportion at small sizes (hinting), so a
+  // second or third try may be needed; each asks a little more than the last.
+  float size = scale;
+  for (int attempt = 0; s && attempt < 4; ++attempt) {
+    float k = 1;
+    if (boxW > 0 && s->w > boxW) k = std::min(k, boxW / float(s->w));
+    if (boxH > 0 && s->h > boxH) k = std::min(k, boxH / float(s->h));
+    if (k >= 1) break;
+    SDL_FreeSurface(s);
+    size *= k * (attempt == 0 ? 1.0f : 0.97f);
+    s = render(t, size);
+  }
   if (!s) return nullptr;
   ++builds_;
   e.tex.width = s->w;

@@ -1,8 +1,8 @@
 #pragma once
 // Text labels as textures: DejaVu Sans Bold through SDL2_ttf, with an
 // outline drawn under the fill. A label's texture is rebuilt only when its
-// revision or the screen's scale changes; textures of labels that stop being
-// drawn are dropped after a while.
+// revision, the screen's scale or the box it must fit changes; textures of
+// labels that stop being drawn are dropped after a while.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -37,7 +37,10 @@ class TextCache {
   const std::string& error() const { return error_; }
 
   /// The label drawn at `scale` pixels per canvas unit; null for empty text.
-  const Texture* get(const Text& t, ObjectId owner, float scale);
+  /// With a box (pixels; 0 leaves that side free), a label that would not
+  /// fit in it is drawn at the smaller font size that does, so a string
+  /// longer than its designer planned never spills over its panel.
+  const Texture* get(const Text& t, ObjectId owner, float scale, float boxW = 0, float boxH = 0);
   /// Drops the textures of labels not asked for since the previous call
   /// `framesToKeep` calls ago.
   void endFrame(int framesToKeep = 120);
@@ -49,6 +52,7 @@ class TextCache {
     ObjectId owner;
     unsigned revision = 0;
     float scale = 0;
+    float boxW = 0, boxH = 0;
     Texture tex;
     unsigned long long lastUsed = 0;
   };

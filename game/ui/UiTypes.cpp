@@ -1,12 +1,18 @@
 #include "engine/content/TypeBuilder.h"
 #include "game/GameTypes.h"
 #include "game/ui/CountStart.h"
+#include "game/ui/HintFade.h"
+#include "game/ui/PauseGame.h"
 #include "game/ui/SEmanager.h"
 #include "game/ui/aniend.h"
+#include "game/ui/androidSet.h"
 #include "game/ui/goState.h"
+#include "game/ui/openAni.h"
 #include "game/ui/panelSE.h"
 #include "game/ui/particle.h"
 #include "game/ui/score.h"
+#include "game/ui/soundSet.h"
+#include "game/ui/tallowgate.h"
 #include "game/ui/tuto.h"
 
 namespace fl::game {
@@ -20,6 +26,12 @@ void registerUiTypes() {
   registerType<score>("score");
   registerType<aniend>("aniend");
   registerType<particle>("particle");
+  registerType<tallowgate>("tallowgate");
+  registerType<openAni>("openAni");
+  registerType<androidSet>("androidSet");
+  registerType<soundSet>("soundSet");
+  registerType<PauseGame>("PauseGame");
+  registerType<HintFade>("HintFade");
 }
 
 void resetUiStatics() {

@@ -162,9 +162,9 @@ TEST_F(HeadlessRun, AnythingTimedAfterTheLastFrameIsAUsageError) {
   // 3 fps for 2 s ends at 2 s; the 2 s event still lands on the last frame.
   write("on-time.txt", "0.5 tap\n2 back\n");
   write("late.txt", "0.5 tap\n# the last one\n2.5 back\n");
-  const std::vector<std::string> base = {"--headless", "--content", kContent,  "--data-dir",
-                                         path("data"), "--fps",     "3",       "--seconds",
-                                         "2",          "--trace",   path("t.jsonl")};
+  const std::vector<std::string> base = {
+      "--headless", "--content", kContent, "--data-dir", path("data"),   "--fps",
+      "3",          "--seconds", "2",      "--trace",    path("t.jsonl")};
   auto onTime = base, late = base, lateShot = base;
   onTime.insert(onTime.end(), {"--input", path("on-time.txt")});
   late.insert(late.end(), {"--input", path("late.txt")});
@@ -200,7 +200,8 @@ TEST_F(HeadlessRun, ATraceThatCannotBeWrittenInFullFailsTheRun) {
 }
 
 TEST_F(HeadlessRun, ReplayOfARecordedSessionGivesTheIdenticalTrace) {
-  write("taps.txt", "0.2 tap 540 1600\n0.4 press Close\n0.5 tap 540 1600\n0.6 back\n");
+  write("taps.txt",
+        "0.2 tap 540 1600\n0.3 focus-lost\n0.4 press Close\n0.5 tap 540 1600\n0.6 back\n");
   ASSERT_EQ(run({"--headless",
                  "--content",
                  kContent,
@@ -232,12 +233,14 @@ TEST_F(HeadlessRun, ReplayOfARecordedSessionGivesTheIdenticalTrace) {
   EXPECT_EQ(rec.width, 720);
   ASSERT_EQ(rec.frames.size(), 45u);
   EXPECT_EQ(rec.frames[9].inputs.size(), 1u);  // 0.2 s at 50 fps is frame 10
+  ASSERT_EQ(rec.frames[14].inputs.size(), 1u);
+  EXPECT_EQ(rec.frames[14].inputs[0].kind, InputEvent::Kind::FocusLost);
 
   ASSERT_EQ(run({"--replay", path("session.rec"), "--content", kContent, "--trace", path("b.jsonl"),
                  "--snapshot-every", "5", "--watch", "Logo"}),
             0)
       << err;
-  EXPECT_EQ(events(trace("a.jsonl"), "input").size(), 4u);
+  EXPECT_EQ(events(trace("a.jsonl"), "input").size(), 5u);
   EXPECT_EQ(text("a.jsonl"), text("b.jsonl"));
 }
 
@@ -444,11 +447,13 @@ TEST(Recording, DamagedFilesAreRejectedWithTheirLine) {
     }
   }
   const Recording r = parseRecording(
-      head + R"({"f": 1, "dt": 0.25, "in": [["press", "Ok"], ["back"]], "size": [100, 200]})"
-             "\n");
+      head +
+      R"({"f": 1, "dt": 0.25, "in": [["press", "Ok"], ["back"], ["focus-lost"]], "size": [100, 200]})"
+      "\n");
   ASSERT_EQ(r.frames.size(), 1u);
   EXPECT_EQ(r.frames[0].dt, 0.25f);
   EXPECT_EQ(r.frames[0].inputs[0].target, "Ok");
+  EXPECT_EQ(r.frames[0].inputs[2].kind, InputEvent::Kind::FocusLost);
   EXPECT_EQ(r.frames[0].width, 100);
 }
 

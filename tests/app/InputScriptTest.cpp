@@ -13,8 +13,9 @@ TEST(InputScript, ParsesEveryKindWithDefaultsCommentsAndNamesWithSpaces) {
       "0.25 tap\n"
       "  2 back\r\n"
       "3 press Play Button (1)\n"
-      "1.5 press Ok\n");
-  ASSERT_EQ(events.size(), 5u);
+      "1.5 press Ok\n"
+      "4 focus-lost\n");
+  ASSERT_EQ(events.size(), 6u);
   // Sorted by time; the two at 1.5 keep their file order.
   EXPECT_DOUBLE_EQ(events[0].time, 0.25);
   EXPECT_EQ(events[0].kind, InputEvent::Kind::Tap);
@@ -25,6 +26,7 @@ TEST(InputScript, ParsesEveryKindWithDefaultsCommentsAndNamesWithSpaces) {
   EXPECT_EQ(events[2].name, "Ok");
   EXPECT_EQ(events[3].kind, InputEvent::Kind::Back);
   EXPECT_EQ(events[4].name, "Play Button (1)");
+  EXPECT_EQ(events[5].kind, InputEvent::Kind::FocusLost);
   EXPECT_TRUE(parseInputScript("# nothing but comments\n\n").empty());
 }
 
@@ -43,7 +45,8 @@ TEST(InputScript, BadLineIsAnErrorNamingItsLine) {
       {"1 press   # only a comment after\n", 1, "name"},
       {"1 back now\n", 1, "now"},
       {"-1 back\n", 1, "negative"},
-      {"1\n", 1, "tap, back or press"},
+      {"1\n", 1, "tap, back, press or focus-lost"},
+      {"1 focus-lost now\n", 1, "now"},
       {"1 tap\n2 tap\n3 tap 5\n", 3, "X and Y"},
   };
   for (const auto& c : cases) {

@@ -93,6 +93,7 @@ TEST_F(Presses, OnePressIsOneClick) {
 struct Recorder : InputSink {
   void tap(Vec2 p) override { taps.push_back(p); }
   void back() override { ++backs; }
+  void focusLost() override {}
   std::vector<Vec2> taps;
   int backs = 0;
 };

@@ -1,0 +1,23 @@
+#include "game/ui/androidSet.h"
+
+#include "engine/content/TypeBuilder.h"
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "platform/Platform.h"
+
+namespace fl::game {
+
+void androidSet::reflect(TypeBuilder<androidSet>& t) {
+  t.field("AppOver", &androidSet::AppOver).required().op("AppExit", &androidSet::AppExit);
+}
+
+void androidSet::update() {
+  if (!engine().input().backDown() || !Platform::current().hasBackKey()) return;
+  if (auto* o = AppOver.get()) o->setActive(true);
+}
+
+void androidSet::AppExit() {
+  Platform::current().quit();
+}
+
+}  // namespace fl::game

@@ -1,0 +1,39 @@
+#include "game/ui/soundSet.h"
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/content/TypeBuilder.h"
+#include "engine/core/Engine.h"
+#include "engine/settings/Settings.h"
+#include "engine/ui/Text.h"
+
+namespace fl::game {
+
+void soundSet::reflect(TypeBuilder<soundSet>& t) {
+  t.field("labels", &soundSet::labels)
+      .field("onText", &soundSet::onText)
+      .field("offText", &soundSet::offText)
+      .op("Switch", &soundSet::Switch);
+}
+
+bool soundSet::on() const {
+  return engine().settings().getInt("sound", 1) != 0;
+}
+
+void soundSet::awake() {
+  apply();
+}
+
+void soundSet::Switch() {
+  engine().settings().setInt("sound", on() ? 0 : 1);
+  apply();
+}
+
+void soundSet::apply() {
+  const bool sound = on();
+  engine().audio().setMuted(!sound);
+  for (const ObjectRef& r : labels)
+    if (auto* o = r.get())
+      if (auto* t = o->getComponent<Text>()) t->setText(sound ? onText : offText);
+}
+
+}  // namespace fl::game

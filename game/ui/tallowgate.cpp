@@ -1,0 +1,87 @@
+#include "game/ui/tallowgate.h"
+
+#include <algorithm>
+
+#include "engine/content/TypeBuilder.h"
+#include "engine/core/Engine.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/settings/Settings.h"
+
+namespace fl::game {
+
+namespace {
+
+constexpr int kLogo = 1;
+constexpr int kWarning = 2;
+constexpr int kLeave = 3;
+
+void setActive(const ObjectRef& r, bool on) {
+  if (auto* o = r.get()) o->setActive(on);
+}
+
+}  // namespace
+
+void tallowgate::reflect(TypeBuilder<tallowgate>& t) {
+  t.field("tg", &tallowgate::tg)
+      .required()
+      .field("tex", &tallowgate::tex)
+      .required()
+      .field("scbutton", &tallowgate::scbutton)
+      .required()
+      .field("logoSeconds", &tallowgate::logoSeconds)
+      .op("Touch", &tallowgate::Touch)
+      .op("TreeGo", &tallowgate::TreeGo);
+}
+
+void tallowgate::start() {
+  const Settings& s = engine().settings();
+  opencheck = s.getInt("opencheck", 0);
+  warningText = s.getInt("warning", 0);
+  open = kLogo;
+  seen_ = kLogo;
+  count = 0;
+}
+
+void tallowgate::Touch() {
+  ++open;
+}
+
+void tallowgate::update() {
+  // Two taps in one frame would otherwise skip a step the player never saw.
+  open = std::min(open, seen_ + 1);
+  if (open > kLeave) open = kLeave;
+  seen_ = open;
+  switch (open) {
+    case kLogo:
+      count += engine().time().deltaTime;
+      if (count > logoSeconds) {
+        ++open;
+        count = 0;
+      }
+      break;
+    case kWarning:
+      if (warningText == 0) {
+        setActive(tg, false);
+        setActive(scbutton, false);
+        setActive(tex, true);
+      } else {
+        open = kLeave;
+      }
+      break;
+    case kLeave:
+      TreeGo();
+      break;
+    default:
+      break;
+  }
+}
+
+void tallowgate::TreeGo() {
+  engine().settings().setInt("warning", 1);
+  if (opencheck == 1)
+    engine().scenes().load("game");
+  else if (opencheck == 0)
+    engine().scenes().load("opening");
+}
+
+}  // namespace fl::game
