@@ -45,6 +45,7 @@
 //   color          [r, g, b] or [r, g, b, a] keys, linear ("step" allowed)
 //   active         bool keys, step: the target's own active flag
 //   collider.enabled  bool keys, step
+//   anchoredPosition.x|y  float keys: where a UI element sits in its parent
 //   and any property another module registered (AnimProperty.h).
 // Keys are in increasing time order within [0, length]. An event calls the
 // operation "op" on the components of the animated object; "arg" is an int,

@@ -173,9 +173,13 @@ class SdlFrontend final : public Frontend {
           case SDL_WINDOWEVENT_FOCUS_LOST:
             pause(sink);
             break;
+          case SDL_WINDOWEVENT_EXPOSED:
+            presented_ = true;
+            break;
           case SDL_WINDOWEVENT_RESTORED:
           case SDL_WINDOWEVENT_SHOWN:
           case SDL_WINDOWEVENT_FOCUS_GAINED:
+            if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) presented_ = true;
             resume();
             break;
           case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -237,9 +241,11 @@ class SdlFrontend final : public Frontend {
   }
 
   // Going away is told to the game once, however many of the window's
-  // events say so (focus lost, then hidden, then minimised).
+  // events say so (focus lost, then hidden, then minimised). A window that
+  // was never on screen yet has lost nobody: X shows, hides and shows a new
+  // window before its first exposure.
   void pause(InputSink& sink) {
-    if (!paused_) sink.focusLost();
+    if (!paused_ && presented_) sink.focusLost();
     paused_ = true;
   }
 
@@ -280,6 +286,7 @@ class SdlFrontend final : public Frontend {
   ScreenMetrics metrics_;
   Uint64 last_ = 0;
   bool paused_ = false, resync_ = false;
+  bool presented_ = false;  // exposed or focused at least once
   Engine* drawn_ = nullptr;
 };
 

@@ -119,6 +119,21 @@ void registerUiTypes() {
         out.color = t->color();
         return true;
       });
+  // UI elements are placed by their anchored position, not their transform's,
+  // so a picture sliding across a panel moves that.
+  for (int axis = 0; axis < 2; ++axis)
+    registerAnimProperty(
+        axis == 0 ? "anchoredPosition.x" : "anchoredPosition.y", AnimValueKind::Float,
+        [axis](SceneObject& o, const AnimValue& v) {
+          if (auto* rt = o.getComponent<RectTransform>())
+            (axis == 0 ? rt->anchoredPosition.x : rt->anchoredPosition.y) = v.number;
+        },
+        [axis](SceneObject& o, AnimValue& out) {
+          auto* rt = o.getComponent<RectTransform>();
+          if (!rt) return false;
+          out.number = axis == 0 ? rt->anchoredPosition.x : rt->anchoredPosition.y;
+          return true;
+        });
 }
 
 }  // namespace fl

@@ -2,8 +2,9 @@
 # The game in a real window on a virtual X display: the window opens portrait,
 # the sound device opens, mouse clicks reach the game as taps (the tutorial
 # button, then turns), a hidden window runs nothing and costs next to no CPU,
-# the session is recorded, closing the window quits cleanly, and the recording
-# replays headless to the very same trace.
+# the session is recorded, hiding the window pauses the game as recorded
+# input, closing the window quits cleanly, and the recording replays headless
+# to the very same trace.
 # Usage: window_smoke.sh FROSTLINE WM_CLOSE
 set -euo pipefail
 frostline=$1
@@ -22,7 +23,7 @@ xvfb=$!
 export DISPLAY=$display
 for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
 
-SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$frostline" --data-dir "$work/data" \
+SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$frostline" --scene game --data-dir "$work/data" \
   --record "$work/session.rec" --trace "$work/window.jsonl" >"$work/game.log" 2>&1 &
 game=$!
 win=$(timeout 20 xdotool search --sync --name '^Frostline$' | head -1)
@@ -40,8 +41,9 @@ sleep 0.8
 xdotool mousemove --window "$win" $((w / 3)) $((h / 2)) click 1
 sleep 0.5
 
-# Hidden, the game must neither step nor spin: no frame is recorded and the
-# process mostly sleeps. Shown again, it goes on.
+# Hidden, the game pauses (one frame tells it so) and then must neither step
+# nor spin: no frame is recorded and the process mostly sleeps. Shown again,
+# it goes on, paused.
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$game/stat"; }
 xdotool windowunmap "$win"
 sleep 0.5
@@ -66,6 +68,8 @@ grep -q '^frostline: sound on' "$work/game.log" || { echo "FAIL: no sound device
 
 taps=$(grep -c '"tap"' "$work/session.rec" || true)
 (( taps == 3 )) || { echo "FAIL: recorded $taps taps, expected 3"; exit 1; }
+lost=$(grep -c '"focus-lost"' "$work/session.rec" || true)
+(( lost >= 1 )) || { echo "FAIL: hiding the window recorded no focus-lost"; exit 1; }
 
 "$frostline" --headless --replay "$work/session.rec" --trace "$work/replay.jsonl"
 states=$({ grep '"event":"state"' "$work/replay.jsonl" || true; } | sed 's/.*"value":\([0-9]*\).*/\1/' | tr '\n' ' ')
@@ -73,6 +77,8 @@ echo "replayed states: $states"
 [[ "$states" == "13 1 2 " ]] || { echo "FAIL: the replay did not start the run"; exit 1; }
 turns=$(grep -c '"clip":"skiturn"' "$work/replay.jsonl" || true)
 (( turns >= 2 )) || { echo "FAIL: the taps did not turn the skier ($turns turns)"; exit 1; }
+grep -q '"event":"pause","op":"pause"' "$work/replay.jsonl" ||
+  { echo "FAIL: hiding the window did not pause the game"; exit 1; }
 diff -q "$work/window.jsonl" "$work/replay.jsonl" >/dev/null ||
   { echo "FAIL: the replay's trace differs from the window's"; diff "$work/window.jsonl" "$work/replay.jsonl" | head -20; exit 1; }
 echo "ok"
