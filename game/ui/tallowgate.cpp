@@ -77,7 +77,9 @@ void tallowgate::update() {
 }
 
 void tallowgate::TreeGo() {
-  engine().settings().setInt("warning", 1);
+  // Stored once: with no scene to go to, this runs every frame.
+  Settings& s = engine().settings();
+  if (s.getInt("warning", 0) != 1) s.setInt("warning", 1);
   if (opencheck == 1)
     engine().scenes().load("game");
   else if (opencheck == 0)

@@ -1,0 +1,206 @@
+// The real content around the runs, played headless: the splash, the intro
+// and the ending lead where they should, the pause leaves a ride exactly as
+// it would have gone, and the quit panel and the panel links work.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/Runner.h"
+
+namespace fl {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using Names = std::vector<std::string>;
+
+class AroundRuns : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir =
+        fs::temp_directory_path() / ("frostline-around-" + std::to_string(std::random_device{}()));
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  std::string path(const std::string& name) const { return (dir / name).string(); }
+  void write(const std::string& name, const std::string& text) const {
+    fs::create_directories((dir / name).parent_path());
+    std::ofstream(dir / name) << text;
+  }
+  /// Runs the game headless; extra arguments follow the common ones.
+  std::vector<json> run(const std::string& data, double seconds, const std::string& input,
+                        std::vector<std::string> extra = {}) {
+    const std::string trace = path("trace.jsonl");
+    std::vector<std::string> args = {
+        "frostline", "--headless", "--seconds",  std::to_string(seconds),
+        "--seed",    "5",          "--data-dir", path(data),
+        "--trace",   trace,        "--content",  FROSTLINE_CONTENT_DIR};
+    if (!input.empty()) {
+      write("input.txt", input);
+      args.insert(args.end(), {"--input", path("input.txt")});
+    }
+    args.insert(args.end(), extra.begin(), extra.end());
+    std::vector<const char*> argv;
+    for (const auto& a : args) argv.push_back(a.c_str());
+    std::ostringstream out, err;
+    status = app::runCommandLine(int(argv.size()), argv.data(), out, err);
+    errors = err.str();
+    std::vector<json> lines;
+    std::ifstream in(trace);
+    for (std::string l; std::getline(in, l);) lines.push_back(json::parse(l));
+    return lines;
+  }
+  static std::vector<json> of(const std::vector<json>& lines, const std::string& kind) {
+    std::vector<json> out;
+    for (const auto& l : lines)
+      if (l["event"] == kind) out.push_back(l);
+    return out;
+  }
+  /// The scenes loaded in place of another, in order ("additive" ones left out).
+  static Names scenes(const std::vector<json>& lines) {
+    Names out;
+    for (const auto& e : of(lines, "scene"))
+      if (e["action"] == "load") out.push_back(e["name"]);
+    return out;
+  }
+  static int stored(const std::vector<json>& lines, const std::string& key) {
+    int v = -1;
+    for (const auto& e : of(lines, "setting"))
+      if (e["key"] == key) v = e["value"];
+    return v;
+  }
+
+  fs::path dir;
+  int status = -1;
+  std::string errors;
+};
+
+TEST_F(AroundRuns, AFreshInstallGoesLogoWarningIntroGameAndALaterLaunchLogoGame) {
+  // A tap skips the logo, a tap passes the warning, the intro plays through.
+  auto first = run("data", 26, "1.0 tap\n2.0 tap\n", {"--snapshot-every", "60"});
+  ASSERT_EQ(status, 0) << errors;
+  EXPECT_EQ(scenes(first), (Names{"start", "opening", "game"}));
+  EXPECT_EQ(stored(first, "warning"), 1);
+  EXPECT_EQ(stored(first, "opencheck"), 1);
+  const auto loads = of(first, "scene");
+  double introAt = -1, gameAt = -1;
+  for (const auto& e : loads) {
+    if (e["name"] == "opening") introAt = e["time"];
+    if (e["name"] == "game") gameAt = e["time"];
+  }
+  EXPECT_NEAR(introAt, 2.0, 0.05) << "the warning waits for its tap";
+  EXPECT_GT(gameAt - introAt, 10) << "the intro is a sequence, not a flash";
+  ASSERT_FALSE(of(first, "snapshot").empty());
+  EXPECT_EQ(of(first, "snapshot").back()["stage"], 1);
+
+  // Later launches: the logo for seven seconds, then the game; no warning.
+  auto later = run("data", 9, "");
+  ASSERT_EQ(status, 0) << errors;
+  EXPECT_EQ(scenes(later), (Names{"start", "game"}));
+  for (const auto& e : of(later, "scene")) {
+    if (e["name"] == "game") {
+      EXPECT_NEAR(e["time"].get<double>(), 7.0, 0.1);
+    }
+  }
+}
+
+TEST_F(AroundRuns, AfterTheLastStageTheEndingPlaysAndSendsTheNextGameToStageOneHundred) {
+  // Stage 100 cleared: the stored position is cycle 11.
+  write("data/settings.txt", "gamecycle=11\nstageadd=1\nopencheck=1\nwarning=1\n");
+  auto lines = run("data", 24, "", {"--scene", "game", "--snapshot-every", "30"});
+  ASSERT_EQ(status, 0) << errors;
+  EXPECT_EQ(scenes(lines), (Names{"game", "ending", "game"}));
+  EXPECT_EQ(stored(lines, "stageclear"), 1);
+  EXPECT_EQ(stored(lines, "gamecycle"), 10);
+  EXPECT_EQ(stored(lines, "stageadd"), 10);
+  EXPECT_EQ(of(lines, "snapshot").back()["stage"], 100);
+}
+
+TEST_F(AroundRuns, ThePauseLeavesTheRideExactlyAsItWouldHaveGone) {
+  // Stage 3 has no tutorial panel: the countdown starts by itself.
+  const std::string progress = "stageadd=3\nopencheck=1\nwarning=1\n";
+  write("a/settings.txt", progress);
+  write("b/settings.txt", progress);
+  const std::string taps = "6.0 tap\n7.0 tap\n8.2 tap\n";
+  auto plain = run("a", 16, taps, {"--scene", "game"});
+  ASSERT_EQ(status, 0) << errors;
+  // The same taps, then the window loses the player for four seconds and
+  // the resume button is pressed; nothing is tapped after that.
+  auto paused =
+      run("b", 24, taps + "9.0 focus-lost\n13.0 press ButtonResume\n", {"--scene", "game"});
+  ASSERT_EQ(status, 0) << errors;
+  const auto pauses = of(paused, "pause");
+  ASSERT_EQ(pauses.size(), 3u);
+  EXPECT_EQ(pauses[0]["op"], "pause");
+  EXPECT_EQ(pauses[1]["op"], "resume");
+  EXPECT_EQ(pauses[2]["op"], "play");
+  EXPECT_NEAR(pauses[2]["frame"].get<double>() - pauses[1]["frame"].get<double>(), 180, 1)
+      << "three seconds of real time";
+  for (const auto& p : pauses) EXPECT_NEAR(p["time"].get<double>(), 9.0, 0.02) << p;
+
+  // Everything that happened, by game time: the state changes, spawns with
+  // their positions, sounds. Input and the pause's own lines differ, of course.
+  const auto story = [](const std::vector<json>& lines, double until) {
+    std::vector<json> out;
+    for (json l : lines) {
+      const std::string e = l["event"];
+      if (e == "input" || e == "pause" || e == "log") continue;
+      if (e == "sound" && l["clip"] == "buttonpush") continue;
+      if (l["time"].get<double>() > until) break;
+      l.erase("frame");
+      out.push_back(l);
+    }
+    return out;
+  };
+  const double end = 15.5;
+  const auto a = story(plain, end), b = story(paused, end);
+  ASSERT_GT(a.size(), 20u);
+  EXPECT_EQ(a, b);
+}
+
+TEST_F(AroundRuns, TheBackKeyAsksBeforeQuittingAndNoKeepsPlaying) {
+  write("data/settings.txt", "stageadd=3\nopencheck=1\nwarning=1\n");
+  auto no = run("data", 8, "3.0 back\n4.0 press ButtonQuitNo\n",
+                {"--scene", "game", "--watch", "QuitPanel", "--snapshot-every", "30"});
+  ASSERT_EQ(status, 0) << errors;
+  bool opened = false;
+  for (const auto& s : of(no, "snapshot"))
+    if (s["watch"]["QuitPanel"]["active"] == true) opened = true;
+  EXPECT_TRUE(opened);
+  EXPECT_FALSE(of(no, "snapshot").back()["watch"]["QuitPanel"]["active"].get<bool>());
+  EXPECT_EQ(of(no, "pause").front()["op"], "pause") << "the question holds the game";
+  EXPECT_EQ(of(no, "snapshot").back()["frame"], 480) << "the run went on to its end";
+
+  auto yes = run("data", 8, "3.0 back\n4.0 press ButtonQuitYes\n", {"--scene", "game"});
+  ASSERT_EQ(status, 0) << errors;
+  EXPECT_EQ(yes.back()["frame"], 240) << "the run stopped where Yes was pressed";
+}
+
+TEST_F(AroundRuns, ThePausePanelLeadsToTheIntroTheSplashAndOnceUnlockedTheEnding) {
+  // Pause panel buttons in reference coordinates: Ending at (730, 1130).
+  const std::string open = "3.0 press PauseButton\n";
+  write("data/settings.txt", "stageadd=3\nopencheck=1\nwarning=1\n");
+  EXPECT_EQ(scenes(run("data", 4, open + "3.5 press ButtonIntro\n", {"--scene", "game"})),
+            (Names{"game", "opening"}));
+  EXPECT_EQ(scenes(run("data", 4, open + "3.5 press ButtonPauseMenu\n", {"--scene", "game"})),
+            (Names{"game", "start"}));
+  auto locked = run("data", 4, open + "3.5 tap 730 1130\n", {"--scene", "game"});
+  EXPECT_EQ(scenes(locked), (Names{"game"})) << "the lock takes the tap";
+  write("data/settings.txt", "stageadd=3\nopencheck=1\nwarning=1\nstageclear=1\n");
+  EXPECT_EQ(scenes(run("data", 4, open + "3.5 tap 730 1130\n", {"--scene", "game"})),
+            (Names{"game", "ending"}));
+
+  // Whatever the pause froze, the next scene runs: the splash's logo ends.
+  auto menu = run("data", 12, open + "3.5 press ButtonPauseMenu\n", {"--scene", "game"});
+  EXPECT_EQ(scenes(menu), (Names{"game", "start", "game"}));
+}
+
+}  // namespace
+}  // namespace fl
