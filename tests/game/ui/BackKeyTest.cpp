@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "game/GameTypes.h"
+#include "game/ui/androidSet.h"
+#include "platform/HeadlessPlatform.h"
+
+namespace fl::game {
+namespace {
+
+// The headless platform under another system's name.
+class NamedPlatform : public HeadlessPlatform {
+ public:
+  explicit NamedPlatform(std::string name) : name_(std::move(name)) {}
+  std::string platformName() const override { return name_; }
+
+ private:
+  std::string name_;
+};
+
+TEST(BackKey, OpensTheQuitPanelWhereThePlatformHasOne) {
+  const struct {
+    const char* platform;
+    bool opens;
+  } cases[] = {{"Android", true}, {"Linux", true},  {"Windows", true},
+               {"Mac OS X", true}, {"iOS", false}, {"Unknown", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.platform);
+    Platform::set(std::make_unique<NamedPlatform>(c.platform));
+    EXPECT_EQ(Platform::current().hasBackKey(), c.opens);
+    Engine engine;
+    SceneObject& panel = engine.createObject("AppOver");
+    panel.setActive(false);
+    auto& back = engine.createObject("back").addComponent<androidSet>();
+    back.AppOver = &panel;
+    engine.step(1.0f / 60);
+    EXPECT_FALSE(panel.activeSelf()) << "nothing without the key";
+    engine.input().pushBack();
+    engine.step(1.0f / 60);
+    EXPECT_EQ(panel.activeSelf(), c.opens);
+    panel.setActive(false);
+    engine.step(1.0f / 60);
+    EXPECT_FALSE(panel.activeSelf()) << "the key went down once";
+  }
+  Platform::set(nullptr);
+}
+
+TEST(BackKey, TheQuitButtonQuits) {
+  Platform::set(std::make_unique<HeadlessPlatform>());
+  Engine engine;
+  auto& back = engine.createObject("back").addComponent<androidSet>();
+  EXPECT_FALSE(Platform::current().quitRequested());
+  back.AppExit();
+  EXPECT_TRUE(Platform::current().quitRequested());
+  Platform::set(nullptr);
+}
+
+}  // namespace
+}  // namespace fl::game
