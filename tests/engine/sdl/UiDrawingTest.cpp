@@ -191,6 +191,22 @@ TEST_F(UiDrawing, LabelShowsItsTextWithItsOutlineColour) {
   EXPECT_GT(count(x0, y0, x1, y1, isGreen), 1000);
 }
 
+TEST_F(UiDrawing, ALabelTooBigForItsBoxIsDrawnSmallerInsideIt) {
+  open(540, 960);
+  // 600x100 canvas units: 300x50 pixels around the centre.
+  auto& t = element({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, 100}).addComponent<Text>();
+  t.setText("the other way down the slope.");
+  t.setFontSize(90);  // about twice too wide and a little too tall at this size
+  t.setColor({1, 1, 1, 1});
+  frame();
+  const int x0 = 120, y0 = 455, x1 = 420, y1 = 505;
+  EXPECT_GT(count(x0, y0, x1, y1, isWhite), 500) << "the text is drawn";
+  EXPECT_EQ(count(0, 0, 540, y0, isWhite) + count(0, y1, 540, 960, isWhite) +
+                count(0, y0, x0, y1, isWhite) + count(x1, y0, 540, y1, isWhite),
+            0)
+      << "and nothing of it outside its box";
+}
+
 TEST_F(UiDrawing, LabelAlignmentPlacesTheTextInItsBox) {
   open(540, 960);
   auto& t = element({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1000, 200}).addComponent<Text>();

@@ -26,8 +26,8 @@ TEST(BackKey, OpensTheQuitPanelWhereThePlatformHasOne) {
   const struct {
     const char* platform;
     bool opens;
-  } cases[] = {{"Android", true}, {"Linux", true},  {"Windows", true},
-               {"Mac OS X", true}, {"iOS", false}, {"Unknown", false}};
+  } cases[] = {{"Android", true},  {"Linux", true}, {"Windows", true},
+               {"Mac OS X", true}, {"iOS", false},  {"Unknown", false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.platform);
     Platform::set(std::make_unique<NamedPlatform>(c.platform));

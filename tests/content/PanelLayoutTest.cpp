@@ -1,0 +1,69 @@
+// Every label of the real content sits inside what frames it, with room to
+// spare: inside its panel (an image of the panel art) with a margin, or on
+// the screen, at a phone's sizes and in a wide window. A label is drawn no
+// bigger than its rect, so this keeps every text off its panel's border.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/content/ContentDB.h"
+#include "engine/content/EngineTypes.h"
+#include "engine/core/Engine.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+#include "game/GameTypes.h"
+
+namespace fl {
+namespace {
+
+constexpr float kPanelMargin = 40;  // canvas units; the panel art's border is about 20
+
+const SceneObject* panelOf(const SceneObject& o) {
+  for (const SceneObject* p = o.parent(); p; p = p->parent())
+    if (const auto* img = p->getComponent<Image>(); img && img->sprite.name == "ui_panel") return p;
+  return nullptr;
+}
+
+std::string pathOf(const SceneObject& o) {
+  return o.parent() ? pathOf(*o.parent()) + "/" + o.name() : o.name();
+}
+
+TEST(PanelLayout, EveryLabelFitsItsPanelWithAMarginAtEverySize) {
+  registerEngineTypes();
+  game::registerGameTypes();
+  ContentDB db;
+  ASSERT_NO_THROW(db.load(FROSTLINE_CONTENT_DIR));
+  for (const char* scene : {"start", "opening", "ending", "game"}) {
+    for (const auto& [w, h] : {std::pair{540, 960}, {1080, 1920}, {1600, 900}}) {
+      SCOPED_TRACE(std::string(scene) + " at " + std::to_string(w) + "x" + std::to_string(h));
+      game::resetGameStatics();
+      Engine engine;
+      engine.setLogToStderr(false);
+      engine.setContent(&db);
+      engine.ui().setScreenSize(w, h);
+      ASSERT_TRUE(engine.scenes().loadNow(scene));
+      const UiRect screen = engine.ui().canvasRect();
+      int labels = 0;
+      engine.forEachObject([&](const SceneObject& o) {
+        const auto* t = o.getComponent<Text>();
+        if (!t || !engine.ui().canvasOf(o)) return;
+        ++labels;
+        const UiRect r = engine.ui().rectOf(o);
+        const SceneObject* panel = panelOf(o);
+        const UiRect f = panel ? engine.ui().rectOf(*panel) : screen;
+        const float m = panel ? kPanelMargin : 0;
+        EXPECT_TRUE(r.x >= f.x + m && r.x + r.w <= f.x + f.w - m && r.y >= f.y &&
+                    r.y + r.h <= f.y + f.h)
+            << pathOf(o) << " \"" << t->text() << "\": " << r.x << ".." << r.x + r.w << " x " << r.y
+            << ".." << r.y + r.h << " in " << f.x << ".." << f.x + f.w << " x " << f.y << ".."
+            << f.y + f.h;
+      });
+      EXPECT_GT(labels, 0);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace fl
