@@ -9,10 +9,6 @@
 
 namespace fl::game {
 
-namespace {
-constexpr int kRiding = 2;
-}
-
 void HintFade::reflect(TypeBuilder<HintFade>& t) {
   t.field("taps", &HintFade::taps)
       .field("seconds", &HintFade::seconds)
@@ -29,7 +25,7 @@ void HintFade::awake() {
 }
 
 void HintFade::Tapped() {
-  if (GameManager::state == kRiding) ++tapped_;
+  if (GameManager::state == RunState::Running) ++tapped_;
 }
 
 void HintFade::Rearm() {
@@ -43,7 +39,7 @@ void HintFade::Rearm() {
 void HintFade::update() {
   const float dt = engine().time().deltaTime;
   if (!fading_) {
-    if (GameManager::state == kRiding) ridden_ += dt;
+    if (GameManager::state == RunState::Running) ridden_ += dt;
     fading_ = tapped_ >= taps || ridden_ >= seconds;
   }
   if (!fading_ || faded_ >= 1) return;

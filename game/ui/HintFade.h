@@ -6,7 +6,7 @@
 // again. Rearm() (the buttons that start a new attempt) brings it back.
 //
 // It fades by its text's alpha, never by its active flag, which stays the
-// run controller's to set. Riding is run state 2; times are game time, so a
+// run controller's to set. Riding is RunState::Running; times are game time, so a
 // pause holds the fade where it is.
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"

@@ -26,7 +26,7 @@ struct Hint {
     engine.step(kDt);
   }
   void ride(float seconds) {
-    GameManager::state = 2;
+    GameManager::state = RunState::Running;
     for (int i = 0; i < int(seconds / kDt + 0.5f); ++i) engine.step(kDt);
   }
   float alpha() const { return text->color().a; }
@@ -36,7 +36,7 @@ TEST(HintFade, GoesOnceThePlayerHasShownTheyKnowIt) {
   {
     SCOPED_TRACE("three taps while riding");
     Hint h;
-    GameManager::state = 10;
+    GameManager::state = RunState::Idle;
     for (int i = 0; i < 5; ++i) h.hint->Tapped();  // before the ride: not counted
     h.ride(0.1f);
     EXPECT_FLOAT_EQ(h.alpha(), 0.9f);
@@ -58,7 +58,7 @@ TEST(HintFade, GoesOnceThePlayerHasShownTheyKnowIt) {
   {
     SCOPED_TRACE("time away from the ride doesn't count");
     Hint h;
-    GameManager::state = 10;
+    GameManager::state = RunState::Idle;
     for (int i = 0; i < 600; ++i) h.engine.step(Hint::kDt);
     EXPECT_FLOAT_EQ(h.alpha(), 0.9f);
   }

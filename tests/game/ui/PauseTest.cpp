@@ -56,7 +56,7 @@ struct Rig {
 
 TEST(Pause, FreezesGameTimeAndCountsThreeSecondsOfRealTimeBackIn) {
   Rig r;
-  GameManager::state = 2;
+  GameManager::state = RunState::Running;
   r.step(10);
   const double before = r.engine.time().time;
   r.pause->Pause();
@@ -66,7 +66,7 @@ TEST(Pause, FreezesGameTimeAndCountsThreeSecondsOfRealTimeBackIn) {
   EXPECT_EQ(r.engine.time().time, frozen);
   EXPECT_TRUE(r.panel->activeSelf());
   EXPECT_FALSE(r.button->activeSelf());
-  EXPECT_EQ(GameManager::state, 2) << "the run state is never touched";
+  EXPECT_EQ(GameManager::state, RunState::Running) << "the run state is never touched";
 
   r.pause->Resume();
   EXPECT_FALSE(r.panel->activeSelf());
@@ -84,7 +84,7 @@ TEST(Pause, FreezesGameTimeAndCountsThreeSecondsOfRealTimeBackIn) {
   EXPECT_TRUE(r.button->activeSelf());
   r.step();
   EXPECT_GT(r.engine.time().time, frozen);
-  EXPECT_EQ(GameManager::state, 2);
+  EXPECT_EQ(GameManager::state, RunState::Running);
 }
 
 TEST(Pause, EveryWayInPausesAndOnlyResumeLeaves) {
