@@ -1,5 +1,6 @@
 #include "game/ui/PauseGame.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -62,10 +63,9 @@ void PauseGame::Resume() {
   if (phase_ != Phase::Paused) return;
   setActive(panel, false);
   phase_ = Phase::Resuming;
-  left_ = float(resumeSeconds);
+  left_ = float(std::max(resumeSeconds, 0));
   shown_ = -1;
-  if (resumeSeconds <= 0) left_ = 0;
-  setActive(count, resumeSeconds > 0);
+  setActive(count, left_ > 0);
   showCount(resumeSeconds);
   trace("resume");
 }
