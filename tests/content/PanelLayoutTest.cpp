@@ -44,6 +44,12 @@ TEST(PanelLayout, EveryLabelFitsItsPanelWithAMarginAtEverySize) {
       engine.setContent(&db);
       engine.ui().setScreenSize(w, h);
       ASSERT_TRUE(engine.scenes().loadNow(scene));
+      // A panel that pops in from nothing rests at scale 0 until it is shown;
+      // it is measured at the full size it pops to.
+      engine.forEachObject([&](SceneObject& o) {
+        const Vec3 k = o.localScale();
+        if (engine.ui().canvasOf(o) && (k.x == 0 || k.y == 0)) o.setLocalScale({1, 1, 1});
+      });
       const UiRect screen = engine.ui().canvasRect();
       int labels = 0;
       engine.forEachObject([&](const SceneObject& o) {
