@@ -12,6 +12,14 @@
 #include <vector>
 
 #include "app/Runner.h"
+#include "engine/content/ContentDB.h"
+#include "engine/content/EngineTypes.h"
+#include "game/GameTypes.h"
+#include "game/course/CourseCheck.h"
+#include "game/course/CourseModel.h"
+#include "game/course/LineSolver.h"
+#include "game/course/StageManager.h"
+#include "game/run/GameManager.h"
 
 namespace fl {
 namespace {
@@ -121,6 +129,56 @@ TEST_F(AroundRuns, AfterTheLastStageTheEndingPlaysAndSendsTheNextGameToStageOneH
   EXPECT_EQ(stored(lines, "gamecycle"), 10);
   EXPECT_EQ(stored(lines, "stageadd"), 10);
   EXPECT_EQ(of(lines, "snapshot").back()["stage"], 100);
+}
+
+TEST_F(AroundRuns, ClearingStageOneHundredPlaysTheEndingAndTheNextGameIsStageOneHundred) {
+  const std::string progress = "gamecycle=10\nstageadd=10\nopencheck=1\nwarning=1\n";
+  write("warmup/settings.txt", progress);
+  auto warmup = run("warmup", 6, "", {"--scene", "game"});
+  ASSERT_EQ(status, 0) << errors;
+  double begin = -1;
+  for (const auto& e : of(warmup, "state"))
+    if (e["value"] == 1 && begin < 0) begin = e["time"];
+  ASSERT_GT(begin, 0);
+
+  // The line the course solver finds through the last layout at the last
+  // cycle, as tap times: the skier descends at a steady speed.
+  registerEngineTypes();
+  game::registerGameTypes();
+  ContentDB db;
+  db.load(FROSTLINE_CONTENT_DIR);
+  const game::RideModel model = game::readRideModel(db);
+  const auto layouts = game::readLayouts(db, "st02");
+  game::LineQuery q;
+  q.goal = game::GameManager::giftGoal(10);
+  float endY = 0;
+  game::StageManager::endlineY(10, endY);
+  q.stopY = endY + game::kFinishStretch;
+  q.minTapGap = 0.6f;
+  q.wantPath = true;
+  const game::LineResult line = game::LineSolver(model, layouts[9]).solve(q);
+  ASSERT_TRUE(line.found);
+  std::ostringstream input;
+  for (const Vec2& t : line.taps) input << begin + (model.start.y - t.y) / model.vy() << " tap\n";
+
+  write("data/settings.txt", progress);
+  auto ride = run("data", 140, input.str(), {"--scene", "game", "--snapshot-every", "60"});
+  ASSERT_EQ(status, 0) << errors;
+  double cleared = -1;
+  for (const auto& e : of(ride, "state"))
+    if (e["value"] == 9) cleared = e["time"];
+  ASSERT_GT(cleared, 0) << "the ride reached the sleigh";
+  // The clear panel's Next starts the next set-up: the ending, then stage 100.
+  write("data/settings.txt", progress);
+  auto all =
+      run("data", cleared + 24, input.str() + std::to_string(cleared + 3) + " press ButtonNext\n",
+          {"--scene", "game", "--snapshot-every", "60"});
+  ASSERT_EQ(status, 0) << errors;
+  EXPECT_EQ(scenes(all), (Names{"game", "ending", "game"}));
+  EXPECT_EQ(stored(all, "stageclear"), 1);
+  EXPECT_EQ(stored(all, "gamecycle"), 10);
+  EXPECT_EQ(stored(all, "stageadd"), 10);
+  EXPECT_EQ(of(all, "snapshot").back()["stage"], 100);
 }
 
 TEST_F(AroundRuns, ThePauseLeavesTheRideExactlyAsItWouldHaveGone) {
