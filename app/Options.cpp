@@ -6,8 +6,11 @@
 #include <cstdlib>
 #include <iomanip>
 #include <limits>
+#include <memory>
 #include <ostream>
 #include <sstream>
+
+#include "app/BuildInfo.h"
 
 #ifndef FROSTLINE_VERSION
 #define FROSTLINE_VERSION "0.0.0"
@@ -81,7 +84,7 @@ CLI::Validator wholeNumber(std::uint64_t lo, std::uint64_t hi) {
                  std::to_string(hi) + ", got '" + s + "'";
         return {};
       },
-      "[" + std::to_string(lo) + ", " + std::to_string(hi) + "]");
+      "");
 }
 
 // `lo` itself is allowed only when `loIncluded`: "more than 0 seconds".
@@ -98,7 +101,52 @@ CLI::Validator realNumber(double lo, bool loIncluded, double hi) {
           return "expected a number " + range + ", got '" + s + "'";
         return {};
       },
-      (loIncluded ? "[" : "(") + formatNumber(lo) + ", " + formatNumber(hi) + "]");
+      "");
+}
+
+// The groups of --help, in the order they are shown.
+constexpr const char* kPlaying = "Playing";
+constexpr const char* kHeadless = "Headless";
+constexpr const char* kRecording = "Recording";
+
+// One line a flag: its name, what it takes and what it does. CLI11's own
+// lines also list exclusions, ranges and defaults, which push the description
+// onto a line of its own; the descriptions and the usage errors say those in
+// words. One blank line between groups.
+class OneLineFormatter : public CLI::Formatter {
+ public:
+  OneLineFormatter() { column_width(28); }
+  // "-h, --help", as GNU programs write it (and help2man reads it).
+  std::string make_option_name(const CLI::Option* opt, bool positional) const override {
+    std::string name = CLI::Formatter::make_option_name(opt, positional);
+    for (std::size_t at = name.find(','); at != std::string::npos; at = name.find(',', at + 2))
+      name.replace(at, 1, ", ");
+    return name;
+  }
+  std::string make_option_opts(const CLI::Option* opt) const override {
+    if (opt->get_type_size() == 0 || opt->get_type_name().empty()) return {};
+    return " " + opt->get_type_name();
+  }
+  std::string make_usage(const CLI::App* app, std::string name) const override {
+    return CLI::Formatter::make_usage(app, std::move(name)) + "\n";
+  }
+  std::string make_group(std::string group, bool positional,
+                         std::vector<const CLI::Option*> opts) const override {
+    std::string out = group + ":\n";
+    for (const CLI::Option* opt : opts) out += make_option(opt, positional);
+    return out;
+  }
+};
+
+// A check with a description would add it to the help's type column
+// ("DIR:DIR"); ours have none.
+CLI::Validator unnamed(CLI::Validator v) {
+  v.description("");
+  return v;
+}
+
+std::string versionText() {
+  return std::string("frostline ") + FROSTLINE_VERSION + " (commit " + buildCommit() + ")";
 }
 
 }  // namespace
@@ -106,15 +154,110 @@ CLI::Validator realNumber(double lo, bool loIncluded, double hi) {
 std::optional<int> parseOptions(int argc, const char* const* argv, Options& o, std::ostream& out,
                                 std::ostream& err) {
   CLI::App app{"Frostline: ride down the slope, tap to turn, dodge the zombies.", "frostline"};
-  app.set_version_flag("--version", "frostline " FROSTLINE_VERSION);
+  app.formatter(std::make_shared<OneLineFormatter>());
+  app.set_help_flag("-h,--help", "Print this help and exit");
+  app.set_version_flag("--version", versionText(), "Print the version and the build's commit");
 
   bool headless = false, check = false;
   std::string size;
   std::vector<std::string> shots;
-  auto* checkOpt = app.add_flag("--check-content", check,
-                                "Load and check all content, then exit (status 2 on an error)");
+
+  app.add_option("--scene", o.scene, "Scene to start in (default: the content's first scene)")
+      ->type_name("NAME")
+      ->group(kPlaying);
+  auto* seedOpt = app.add_option("--seed", o.seed, "Seed of the game's random numbers")
+                      ->type_name("N")
+                      ->check(wholeNumber(0, std::numeric_limits<std::uint64_t>::max()))
+                      ->group(kPlaying);
+  app.add_option("--size", size, "Logical screen size (default 540x960)")
+      ->type_name("WxH")
+      ->group(kPlaying);
+  app.add_option("--data-dir", o.dataDir,
+                 "Where saves are kept (default ~/.local/share/Frostline/Frostline)")
+      ->type_name("DIR")
+      ->group(kPlaying);
+  app.add_option("--content", o.contentDir,
+                 "Content folder (default: ../share/frostline from the program)")
+      ->type_name("DIR")
+      ->check(unnamed(CLI::ExistingDirectory))
+      ->group(kPlaying);
+  app.add_flag("--verbose", o.verbose, "Write the game's debug log to stderr and the trace")
+      ->group(kPlaying);
+  app.add_option("--services", o.services,
+                 "Game services: desktop (the player's record) or scripted ok, fail, offline")
+      ->type_name("MODE")
+      ->check(unnamed(CLI::IsMember({"ok", "fail", "offline", "desktop"})))
+      ->group(kPlaying);
+
   auto* headlessOpt =
-      app.add_flag("--headless", headless, "Run without a window or sound, at a fixed frame time");
+      app.add_flag("--headless", headless, "Run with no window or sound, at a fixed frame time")
+          ->group(kHeadless);
+  auto* checkOpt = app.add_flag("--check-content", check,
+                                "Check every content file and exit (status 2 on an error)")
+                       ->group(kHeadless);
+  auto* secondsOpt =
+      app.add_option("--seconds", o.seconds, "Run for S seconds of run time, i.e. S x fps frames")
+          ->type_name("S")
+          ->check(realNumber(0, false, kMaxSeconds))
+          ->group(kHeadless);
+  auto* framesOpt = app.add_option("--frames", o.frames, "Run for N frames")
+                        ->type_name("N")
+                        ->check(wholeNumber(1, kMaxFrames))
+                        ->group(kHeadless);
+  secondsOpt->excludes(framesOpt);
+  // Below 3 fps a frame would be longer than the engine's longest frame
+  // (1/3 s) and the run would end before the time it was asked for.
+  auto* fpsOpt = app.add_option("--fps", o.fps, "Frames per second, 3 to 1000 (default 60)")
+                     ->type_name("F")
+                     ->check(realNumber(3, true, 1000))
+                     ->group(kHeadless);
+  auto* inputOpt = app.add_option("--input", o.inputFile, "Play the scripted input in FILE")
+                       ->type_name("FILE")
+                       ->check(unnamed(CLI::ExistingFile))
+                       ->group(kHeadless);
+  auto* traceOpt =
+      app.add_option("--trace", o.traceFile, "Write the trace (JSON lines) to FILE; - for stdout")
+          ->type_name("FILE")
+          ->group(kHeadless);
+  auto* snapshotOpt = app.add_option("--snapshot-every", o.snapshotEvery,
+                                     "Add a snapshot to the trace every N frames")
+                          ->type_name("N")
+                          ->check(wholeNumber(1, kMaxFrames))
+                          ->group(kHeadless);
+  auto* watchOpt =
+      app.add_option("--watch", o.watch, "Show the object NAME in each snapshot (repeatable)")
+          ->type_name("NAME")
+          ->allow_extra_args(false)
+          ->group(kHeadless);
+  auto* shotOpt = app.add_option("--screenshot", shots,
+                                 "Write the frame at TIME seconds to PATH as a PNG (repeatable)")
+                      ->type_name("TIME:PATH")
+                      ->allow_extra_args(false)
+                      ->group(kHeadless);
+
+  std::string courseMap;
+  auto* mapOpt =
+      app.add_option("--course-map", courseMap,
+                     "Draw layout N of SCENE as the --cycle C course into PATH (PNG), then exit")
+          ->type_name("SCENE:N")
+          ->group(kHeadless);
+  auto* cycleOpt = app.add_option("--cycle", o.mapCycle, "With --course-map: the cycle, 1 to 10")
+                       ->type_name("C")
+                       ->check(wholeNumber(1, 10))
+                       ->group(kHeadless);
+  auto* pathOpt =
+      app.add_option("path", o.mapPath, "With --course-map: the PNG to write")->type_name("");
+
+  auto* recordOpt =
+      app.add_option("--record", o.recordFile, "Write the seed, frame times and input to FILE")
+          ->type_name("FILE")
+          ->group(kRecording);
+  auto* replayOpt =
+      app.add_option("--replay", o.replayFile, "Play the session recorded in FILE back, headless")
+          ->type_name("FILE")
+          ->check(unnamed(CLI::ExistingFile))
+          ->group(kRecording);
+
   app.footer(
       "Examples:\n"
       "  frostline                                  play in a window\n"
@@ -124,68 +267,6 @@ std::optional<int> parseOptions(int argc, const char* const* argv, Options& o, s
       "  frostline --headless --scene game --seconds 30 --input taps.txt --trace run.jsonl\n"
       "  frostline --headless --seconds 3 --screenshot 2.5:shot.png --size 1080x1920\n"
       "  frostline --record session.rec; frostline --replay session.rec --trace -");
-  app.add_option("--scene", o.scene, "Scene to start in (default: the content's first scene)");
-  auto* secondsOpt =
-      app.add_option("--seconds", o.seconds,
-                     "Headless: run for S seconds of run time, that is S x fps frames at the "
-                     "fixed frame time (the game's time scale doesn't shorten or stretch it)")
-          ->type_name("S")
-          ->check(realNumber(0, false, kMaxSeconds));
-  auto* framesOpt = app.add_option("--frames", o.frames, "Headless: run this many frames")
-                        ->type_name("N")
-                        ->check(wholeNumber(1, kMaxFrames));
-  secondsOpt->excludes(framesOpt);
-  // Below 3 fps a frame would be longer than the engine's longest frame
-  // (1/3 s) and the run would end before the time it was asked for.
-  auto* fpsOpt = app.add_option("--fps", o.fps, "Headless: frames per second (default 60)")
-                     ->type_name("F")
-                     ->check(realNumber(3, true, 1000));
-  auto* seedOpt = app.add_option("--seed", o.seed, "Seed of the random numbers")
-                      ->type_name("N")
-                      ->check(wholeNumber(0, std::numeric_limits<std::uint64_t>::max()));
-  app.add_option("--data-dir", o.dataDir, "Folder of the stored settings")
-      ->default_str("~/.local/share/Frostline/Frostline/");
-  app.add_option("--content", o.contentDir, "Content folder")->check(CLI::ExistingDirectory);
-  auto* inputOpt = app.add_option("--input", o.inputFile, "Headless: scripted input file")
-                       ->check(CLI::ExistingFile);
-  auto* traceOpt =
-      app.add_option("--trace", o.traceFile, "Write the trace (JSON lines) to FILE; - for stdout");
-  auto* snapshotOpt =
-      app.add_option("--snapshot-every", o.snapshotEvery, "Trace a snapshot every N frames")
-          ->type_name("N")
-          ->check(wholeNumber(1, kMaxFrames));
-  auto* watchOpt =
-      app.add_option("--watch", o.watch, "Add the object NAME to each snapshot (repeatable)")
-          ->type_name("NAME")
-          ->allow_extra_args(false);
-  auto* shotOpt =
-      app.add_option("--screenshot", shots,
-                     "Headless: draw the frame at TIME seconds of run time into PATH (PNG; "
-                     "repeatable)")
-          ->type_name("TIME:PATH")
-          ->allow_extra_args(false);
-  app.add_option("--size", size, "Logical screen size (default 540x960)")->type_name("WxH");
-  auto* recordOpt = app.add_option("--record", o.recordFile,
-                                   "Write the seed, frame times and input of this session to FILE");
-  app.add_option("--services", o.services,
-                 "Game services: ok, fail or offline (scripted answers), or desktop (the "
-                 "player's record in the data folder); default desktop in a window, ok headless")
-      ->type_name("MODE")
-      ->check(CLI::IsMember({"ok", "fail", "offline", "desktop"}));
-  auto* replayOpt =
-      app.add_option("--replay", o.replayFile, "Headless: play a recorded session back")
-          ->check(CLI::ExistingFile);
-  app.add_flag("--verbose", o.verbose,
-               "Write the game's debug log (frame-stamped messages) to stderr and the trace");
-  std::string courseMap;
-  auto* mapOpt = app.add_option("--course-map", courseMap,
-                                "Draw layout N of the stage scene SCENE as the course of --cycle "
-                                "C into PATH (PNG), then exit")
-                     ->type_name("SCENE:N");
-  auto* cycleOpt = app.add_option("--cycle", o.mapCycle, "With --course-map: the cycle, 1 to 10")
-                       ->type_name("C")
-                       ->check(wholeNumber(1, 10));
-  auto* pathOpt = app.add_option("path", o.mapPath, "With --course-map: the PNG to write");
   checkOpt->excludes(headlessOpt);
   mapOpt->excludes(checkOpt)->excludes(headlessOpt)->excludes(replayOpt)->excludes(recordOpt);
   replayOpt->excludes(recordOpt)->excludes(seedOpt)->excludes(fpsOpt)->excludes(inputOpt);

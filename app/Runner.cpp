@@ -9,6 +9,7 @@
 #include <random>
 #include <sstream>
 
+#include "app/ContentDir.h"
 #include "app/CourseMap.h"
 #include "app/InputScript.h"
 #include "app/Replay.h"
@@ -40,7 +41,10 @@
 #define FROSTLINE_VERSION "0.0.0"
 #endif
 #ifndef FROSTLINE_CONTENT_DIR
-#define FROSTLINE_CONTENT_DIR "content"
+#define FROSTLINE_CONTENT_DIR ""
+#endif
+#ifndef FROSTLINE_CONTENT_FROM_PROGRAM
+#define FROSTLINE_CONTENT_FROM_PROGRAM "../share/frostline"
 #endif
 
 namespace fl::app {
@@ -290,7 +294,15 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
   // A run in a process that already ran one (tests) starts as a fresh process would.
   game::resetGameStatics();
 
-  const std::string contentDir = o.contentDir.empty() ? FROSTLINE_CONTENT_DIR : o.contentDir;
+  const ContentSearch found = findContent(o.contentDir, runningProgram(),
+                                          FROSTLINE_CONTENT_FROM_PROGRAM, FROSTLINE_CONTENT_DIR);
+  if (found.dir.empty()) {
+    err << "frostline: no content found; looked in";
+    for (const auto& d : found.tried) err << " " << d;
+    err << "\nGive its folder with --content DIR.\n";
+    return 2;
+  }
+  const std::string& contentDir = found.dir;
   ContentDB db;
   try {
     db.load(contentDir);
@@ -315,7 +327,7 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
     if (const int code = checkCourseContent(db, out, err)) return code;
     out << "content OK: " << db.scenes.size() << " scenes, " << db.templates.size()
         << " templates, " << db.controllers.size() << " animator controllers, " << db.sprites.size()
-        << " sprites, " << db.sounds.size() << " sounds\n";
+        << " sprites, " << db.sounds.size() << " sounds in " << contentDir << "\n";
     return 0;
   }
   if (mapping) return drawCourseMap(db, o.mapScene, o.mapLayout, o.mapCycle, o.mapPath, out, err);

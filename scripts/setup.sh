@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Frostline builds with (when some are missing),
-# then configures and builds with the "default" CMake preset.
+# Installs the Debian packages Frostline builds, tests and packages with (when
+# some are missing), then configures and builds with the "default" CMake preset.
 # As root it runs apt-get itself; otherwise it prints the command to run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,6 +12,8 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   fonts-dejavu-core librsvg2-common
   xvfb xdotool libx11-dev
+  librsvg2-bin help2man gzip dpkg-dev file
+  desktop-file-utils appstream lintian
 )
 
 missing=()

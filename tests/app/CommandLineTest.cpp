@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -98,7 +100,42 @@ TEST(CommandLine, HelpAndVersionExitCleanly) {
     EXPECT_NE(help.out.find(flag), std::string::npos) << flag;
   const Parsed version = parse({"--version"});
   EXPECT_EQ(version.code, 0);
-  EXPECT_EQ(version.out.rfind("frostline ", 0), 0u) << version.out;
+  EXPECT_TRUE(std::regex_match(
+      version.out,
+      std::regex(R"(frostline \d+\.\d+\.\d+ \(commit ([0-9a-f]{12}(-dirty)?|unknown)\)\n)")))
+      << version.out;
+}
+
+// Every flag on one line of its group: the name, what it takes, then its
+// description after a gap, never wrapped onto a line of its own.
+TEST(CommandLine, HelpGroupsTheFlagsOneLineEach) {
+  const Parsed help = parse({"--help"});
+  ASSERT_EQ(help.code, 0);
+  std::istringstream lines(help.out);
+  std::map<std::string, std::string> groupOf;
+  std::string group;
+  const std::regex heading(R"(([A-Z][a-z]+):)");
+  const std::regex option(R"(  (-[-a-z]+(, --[-a-z]+)?)( [A-Z:x]+)? {2,}\S.*)");
+  for (std::string line; std::getline(lines, line) && line != "Examples:";) {
+    std::smatch m;
+    if (std::regex_match(line, m, heading)) {
+      group = m[1];
+    } else if (std::regex_match(line, m, option)) {
+      EXPECT_FALSE(group.empty()) << line;
+      groupOf[m[1]] = group;
+    } else {
+      EXPECT_TRUE(line.empty() || line.rfind("Usage: ", 0) == 0 ||
+                  line.rfind("Frostline: ", 0) == 0)
+          << "not a flag on one line: '" << line << "'";
+    }
+  }
+  const std::pair<const char*, const char*> expected[] = {
+      {"--scene", "Playing"},    {"--seed", "Playing"},      {"--data-dir", "Playing"},
+      {"--verbose", "Playing"},  {"--headless", "Headless"}, {"--check-content", "Headless"},
+      {"--seconds", "Headless"}, {"--trace", "Headless"},    {"--screenshot", "Headless"},
+      {"--record", "Recording"}, {"--replay", "Recording"},  {"-h, --help", "Options"},
+  };
+  for (const auto& [flag, want] : expected) EXPECT_EQ(groupOf[flag], want) << flag;
 }
 
 TEST(CommandLine, MistakesAreUsageErrorsThatSayWhatIsWrong) {
