@@ -130,6 +130,10 @@ class OneLineFormatter : public CLI::Formatter {
   std::string make_usage(const CLI::App* app, std::string name) const override {
     return CLI::Formatter::make_usage(app, std::move(name)) + "\n";
   }
+  std::string make_positionals(const CLI::App* app) const override {
+    const std::string group = CLI::Formatter::make_positionals(app);
+    return group.empty() ? group : group + "\n";
+  }
   std::string make_group(std::string group, bool positional,
                          std::vector<const CLI::Option*> opts) const override {
     std::string out = group + ":\n";
@@ -184,7 +188,7 @@ std::optional<int> parseOptions(int argc, const char* const* argv, Options& o, s
   app.add_flag("--verbose", o.verbose, "Write the game's debug log to stderr and the trace")
       ->group(kPlaying);
   app.add_option("--services", o.services,
-                 "Game services: desktop (the player's record) or scripted ok, fail, offline")
+                 "Game services: desktop, or scripted ok, fail or offline")
       ->type_name("MODE")
       ->check(unnamed(CLI::IsMember({"ok", "fail", "offline", "desktop"})))
       ->group(kPlaying);
@@ -236,11 +240,10 @@ std::optional<int> parseOptions(int argc, const char* const* argv, Options& o, s
                       ->group(kHeadless);
 
   std::string courseMap;
-  auto* mapOpt =
-      app.add_option("--course-map", courseMap,
-                     "Draw layout N of SCENE as the --cycle C course into PATH (PNG), then exit")
-          ->type_name("SCENE:N")
-          ->group(kHeadless);
+  auto* mapOpt = app.add_option("--course-map", courseMap,
+                                "Draw layout N of the stage SCENE into the PNG path, then exit")
+                     ->type_name("SCENE:N")
+                     ->group(kHeadless);
   auto* cycleOpt = app.add_option("--cycle", o.mapCycle, "With --course-map: the cycle, 1 to 10")
                        ->type_name("C")
                        ->check(wholeNumber(1, 10))

@@ -115,7 +115,8 @@ TEST(CommandLine, HelpGroupsTheFlagsOneLineEach) {
   std::map<std::string, std::string> groupOf;
   std::string group;
   const std::regex heading(R"(([A-Z][a-z]+):)");
-  const std::regex option(R"(  (-[-a-z]+(, --[-a-z]+)?)( [A-Z:x]+)? {2,}\S.*)");
+  // A flag ("--seed N", "-h, --help") or a positional argument ("path").
+  const std::regex option(R"(  (-[-a-z]+(, --[-a-z]+)?|[a-z]+)( [A-Z:x]+)? {2,}\S.*)");
   for (std::string line; std::getline(lines, line) && line != "Examples:";) {
     std::smatch m;
     if (std::regex_match(line, m, heading)) {
