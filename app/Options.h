@@ -19,7 +19,7 @@ struct Options {
   Mode mode = Mode::Window;
 
   std::string scene;       ///< empty: the content's first scene
-  std::string contentDir;  ///< empty: the content the program was built with
+  std::string contentDir;  ///< empty: the installed content, else the source tree (ContentDir.h)
   std::string dataDir;     ///< empty: Settings::defaultDataDir()
   std::optional<std::uint64_t> seed;
   double fps = 60;
