@@ -1,6 +1,7 @@
 #include "platform/Platform.h"
 
 #include "platform/HeadlessPlatform.h"
+#include "platform/ScriptedAds.h"
 #include "platform/ScriptedGameServices.h"
 
 namespace fl {
@@ -39,6 +40,15 @@ bool Platform::hasBackKey(const std::string& name) {
   for (const char* n : kWithBackKey)
     if (name == n) return true;
   return false;
+}
+
+AdNetwork& Platform::ads() {
+  if (!ads_) ads_ = std::make_unique<ScriptedAds>();
+  return *ads_;
+}
+
+void Platform::setAds(std::unique_ptr<AdNetwork> network) {
+  ads_ = std::move(network);
 }
 
 Platform& Platform::current() {

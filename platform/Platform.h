@@ -6,9 +6,10 @@
 // for a window, and tests install fakes. No SDL here.
 //
 // Every platform also carries the phone's services that the game reaches
-// through it (game services, the share sheet) and the queue on which their
-// answers come back to the game's thread; the frame loop delivers that queue
-// at the start of each frame (deliverAnswers()).
+// through it (game services, the share sheet, rewarded adverts) and the queue
+// on which their answers come back to the game's thread; the frame loop
+// delivers that queue at the start of each frame (deliverAnswers()), and the
+// ad network's events with it (ads().deliverEvents()).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 
 #include "platform/GameServices.h"
 #include "platform/MainThreadQueue.h"
+#include "platform/RewardedAds.h"
 #include "platform/ShareSheet.h"
 
 namespace fl {
@@ -88,6 +90,11 @@ class Platform {
   /// The share sheet: the one installed, else an in-game one.
   ShareSheet& shareSheet();
   void setShareSheet(std::unique_ptr<ShareSheet> s);
+  /// The rewarded adverts: the network installed, else a scripted one that
+  /// always has an advert ready.
+  AdNetwork& ads();
+  /// Installs `network` (null: back to an always-ready ScriptedAds).
+  void setAds(std::unique_ptr<AdNetwork> network);
 
   /// The installed platform (a HeadlessPlatform until something else is set).
   static Platform& current();
@@ -99,6 +106,7 @@ class Platform {
   MainThreadQueue answers_;
   std::unique_ptr<GameServices> services_;
   std::unique_ptr<ShareSheet> share_;
+  std::unique_ptr<AdNetwork> ads_;
 };
 
 }  // namespace fl
