@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CircleCollider.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 namespace fl {
@@ -40,8 +41,8 @@ TEST(ColliderTrack, SwitchesEveryColliderOfTheTarget) {
     seen.push_back(box.enabled());
   }
   // Frames end at 0.1 .. 1.0 s: on from 0.25 to 0.75.
-  EXPECT_EQ(seen, (std::vector<bool>{false, false, true, true, true, true, true, false, false,
-                                      false}));
+  EXPECT_EQ(seen,
+            (std::vector<bool>{false, false, true, true, true, true, true, false, false, false}));
 }
 
 // A label fades out on its colour track; the drawn texture is rebuilt because
@@ -70,6 +71,36 @@ TEST(TextColorTrack, FadesALabel) {
   engine.step(0.3f);
   EXPECT_EQ(text.color().a, 0.0f);
   EXPECT_NE(text.revision(), halfway);
+}
+
+// UI elements are laid out from their anchored position, not the transform's
+// position, so a clip that slides one moves that; rebind puts it back.
+TEST(AnchoredPositionTrack, SlidesAUiElementAndRebindPutsItBack) {
+  registerEngineTypes();
+  Engine engine;
+  engine.setLogToStderr(false);
+  SceneObject& card = engine.createObject("card");
+  card.setActive(false);
+  SceneObject& rider = engine.createObject("rider", &card);
+  auto& rt = rider.addComponent<RectTransform>();
+  rt.anchoredPosition = {5, 7};
+  auto controller = parseAnimatorController(nlohmann::json::parse(R"({
+    "default": "ride",
+    "states": { "ride": { "end": "hold", "clip": { "length": 1, "tracks": [
+      { "path": "rider", "property": "anchoredPosition.x", "keys": [[0, -100], [1, 100]] },
+      { "path": "rider", "property": "anchoredPosition.y", "keys": [[0, 0], [1, -40]] } ] } } }
+  })"),
+                                            "ride.json");
+  auto& anim = card.addComponent<Animator>();
+  anim.setController(controller);
+  card.setActive(true);
+  engine.step(0.25f);
+  engine.step(0.25f);
+  EXPECT_NEAR(rt.anchoredPosition.x, 0, 1e-4f);
+  EXPECT_NEAR(rt.anchoredPosition.y, -20, 1e-4f);
+  EXPECT_EQ(rider.localPosition(), (Vec3{0, 0, 0})) << "the transform is not what moves";
+  anim.rebind();
+  EXPECT_EQ(rt.anchoredPosition, (Vec2{5, 7}));
 }
 
 }  // namespace
