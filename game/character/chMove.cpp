@@ -35,6 +35,15 @@ constexpr float kSprayYaw = -90;
 constexpr float kSprayRoll = 90;
 // A full bar is 0.1 wide; a tree or rock takes a fifth of it.
 constexpr float kTreeHit = 0.02f;
+// The drain takes a thousandth every tenth of a second: ten seconds from
+// full to empty.
+constexpr float kDrainStep = 0.001f;
+constexpr float kDrainWait = 0.1f;
+
+void playBar(const ObjectRef& bar, const char* state) {
+  if (bar)
+    if (auto* a = bar->getComponent<Animator>()) a->play(state);
+}
 }  // namespace
 
 void chMove::reflect(fl::TypeBuilder<chMove>& t) {
@@ -68,7 +77,8 @@ void chMove::reflect(fl::TypeBuilder<chMove>& t) {
       .op("StopEat", &chMove::StopEat)
       .op("StopEatRestart", &chMove::StopEatRestart)
       .op("TouchTree", &chMove::TouchTree)
-      .routine("MonsterMove", &chMove::MonsterMove);
+      .routine("MonsterMove", &chMove::MonsterMove)
+      .routine("EnergyDown", &chMove::EnergyDown);
 }
 
 void chMove::resetStatics() {
@@ -122,6 +132,24 @@ fl::Routine chMove::MonsterMove() {
   for (;;) {
     MoveDown();
     co_await fl::nextFrame();
+  }
+}
+
+fl::Routine chMove::EnergyDown() {
+  playBar(bar, "energybardown");
+  for (;;) {
+    // Read afresh each step: hits and refills between steps add up.
+    barsc = energy() - kDrainStep;
+    if (bar) bar->setLocalScale({barsc, 1, 1});
+    if (barsc < 0) {
+      playBar(bar, "energybaridle");
+      if (fxOj) fxOj->setActive(false);
+      GameManager::state = insnowball ? RunState::GameOver : RunState::CharacterDown;
+      stopAllRoutines();
+      move = false;
+      co_return;
+    }
+    co_await fl::wait(kDrainWait);
   }
 }
 
@@ -200,8 +228,7 @@ void chMove::StopEat() {
   if (imageHandOj) imageHandOj->setActive(false);
   if (fxOj) fxOj->setActive(false);
   stopRoutine("EnergyDown");
-  if (bar)
-    if (auto* a = bar->getComponent<Animator>()) a->play("energybaridle");
+  playBar(bar, "energybaridle");
   // The marker says which kind holds on; any other value tells no one.
   if (const auto* marker = object().getComponentInChildren<checkZombie>()) {
     if (marker->check == 2) {

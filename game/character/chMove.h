@@ -63,8 +63,8 @@ class chMove : public fl::Behaviour {
 
  private:
   float barsc = 0;  // working copy of the energy
-  // Read by no operation yet: the contact and energy code that uses them
-  // joins this class later.
+  // Read by no operation yet: the refill and the snowball contacts that use
+  // them join this class later.
   [[maybe_unused]] float barbonus = 0;
   [[maybe_unused]] fl::ObjectRef touchsnowOj;
   [[maybe_unused]] fl::Vec3 chrotate;
@@ -120,6 +120,10 @@ class chMove : public fl::Behaviour {
   void CheckCam();
   void CheckZombie();
   fl::Routine MonsterMove();
+  /// The drain while held or trapped: a thousandth of the bar every tenth of
+  /// a second; when it runs out the run is down (12), or over (5) inside a
+  /// snowball, and every routine of the character ends.
+  fl::Routine EnergyDown();
   void MoveDown();
   void SnowEffectSet();
   void JombieOut();
