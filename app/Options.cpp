@@ -18,6 +18,12 @@
 
 namespace fl::app {
 
+const std::vector<std::string>& adsModes() {
+  static const std::vector<std::string> modes = {"card",      "ready",     "none",
+                                                 "fail-load", "fail-show", "no-reward"};
+  return modes;
+}
+
 std::uint64_t Options::frameCount() const {
   if (frames) return *frames;
   if (seconds) {
@@ -192,6 +198,12 @@ std::optional<int> parseOptions(int argc, const char* const* argv, Options& o, s
       ->type_name("MODE")
       ->check(unnamed(CLI::IsMember({"ok", "fail", "offline", "desktop"})))
       ->group(kPlaying);
+  auto* adsOpt = app.add_option("--ads", o.ads,
+                                "Adverts: card (the in-house card), or scripted ready, none, "
+                                "fail-load, fail-show or no-reward")
+                     ->type_name("MODE")
+                     ->check(unnamed(CLI::IsMember(adsModes())))
+                     ->group(kPlaying);
 
   auto* headlessOpt =
       app.add_flag("--headless", headless, "Run with no window or sound, at a fixed frame time")
@@ -271,9 +283,10 @@ std::optional<int> parseOptions(int argc, const char* const* argv, Options& o, s
       "  frostline --headless --seconds 3 --screenshot 2.5:shot.png --size 1080x1920\n"
       "  frostline --record session.rec; frostline --replay session.rec --trace -");
   checkOpt->excludes(headlessOpt);
+  adsOpt->excludes(checkOpt);
   mapOpt->excludes(checkOpt)->excludes(headlessOpt)->excludes(replayOpt)->excludes(recordOpt);
   replayOpt->excludes(recordOpt)->excludes(seedOpt)->excludes(fpsOpt)->excludes(inputOpt);
-  replayOpt->excludes(secondsOpt)->excludes(framesOpt)->excludes(checkOpt);
+  replayOpt->excludes(secondsOpt)->excludes(framesOpt)->excludes(checkOpt)->excludes(adsOpt);
 
   try {
     app.parse(argc, argv);

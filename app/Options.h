@@ -39,6 +39,10 @@ struct Options {
   /// player's own record in the data folder); empty: desktop in a window,
   /// ok headless.
   std::string services;
+  /// The ad network: "card" (the in-house card), or a scripted one: "ready",
+  /// "none", "fail-load", "fail-show", "no-reward". Empty: "card" in a
+  /// window, "ready" headless, what was recorded for a replay.
+  std::string ads;
 
   // --course-map SCENE:N --cycle C PATH
   std::string mapScene;
@@ -49,6 +53,9 @@ struct Options {
   /// Frames a headless run steps (from --frames, or --seconds at --fps).
   std::uint64_t frameCount() const;
 };
+
+/// The values of --ads: "card" and the scripted network's modes.
+const std::vector<std::string>& adsModes();
 
 /// Parses the command line. Returns an exit code when the program should stop
 /// now: 0 after --help or --version (printed to `out`), 2 for a usage error

@@ -1,8 +1,11 @@
 #include "app/Replay.h"
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+
+#include "app/Options.h"
 
 namespace fl::app {
 
@@ -81,6 +84,13 @@ Recording parseRecording(const std::string& text, const std::string& source) {
       if (j.contains("size") && !readSize(j["size"], r.width, r.height)) fail("bad size");
       if (j.contains("settings") && j["settings"].is_string())
         r.settings = j["settings"].get<std::string>();
+      if (j.contains("ads")) {
+        const auto& modes = adsModes();
+        if (!j["ads"].is_string() ||
+            std::find(modes.begin(), modes.end(), j["ads"].get<std::string>()) == modes.end())
+          fail("unknown ad network " + j["ads"].dump());
+        r.ads = j["ads"].get<std::string>();
+      }
       header = true;
       continue;
     }
@@ -128,7 +138,8 @@ bool RecordWriter::open(const std::string& path, const Recording& h) {
                {"seed", h.seed},
                {"scene", h.scene},
                {"size", {h.width, h.height}},
-               {"settings", h.settings ? json(*h.settings) : json(nullptr)}};
+               {"settings", h.settings ? json(*h.settings) : json(nullptr)},
+               {"ads", h.ads}};
   width_ = h.width;
   height_ = h.height;
   const std::string s = head.dump();

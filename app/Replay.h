@@ -3,7 +3,8 @@
 // back frame for frame and reach the same trace. A recording is JSON lines:
 //
 //   {"recording": "frostline", "format": 1, "version": "0.1.0", "seed": 42,
-//    "scene": "splash", "size": [540, 960], "settings": "<file text>" | null}
+//    "scene": "splash", "size": [540, 960], "settings": "<file text>" | null,
+//    "ads": "card"}
 //   {"f": 1, "dt": 0.016666668}
 //   {"f": 2, "dt": 0.017, "in": [["tap", 540.0, 960.0], ["back"], ["press", "Ok"]]}
 //   {"f": 3, "dt": 0.016, "size": [720, 1280]}
@@ -15,7 +16,9 @@
 // it changed before that frame. A window that loses focus or is hidden runs
 // one frame of dt 0 that delivers ["focus-lost"], so the game's pause on it
 // is part of what a replay does. The header keeps the settings file as it was
-// at the start, so a replay starts from the player's progress.
+// at the start, so a replay starts from the player's progress, and the ad
+// network the session had (the in-house card when the header has none), so
+// its adverts answer as they did.
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -39,6 +42,7 @@ struct Recording {
   std::string version;
   int width = 540, height = 960;
   std::optional<std::string> settings;
+  std::string ads = "card";
   std::vector<RecordedFrame> frames;
 };
 

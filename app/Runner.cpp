@@ -27,8 +27,11 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameTypes.h"
+#include "game/services/HouseAdCard.h"
 #include "platform/DesktopGameServices.h"
 #include "platform/HeadlessPlatform.h"
+#include "platform/HouseAds.h"
+#include "platform/ScriptedAds.h"
 #include "platform/ScriptedGameServices.h"
 
 #if FROSTLINE_HAVE_SDL
@@ -73,6 +76,14 @@ class Frontend {
 std::unique_ptr<Frontend> startFrontend(Engine& engine, int width, int height, bool offscreen,
                                         const std::string& contentDir, std::string& error);
 
+// "card" is the in-house card, anything else a mode of the scripted network
+// (the options have checked it).
+std::unique_ptr<AdNetwork> makeAds(const std::string& mode) {
+  if (mode == "card") return std::make_unique<HouseAds>(std::make_unique<game::HouseAdCard>());
+  return std::make_unique<ScriptedAds>(
+      ScriptedAds::parseMode(mode).value_or(ScriptedAds::Mode::Ready));
+}
+
 // The game reaches the screen and quitting through the platform; a fresh one
 // per run, so a quit asked for in one run (tests run several) ends only that.
 // Every link the game asks for is traced. A headless run gets the platform
@@ -83,7 +94,8 @@ std::unique_ptr<Frontend> startFrontend(Engine& engine, int width, int height, b
 // so a read draws the frame as it stands. A headless run that draws nothing
 // else starts the off-screen renderer at its first read (`lazy`).
 HeadlessPlatform& installPlatform(Engine& engine, Frontend* fe, bool headless,
-                                  std::unique_ptr<Frontend>& lazy, const std::string& contentDir) {
+                                  std::unique_ptr<Frontend>& lazy, const std::string& contentDir,
+                                  const std::string& ads) {
   std::unique_ptr<HeadlessPlatform> p;
 #if FROSTLINE_HAVE_SDL
   if (!headless) p = std::make_unique<DesktopPlatform>();
@@ -115,6 +127,7 @@ HeadlessPlatform& installPlatform(Engine& engine, Frontend* fe, bool headless,
     return drawer->capture(engine, img.pixels, img.width, img.height);
   };
   ref.setScreen(std::move(screen));
+  ref.setAds(makeAds(ads));
   Platform::set(std::move(p));
   return ref;
 }
@@ -348,6 +361,12 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
     return 2;
   }
   const std::uint64_t frames = replay ? replay->frames.size() : o.frameCount();
+  // A window has no ad network: its adverts are the in-house card. Headless
+  // runs get the scripted network, ready unless told otherwise.
+  const std::string ads = replay           ? replay->ads
+                          : !o.ads.empty() ? o.ads
+                          : headless       ? "ready"
+                                           : "card";
   if (headless) {
     // Anything timed after the last frame would silently never happen.
     const double end = runEnd(o, replay ? &*replay : nullptr);
@@ -440,6 +459,7 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
     header.width = engine.ui().screenWidth();
     header.height = engine.ui().screenHeight();
     if (hadSettings) header.settings = settingsText;
+    header.ads = ads;
     if (!recorder.open(o.recordFile, header)) {
       err << "frostline: can't write the recording to " << o.recordFile << "\n";
       return 1;
@@ -447,7 +467,8 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
   }
 
   std::unique_ptr<Frontend> lazyDrawer;
-  HeadlessPlatform& platform = installPlatform(engine, fe.get(), headless, lazyDrawer, contentDir);
+  HeadlessPlatform& platform =
+      installPlatform(engine, fe.get(), headless, lazyDrawer, contentDir, ads);
   // Whatever happens below, the next run (or a test) starts from a fresh
   // platform that doesn't point at this run's engine.
   struct PlatformReset {
@@ -463,7 +484,12 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
         platform.answers(), parseServicesMode(services).value_or(ServicesMode::Ok)));
   platform.gameServices().setWarningSink(
       [&engine](const std::string& what) { engine.log("warning: game services: " + what); });
-  engine.setFrameStartHook([&platform] { platform.deliverAnswers(); });
+  // The services' answers and the ad network's events reach the game at the
+  // start of a frame, as an SDK's callbacks are handed to the main thread.
+  engine.setFrameStartHook([&platform, &engine] {
+    platform.deliverAnswers();
+    platform.ads().deliverEvents(engine.time().unscaledDeltaTime);
+  });
   if (!engine.scenes().loadNow(scene)) {
     err << "frostline: the scene '" << scene << "' failed to load\n";
     return 2;

@@ -111,6 +111,11 @@ const SnapshotValue kSnapshotValues[] = {
        auto* o = gm ? gm->engine().findWithTag("gameover") : nullptr;
        j = o ? nlohmann::json{{"y", o->position().y}} : nlohmann::json();
      }},
+    {"advert",
+     [](const GM* gm, nlohmann::json& j) {
+       const RewardedAd* ad = gm ? gm->rewardedAdvert() : nullptr;
+       j = !ad ? "none" : ad->isLoaded() ? "loaded" : "waiting";
+     }},
 };
 
 }  // namespace
@@ -144,6 +149,7 @@ void GameManager::reflect(TypeBuilder<GameManager>& t) {
       .field("smoothValue", &GameManager::smoothValue)
       .field("storeLink", &GameManager::storeLink)
       .field("otherGamesLink", &GameManager::otherGamesLink)
+      .field("rewardedAdUnit", &GameManager::rewardedAdUnit)
       .op("SetState", &GameManager::SetState)
       .op("Restart", &GameManager::Restart)
       .op("ReStartApp", &GameManager::ReStartApp)
@@ -153,6 +159,7 @@ void GameManager::reflect(TypeBuilder<GameManager>& t) {
       .op("SetRatePanel", &GameManager::SetRatePanel)
       .op("OnRateButtonClick", &GameManager::OnRateButtonClick)
       .op("GoLink", &GameManager::GoLink)
+      .op("ShowUAd", &GameManager::ShowUAd)
       .routine("GoBox", &GameManager::GoBox);
 }
 
@@ -190,6 +197,7 @@ void GameManager::onDestroy() {
 
 void GameManager::start() {
   Starts();
+  RequestReward();
   if (auto* s = setpo.get()) {
     if (auto* p = point.get()) s->setPosition(p->position());
     pointpo = s->localPosition();
@@ -218,6 +226,7 @@ void GameManager::Starts() {
   giftboxclear = false;
   SetStageCount();
   setActive(lockending, rec_.clear != 1);
+  offerOpen_ = false;
   state = RunState::Idle;
 }
 
@@ -232,6 +241,7 @@ void GameManager::traceState(int value) {
 }
 
 void GameManager::update() {
+  countRetry();
   using namespace RunState;
   const int s = state;
   switch (s) {
@@ -267,11 +277,13 @@ void GameManager::update() {
       traceState(s);
       if (auto* o = ch.get())
         if (auto* a = o->getComponent<Animator>()) a->play("choutsnow");
+      offerOpen_ = false;
       AllReStart();
       state = Running;
       break;
     case GameOver:  // freeze and show the game-over panel
       traceState(s);
+      offerOpen_ = false;
       haltRun();
       setActive(topLineText, false);
       setActive(panelConti, false);
@@ -304,6 +316,10 @@ void GameManager::update() {
       ArchievementCheck();
       state = Idle;
       break;
+    case CharacterDown:  // the energy ran out: a continue, or the end
+      traceState(s);
+      CheckContiUAds();
+      break;
     case StartCountdown:  // the blue count before the run
       traceState(s);
       showCountdown(CountStart::kGoRun);
@@ -331,13 +347,20 @@ void GameManager::showCountdown(int go) {
 // --- stop and restart --------------------------------------------------------
 
 void GameManager::AllStop() {
+  StopBoxMove();
+  StopSnowStage();
+  // Ends GoBox: no zombie is spawned while the run stands still.
   stopAllRoutines();
+  // The descent and the energy drain.
   if (auto* c = character()) c->stopAllRoutines();
 }
 
 void GameManager::AllReStart() {
   if (auto* o = mpbar.get()) o->setLocalScale(kBarStart);
   ReSetCH();
+  StartBoxMove();
+  OutJombies();
+  GoSnowStage();
   startRoutine("GoBox");
   if (auto* c = character(); c && !c->move) c->startRoutine("MonsterMove");
 }
@@ -358,6 +381,7 @@ void GameManager::SetState(int a) {
 
 void GameManager::Restart() {
   ReSetCH();
+  OutJombies();
   UnLoadScene();
   Starts();
 }

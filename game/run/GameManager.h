@@ -18,12 +18,18 @@
 //    resetStatics() gives them back their fresh-process values (tests).
 //  - While it is awake it provides the run's values to every trace snapshot
 //    and writes the trace event "state" {"value"} when it acts on a value.
+//  - It keeps one rewarded advert of the platform's ad network loading or
+//    loaded from the scene start on, for the one continue of each attempt;
+//    every step of it is traced as "ad" {"op": "request" | "loaded" |
+//    "failed" | "show" | "reward" | "closed"}.
+#include <memory>
 #include <string>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 #include "engine/core/SceneObject.h"
 #include "game/run/RunState.h"
+#include "platform/RewardedAds.h"
 
 namespace fl {
 template <class T>
@@ -87,6 +93,8 @@ class GameManager : public Behaviour {
   std::string storeLink;
   /// The other-games web page (GoLink 3).
   std::string otherGamesLink;
+  /// The unit id of the rewarded advert, as the ad network issued it.
+  std::string rewardedAdUnit;
 
   // --- engine callbacks -----------------------------------------------------
   void awake() override;
@@ -127,6 +135,51 @@ class GameManager : public Behaviour {
   void DestroyHut();
   /// Switches off leftover effects ("FX") and gift copies still flying.
   void DestroyFX();
+
+  // --- hazard groups ----------------------------------------------------------
+  /// Spawned and placed zombies stop running, frozen in their pose.
+  void StopBoxMove();
+  /// Zombies still in the grab pose go; the others run (and animate) again.
+  void StartBoxMove();
+  /// Spawned zombies still attached to something go.
+  void OutJombies();
+  /// On a slide stage: clears its balls and starts the slide anew.
+  void GoSnowStage();
+  /// On a slide stage: freezes its balls and stops the slide.
+  void StopSnowStage();
+  /// Freezes the small rolling balls where they are.
+  void StopSnowBalls();
+  /// Freezes the big snowballs where they are.
+  void StopSnowBall();
+
+  // --- rewarded continue --------------------------------------------------------
+  /// Makes and loads a new rewarded advert (non-personalised), dropping the
+  /// last one and any spaced retry still waiting.
+  void RequestReward();
+  /// At a down: offers the continue (panel up, state 3) while this attempt
+  /// has it and an advert is loaded, else ends the attempt (5), asking for an
+  /// advert when none was loaded.
+  void CheckContiUAds();
+  /// The continue button: shows the advert.
+  void ShowUAd();
+  void HandleRewardedAdLoaded(RewardedAd& sender, const AdEventArgs& args);
+  /// A failed load asks again after a pause that doubles from 1 s to 30 s.
+  void HandleRewardedAdFailedToLoad(RewardedAd& sender, const AdEventArgs& args);
+  void HandleRewardedAdOpening(RewardedAd& sender, const AdEventArgs& args);
+  void HandleRewardedAdFailedToShow(RewardedAd& sender, const AdEventArgs& args);
+  /// Resumes the run through the blue 3-2-1, if the continue is still on offer.
+  void HandleUserEarnedReward(RewardedAd& sender, const AdEventArgs& args);
+  void HandleRewardedAdClosed(RewardedAd& sender, const AdEventArgs& args);
+
+  /// The advert loading or loaded; null before the scene start.
+  const RewardedAd* rewardedAdvert() const { return rewardedAd.get(); }
+  /// Seconds until a retry after a failed load; 0 when none is waiting.
+  float retryIn() const { return retryIn_; }
+  /// The pause the next failed load will wait.
+  float nextRetryDelay() const { return retryDelay_; }
+  /// A continue is on offer: from the panel going up until the run resumes
+  /// or the attempt ends.
+  bool continueOffered() const { return offerOpen_; }
 
   // --- stage cycle ----------------------------------------------------------
   void SetStageCount();
@@ -202,7 +255,9 @@ class GameManager : public Behaviour {
   void haltRun();
   /// Prepares the countdown object for a kind of count and shows it.
   void showCountdown(int go);
+  void traceAd(const char* op, const AdEventArgs* args = nullptr, const char* during = nullptr);
   void registerSnapshot();
+  void countRetry();
 
   Vec3 pointpo{};
   float housepox = 0, housepoy = 0;
@@ -213,6 +268,11 @@ class GameManager : public Behaviour {
   float etime = 0;
   // The last value the update acted on, so a run of 2s traces once.
   int lastActed_ = -1;
+
+  std::unique_ptr<RewardedAd> rewardedAd;
+  float retryIn_ = 0;
+  float retryDelay_ = 0;
+  bool offerOpen_ = false;
 
   // The controller whose values snapshots show; one game scene at a time.
   static inline GameManager* snapshotOwner_ = nullptr;

@@ -35,8 +35,8 @@ inline constexpr int GiftGoalMet = 8;
 inline constexpr int StageCleared = 9;
 /// Nothing to do: the set-up leaves the run here, and so do most one-shot values.
 inline constexpr int Idle = 10;
-/// The energy ran out: offer a continue or end the attempt. Its row comes with
-/// the rewarded continue; until then it is acted on like any unlisted value.
+/// The energy ran out: offer a continue while the attempt has one and an
+/// advert is ready (then ContinueOffered), else end it (then GameOver).
 inline constexpr int CharacterDown = 12;
 /// Start the countdown before a run (the tutorial panels' buttons, or the
 /// stage-start gate on stages without one); then Idle.

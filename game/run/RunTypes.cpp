@@ -1,11 +1,13 @@
 #include "engine/content/TypeBuilder.h"
 #include "game/GameTypes.h"
 #include "game/run/GameManager.h"
+#include "game/run/contiButton.h"
 
 namespace fl::game {
 
 void registerRunTypes() {
   registerType<GameManager>("GameManager");
+  registerType<contiButton>("contiButton");
 }
 
 void resetRunStatics() {

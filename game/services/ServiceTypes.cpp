@@ -1,5 +1,6 @@
 #include "engine/content/TypeBuilder.h"
 #include "game/GameTypes.h"
+#include "game/services/AdCard.h"
 #include "game/services/LeaderboardManager.h"
 #include "game/services/ServicesPanel.h"
 #include "game/services/SharePanel.h"
@@ -8,6 +9,7 @@
 namespace fl::game {
 
 void registerServiceTypes() {
+  registerType<AdCard>("AdCard");
   registerType<LeaderboardManager>("LeaderboardManager");
   registerType<ServicesPanel>("ServicesPanel");
   registerType<shareSS>("shareSS");

@@ -63,6 +63,8 @@ TEST(CommandLine, HeadlessOptionsAreRead) {
   EXPECT_EQ(p.opts.width, 1080);
   EXPECT_EQ(p.opts.height, 1920);
   EXPECT_EQ(p.opts.snapshotEvery, 10u);
+  EXPECT_EQ(p.opts.ads, "") << "the run picks its network";
+  EXPECT_EQ(parse({"--headless", "--frames", "3", "--ads", "fail-show"}).opts.ads, "fail-show");
 }
 
 TEST(CommandLine, SecondsBecomeWholeFramesWithoutAnExtraOne) {
@@ -159,6 +161,8 @@ TEST(CommandLine, MistakesAreUsageErrorsThatSayWhatIsWrong) {
       {{"--headless", "--frames", "3", "--fps", "1001"}, "from 3 to 1000"},
       {{"--headless", "--frames", "3", "--fps", "nan"}, "--fps"},
       {{"--check-content", "--headless"}, "excludes"},
+      {{"--headless", "--frames", "3", "--ads", "maybe"}, "--ads"},
+      {{"--check-content", "--ads", "none"}, "excludes"},
       {{"--headless", "--frames", "3", "--seed", "x"}, "--seed: expected a whole number"},
       {{"--headless", "--frames", "3", "--seed", "-1"}, "--seed: expected a whole number"},
       // Numbers are read whole, and their ranges are stated as people write them.

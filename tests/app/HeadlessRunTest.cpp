@@ -244,6 +244,40 @@ TEST_F(HeadlessRun, ReplayOfARecordedSessionGivesTheIdenticalTrace) {
   EXPECT_EQ(text("a.jsonl"), text("b.jsonl"));
 }
 
+// The game scene asks for its advert at the start; what comes back is the
+// chosen network's answer, and a replay gets the network the session had.
+TEST_F(HeadlessRun, AdvertsAnswerAsTheChosenNetworkDoesAndReplaysKeepIt) {
+  const struct {
+    const char* ads;  // null: the headless default
+    std::vector<std::string> ops;
+  } cases[] = {
+      {nullptr, {"request", "loaded"}},
+      {"none", {"request"}},
+      {"fail-load", {"request", "failed", "request", "failed"}},
+      {"card", {"request", "loaded"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ads ? c.ads : "default");
+    std::vector<std::string> args = {"--headless", "--content",  FROSTLINE_CONTENT_DIR, "--scene",
+                                     "game",       "--data-dir", path("data"),          "--frames",
+                                     "90",         "--trace",    path("a.jsonl"),       "--record",
+                                     path("s.rec")};
+    if (c.ads) args.insert(args.end(), {"--ads", c.ads});
+    ASSERT_EQ(run(args), 0) << err;
+    std::vector<std::string> ops;
+    for (const auto& e : events(trace("a.jsonl"), "ad")) ops.push_back(e["op"]);
+    EXPECT_EQ(ops, c.ops);
+    EXPECT_EQ(loadRecording(path("s.rec")).ads, c.ads ? c.ads : "ready");
+    ASSERT_EQ(run({"--replay", path("s.rec"), "--content", FROSTLINE_CONTENT_DIR, "--trace",
+                   path("b.jsonl")}),
+              0)
+        << err;
+    EXPECT_EQ(text("a.jsonl"), text("b.jsonl"));
+    fs::remove_all(dir / "data");
+    fs::create_directories(dir / "data");
+  }
+}
+
 // Width and height from a PNG's IHDR chunk; {0, 0} when it isn't a PNG.
 std::pair<int, int> pngSize(const std::string& bytes) {
   if (bytes.size() < 24 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0) return {0, 0};
@@ -436,6 +470,9 @@ TEST(Recording, DamagedFilesAreRejectedWithTheirLine) {
       {head + "{\"f\": 1}\n", "dt"},
       {head + "{\"f\": 1, \"dt\": 0.1, \"in\": [[\"tap\", 1]]}\n", "bad input event"},
       {head + "garbage\n", ":2: not a JSON object"},
+      {R"({"recording": "frostline", "format": 1, "seed": 3, "scene": "menu", "ads": "maybe"})"
+       "\n",
+       "unknown ad network"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -451,6 +488,7 @@ TEST(Recording, DamagedFilesAreRejectedWithTheirLine) {
       R"({"f": 1, "dt": 0.25, "in": [["press", "Ok"], ["back"], ["focus-lost"]], "size": [100, 200]})"
       "\n");
   ASSERT_EQ(r.frames.size(), 1u);
+  EXPECT_EQ(r.ads, "card") << "a session recorded before adverts had the window's";
   EXPECT_EQ(r.frames[0].dt, 0.25f);
   EXPECT_EQ(r.frames[0].inputs[0].target, "Ok");
   EXPECT_EQ(r.frames[0].inputs[2].kind, InputEvent::Kind::FocusLost);

@@ -24,6 +24,7 @@
 #include "game/ui/score.h"
 #include "game/ui/tuto.h"
 #include "platform/Platform.h"
+#include "platform/ScriptedAds.h"
 #include "tests/support/TraceCapture.h"
 
 namespace fl::game::test {
@@ -86,7 +87,10 @@ struct RunRig {
     platform = p.get();
     Platform::set(std::move(p));
     // The services' answers arrive as the frame loop delivers them.
-    engine.setFrameStartHook([] { Platform::current().deliverAnswers(); });
+    engine.setFrameStartHook([this] {
+      Platform::current().deliverAnswers();
+      Platform::current().ads().deliverEvents(engine.time().unscaledDeltaTime);
+    });
 
     for (const char* s : {"st01", "st02", "ending", "start", "opening"}) {
       SceneDesc d;
@@ -179,6 +183,7 @@ struct RunRig {
     gm->smoothValue = 3;
     gm->storeLink = "store://frostline";
     gm->otherGamesLink = "https://example.org/games";
+    gm->rewardedAdUnit = "test/continue";
   }
   ~RunRig() { Platform::set(nullptr); }
 
@@ -191,6 +196,16 @@ struct RunRig {
   void start() {
     gmObj->setActive(true);
     step();
+  }
+  /// The ad network answers by `mode` from now on.
+  ScriptedAds& ads(ScriptedAds::Mode mode = ScriptedAds::Mode::Ready) {
+    auto* scripted = dynamic_cast<ScriptedAds*>(&platform->ads());
+    if (!scripted) {
+      platform->setAds(std::make_unique<ScriptedAds>(mode));
+      scripted = &dynamic_cast<ScriptedAds&>(platform->ads());
+    }
+    scripted->setMode(mode);
+    return *scripted;
   }
   void step(int frames = 1) {
     for (int i = 0; i < frames; ++i) engine.step(kDt);

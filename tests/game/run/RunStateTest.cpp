@@ -115,6 +115,26 @@ TEST(RunStateTable, EachRowActsAndWritesItsNextValue) {
          EXPECT_EQ(GameManager::stageadd, 2);
          EXPECT_EQ(r.engine.settings().getInt("stageadd", 0), 2);
        }},
+      {RunState::CharacterDown, RunState::ContinueOffered,
+       [](RunRig& r) {
+         startRun(r);
+         r.panelConti->setActive(false);
+       },
+       [](RunRig& r) {
+         EXPECT_TRUE(on(r.panelConti)) << "the continue is offered";
+         EXPECT_TRUE(r.gm->continueOffered());
+         EXPECT_EQ(r.gm->runningRoutines("GoBox"), 1) << "the stop comes with 3, a frame later";
+       }},
+      {RunState::CharacterDown, RunState::GameOver,
+       [](RunRig& r) {
+         startRun(r);
+         r.panelConti->setActive(false);
+         GameManager::con = 2;
+       },
+       [](RunRig& r) {
+         EXPECT_FALSE(on(r.panelConti)) << "this attempt had its continue";
+         EXPECT_FALSE(r.gm->continueOffered());
+       }},
       {RunState::StartCountdown, RunState::Idle, nullptr,
        [](RunRig& r) {
          EXPECT_TRUE(on(r.countOj));
@@ -124,7 +144,7 @@ TEST(RunStateTable, EachRowActsAndWritesItsNextValue) {
        }},
   };
   for (const Row& row : rows) {
-    SCOPED_TRACE("state " + std::to_string(row.value));
+    SCOPED_TRACE("state " + std::to_string(row.value) + " to " + std::to_string(row.next));
     RunRig r;
     r.start();
     ASSERT_EQ(GameManager::state, RunState::Idle);
@@ -407,6 +427,7 @@ TEST(Snapshot, CarriesTheRunsValuesWhileTheControllerLives) {
     EXPECT_FLOAT_EQ(j["camera"]["size"].get<float>(), 16.64f);
     EXPECT_FLOAT_EQ(j["camera"]["y"].get<float>(), r.camera->position().y);
     EXPECT_EQ(j["zombies"], 1);
+    EXPECT_EQ(j["advert"], "loaded");
     for (const char* key : {"distance", "touchfast", "insnowball"})
       EXPECT_TRUE(j.contains(key)) << key;
   }

@@ -1,0 +1,39 @@
+#include "game/services/HouseAdCard.h"
+
+#include "engine/content/ContentDB.h"
+#include "engine/core/Engine.h"
+#include "engine/scene/SceneManager.h"
+
+namespace fl::game {
+
+HouseAdCard::HouseAdCard(std::string scene) : scene_(std::move(scene)) {}
+
+HouseAdCard::~HouseAdCard() {
+  if (current_ == this) current_ = nullptr;
+}
+
+bool HouseAdCard::present(std::function<void(bool)> finished) {
+  Engine* e = Engine::current();
+  if (current_ || !e || !e->content() || !e->content()->scene(scene_)) return false;
+  if (!e->scenes().loadAdditive(scene_)) return false;
+  timeScale_ = e->time().timeScale;
+  e->setTimeScale(0);
+  finished_ = std::move(finished);
+  current_ = this;
+  return true;
+}
+
+void HouseAdCard::cardEnded(bool watched) {
+  HouseAdCard* self = current_;
+  if (!self) return;
+  current_ = nullptr;
+  if (Engine* e = Engine::current()) {
+    e->setTimeScale(self->timeScale_);
+    e->scenes().unload(self->scene_);
+  }
+  auto finished = std::move(self->finished_);
+  self->finished_ = nullptr;
+  if (finished) finished(watched);
+}
+
+}  // namespace fl::game
