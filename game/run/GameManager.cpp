@@ -287,6 +287,9 @@ void GameManager::update() {
       haltRun();
       setActive(topLineText, false);
       setActive(panelConti, false);
+      // A count still running ends with the attempt: the red one after a
+      // give-up would end it a second time over the game-over panel.
+      setActive(CountOj, false);
       setActive(panelGameOver, true);
       state = Idle;
       break;

@@ -272,6 +272,22 @@ TEST(Continue, TheContinueTapKeepsARunStateWaitingToBeActedOn) {
   }
 }
 
+// The panel's give-up button writes the game over while the red count runs;
+// the count goes with the attempt instead of ending it a second time over
+// the game-over panel.
+TEST(Continue, GivingUpDuringTheRedCountEndsTheAttemptAndTheCount) {
+  RunRig r;
+  r.ads();
+  rideAndGoDown(r);
+  r.step();
+  r.act(RunState::ContinueLapsed);
+  tick(r, 2);
+  r.gm->SetState(RunState::GameOver);
+  r.step();
+  EXPECT_TRUE(on(r.panelGameOver));
+  EXPECT_FALSE(on(r.countOj));
+}
+
 // A network that is down fails every load at once. The next ask waits 1 s,
 // then 2, 4, ... up to 30 s, in real time (the game may be paused under a
 // card); a load that gets through starts the spacing over.
