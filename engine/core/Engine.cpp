@@ -295,6 +295,22 @@ void Engine::step(float realDt) {
   if (frameHook_) frameHook_();
 }
 
+void Engine::setTimeScale(float s) {
+  scale_ = s < 0 ? 0 : s;
+  time_.timeScale = timeHolds_.empty() ? scale_ : 0;
+}
+
+void Engine::holdTime(const void* owner) {
+  if (std::find(timeHolds_.begin(), timeHolds_.end(), owner) == timeHolds_.end())
+    timeHolds_.push_back(owner);
+  time_.timeScale = 0;
+}
+
+void Engine::releaseTime(const void* owner) {
+  timeHolds_.erase(std::remove(timeHolds_.begin(), timeHolds_.end(), owner), timeHolds_.end());
+  time_.timeScale = timeHolds_.empty() ? scale_ : 0;
+}
+
 void Engine::log(std::string_view message) {
   if (!verbose_) return;
   if (logToStderr_)

@@ -95,7 +95,19 @@ class Engine {
   void step(float realDt);
   Time& time() { return time_; }
   const Time& time() const { return time_; }
-  void setTimeScale(float s) { time_.timeScale = s < 0 ? 0 : s; }
+  /// Sets the game's time scale (below 0 counts as 0). While a hold is on
+  /// (holdTime) the scale in effect, time().timeScale, stays 0, and the one
+  /// set here comes back when the last hold is released.
+  void setTimeScale(float s);
+  /// The scale last set, whether or not a hold keeps it off.
+  float requestedTimeScale() const { return scale_; }
+  /// Stops game time for `owner` (a card shown over the game) until
+  /// releaseTime(owner), whatever scale is set meanwhile: two owners that
+  /// stop it, a pause and a card, each let go of their own hold only.
+  /// Holding twice is one hold.
+  void holdTime(const void* owner);
+  void releaseTime(const void* owner);
+  bool timeHeld() const { return !timeHolds_.empty(); }
 
   /// Called at the end of every frame (drawing, snapshots).
   void setFrameHook(std::function<void()> hook) { frameHook_ = std::move(hook); }
@@ -153,6 +165,8 @@ class Engine {
   bool inUpdatePass_ = false;
 
   Time time_;
+  float scale_ = 1;
+  std::vector<const void*> timeHolds_;
   Random random_;
   Trace trace_;
   RoutineScheduler routines_;

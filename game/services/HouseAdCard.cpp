@@ -9,15 +9,16 @@ namespace fl::game {
 HouseAdCard::HouseAdCard(std::string scene) : scene_(std::move(scene)) {}
 
 HouseAdCard::~HouseAdCard() {
-  if (current_ == this) current_ = nullptr;
+  if (current_ != this) return;
+  current_ = nullptr;
+  if (Engine* e = Engine::current()) e->releaseTime(this);
 }
 
 bool HouseAdCard::present(std::function<void(bool)> finished) {
   Engine* e = Engine::current();
   if (current_ || !e || !e->content() || !e->content()->scene(scene_)) return false;
   if (!e->scenes().loadAdditive(scene_)) return false;
-  timeScale_ = e->time().timeScale;
-  e->setTimeScale(0);
+  e->holdTime(this);
   finished_ = std::move(finished);
   current_ = this;
   return true;
@@ -28,7 +29,7 @@ void HouseAdCard::cardEnded(bool watched) {
   if (!self) return;
   current_ = nullptr;
   if (Engine* e = Engine::current()) {
-    e->setTimeScale(self->timeScale_);
+    e->releaseTime(self);
     e->scenes().unload(self->scene_);
   }
   auto finished = std::move(self->finished_);

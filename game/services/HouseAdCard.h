@@ -1,8 +1,9 @@
 #pragma once
 // Puts the in-house advert card on screen for HouseAds: the card's scene is
-// loaded over the game, and the game is paused under it (time scale 0), as
-// a phone pauses an app under a full-screen advert; its time scale comes
-// back when the card ends. Only one card at a time.
+// loaded over the game, and game time is held under it (Engine::holdTime), as
+// a phone pauses an app under a full-screen advert; the hold goes when the
+// card ends, and a pause the player asked for meanwhile stays. Only one card
+// at a time.
 #include <functional>
 #include <string>
 
@@ -27,7 +28,6 @@ class HouseAdCard : public HouseAds::Card {
  private:
   std::string scene_;
   std::function<void(bool)> finished_;
-  float timeScale_ = 1;
   static inline HouseAdCard* current_ = nullptr;
 };
 

@@ -50,7 +50,9 @@ void PauseGame::update() {
 void PauseGame::Pause() {
   if (phase_ == Phase::Paused) return;
   // A pause during the resume count keeps the scale the first pause took.
-  if (phase_ == Phase::Playing) kept_ = engine().time().timeScale;
+  // The scale as set, not as held: a card holding time over the game lets go
+  // of its own hold, and this pause must not keep its 0.
+  if (phase_ == Phase::Playing) kept_ = engine().requestedTimeScale();
   engine().setTimeScale(0);
   phase_ = Phase::Paused;
   setActive(count, false);

@@ -16,6 +16,7 @@
 #include "game/GameTypes.h"
 #include "game/services/AdCard.h"
 #include "game/services/HouseAdCard.h"
+#include "game/ui/PauseGame.h"
 #include "platform/HouseAds.h"
 
 namespace fl::game {
@@ -129,6 +130,30 @@ TEST(AdCard, ClosedEarlyEndsWithoutTheReward) {
   EXPECT_EQ(r.heard, std::vector<std::string>{"closed"});
   EXPECT_EQ(r.engine.time().timeScale, 0.5f) << "the scale the game had comes back";
   EXPECT_FALSE(r.engine.scenes().isLoaded("card"));
+}
+
+// The player's pause and the card both stop game time: a pause taken while
+// the card plays (the window lost the player) outlasts the card, and its
+// resume gives back the scale the game had.
+TEST(AdCard, APauseTakenUnderTheCardOutlastsIt) {
+  CardRig r;
+  SceneObject& pauser = r.engine.createObject("pause");
+  pauser.setActive(false);
+  auto& pause = pauser.addComponent<PauseGame>();
+  pause.panel = &r.engine.createObject("panel");
+  pause.resumeSeconds = 0;
+  pauser.setActive(true);
+  r.ad->show();
+  r.run(1);
+  pause.Pause();
+  r.run(4.5f);
+  ASSERT_FALSE(HouseAdCard::showing()) << "the card has ended";
+  EXPECT_EQ(r.engine.time().timeScale, 0) << "still paused";
+  const double t = r.engine.time().time;
+  pause.Resume();
+  r.run(0.5f);
+  EXPECT_EQ(r.engine.time().timeScale, 1);
+  EXPECT_GT(r.engine.time().time, t);
 }
 
 TEST(AdCard, OneCardAtATimeAndOnlyWhereItsSceneExists) {
