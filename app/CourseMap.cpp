@@ -6,7 +6,7 @@
 #include <ostream>
 
 #include "engine/content/ContentDB.h"
-#include "engine/content/ContentError.h"
+#include "engine/core/ContentError.h"
 #include "game/course/CourseCheck.h"
 #include "game/course/LineSolver.h"
 #include "game/course/StageManager.h"

@@ -3,20 +3,18 @@
 // and 50 animators. Reports time per frame and heap allocations per frame.
 #include <benchmark/benchmark.h>
 
-
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/content/EngineTypes.h"
-#include "engine/content/TypeBuilder.h"
-#include "engine/core/Engine.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CircleCollider.h"
 #include "engine/physics/LayerMatrix.h"
 #include "engine/physics/TriggerWorld.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/runtime/Engine.h"
 #include "tests/support/CountingNew.h"
-
 
 namespace {
 

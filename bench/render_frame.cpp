@@ -7,11 +7,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TrailRenderer.h"
+#include "engine/runtime/Engine.h"
 #include "engine/sdl/Frontend.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"

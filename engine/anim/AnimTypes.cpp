@@ -1,5 +1,6 @@
+#include "engine/anim/AnimTypes.h"
+
 #include "engine/anim/Animator.h"
-#include "engine/content/EngineTypes.h"
 
 namespace fl {
 

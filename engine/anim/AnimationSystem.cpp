@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "engine/anim/Animator.h"
-#include "engine/core/Engine.h"
+#include "engine/core/World.h"
 
 namespace fl {
 
-AnimationSystem::AnimationSystem(Engine& e) : engine_(e) {
+AnimationSystem::AnimationSystem(World& w) : world_(w) {
   animators_.reserve(256);
 }
 
@@ -38,7 +38,7 @@ void AnimationSystem::compact() {
 
 void AnimationSystem::step(float dt) {
   compact();
-  const float unscaled = engine_.time().unscaledDeltaTime;
+  const float unscaled = world_.time().unscaledDeltaTime;
   // Those added during the walk wait for the next frame.
   const std::size_t n = animators_.size();
   for (std::size_t i = 0; i < n; ++i)

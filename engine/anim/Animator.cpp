@@ -1,7 +1,7 @@
 #include "engine/anim/Animator.h"
 
 #include "engine/anim/AnimationSystem.h"
-#include "engine/core/Engine.h"
+#include "engine/core/World.h"
 
 namespace fl {
 
@@ -56,7 +56,7 @@ void Animator::play(std::string_view state) {
   const int s = c ? c->findState(state) : -1;
   if (s < 0) {
     if (object().activeInHierarchy())
-      engine().log("animator on '" + object().name() + "': no state '" + std::string(state) + "'");
+      world().log("animator on '" + object().name() + "': no state '" + std::string(state) + "'");
     return;
   }
   enterState(s);
@@ -121,15 +121,15 @@ void Animator::onEnable() {
   // object while its parent is active) still gets bound, once.
   if (c && bindings_.size() != c->channels.size()) bind(!captured_);
   if (c) enterState(c->defaultState);
-  engine().animation().add(*this);
+  if (auto* s = world().service<AnimationSystem>()) s->add(*this);
 }
 
 void Animator::onDisable() {
-  engine().animation().remove(*this);
+  if (auto* s = world().service<AnimationSystem>()) s->remove(*this);
 }
 
 void Animator::onDestroy() {
-  engine().animation().remove(*this);
+  if (auto* s = world().service<AnimationSystem>()) s->remove(*this);
 }
 
 void Animator::rebind() {
@@ -139,7 +139,7 @@ void Animator::rebind() {
   const std::uint32_t gen = ++generation_;
   for (Binding& b : bindings_) {
     if (!b.captured || !b.property || !b.property->apply) continue;
-    SceneObject* o = engine().resolve(b.target);
+    SceneObject* o = world().resolve(b.target);
     if (!o) continue;
     AnimValue v = b.initial;
     v.text = b.initialText;
@@ -159,7 +159,7 @@ bool Animator::fireEventsUpTo(float t, std::uint32_t generation) {
   const auto& events = c.clips[c.states[state_].clip].events;
   while (cursor_ < events.size() && events[cursor_].time <= t) {
     const AnimEvent& e = events[cursor_++];
-    engine().callOperation(object(), e.op, e.arg);
+    world().callOperation(object(), e.op, e.arg);
     if (!live(generation)) return false;
   }
   return true;
@@ -227,7 +227,7 @@ void Animator::applyPose() {
   for (const AnimTrack& t : clip.tracks) {
     const Binding& b = bindings_[t.channel];
     if (!b.property || !b.property->apply) continue;
-    SceneObject* o = engine().resolve(b.target);
+    SceneObject* o = world().resolve(b.target);
     if (!o) continue;
     t.sample(time_, v);
     b.property->apply(*o, v);

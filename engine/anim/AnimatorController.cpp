@@ -4,8 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/content/ContentDB.h"
-#include "engine/content/ContentError.h"
+#include "engine/core/ContentError.h"
 
 namespace fl {
 
@@ -372,11 +371,9 @@ void FieldCodec<ControllerRef>::read(const json& j, ControllerRef& v, FieldReade
   }
   if (!j.is_string()) r.fail("expected the name of an animator controller");
   v.name = j.get<std::string>();
-  const auto& all = r.content().controllers;
-  const auto it = all.find(v.name);
-  if (it == all.end() || !it->second)
-    r.fail("no animator controller '" + v.name + "' in content/anim/");
-  v.controller = it->second;
+  auto found = r.controller(v.name);
+  if (!found) r.fail("no animator controller '" + v.name + "' in content/anim/");
+  v.controller = std::move(found);
   // Events call operations on the animated object; a missing receiver is a
   // content mistake, found now rather than when the event first fires.
   for (const AnimClip& clip : v.controller->clips) {

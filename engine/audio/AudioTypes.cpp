@@ -1,6 +1,7 @@
+#include "engine/audio/AudioTypes.h"
+
 #include "engine/audio/AudioSource.h"
-#include "engine/content/EngineTypes.h"
-#include "engine/content/TypeBuilder.h"
+#include "engine/core/TypeBuilder.h"
 
 namespace fl {
 

@@ -9,7 +9,7 @@
 #include <numbers>
 #include <sstream>
 
-#include "engine/content/ContentError.h"
+#include "engine/core/ContentError.h"
 
 namespace fl {
 

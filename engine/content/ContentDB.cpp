@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "engine/content/ContentError.h"
 #include "engine/content/ContentReaders.h"
-#include "engine/core/Engine.h"
+#include "engine/core/ContentError.h"
+#include "engine/core/World.h"
 
 namespace fl {
 
@@ -60,7 +60,7 @@ struct Attached {
 // `object` (and so everything below it) is inactive in the hierarchy.
 // Scopes are the trees object paths resolve in: the roots being made, and
 // every template copy placed among them.
-void build(Engine& engine, const ObjectDesc& desc, SceneObject& object, std::string path, bool root,
+void build(World& world, const ObjectDesc& desc, SceneObject& object, std::string path, bool root,
            std::size_t scope, std::vector<std::vector<const ObjectDesc*>>& scopes,
            std::vector<Made>& made, std::vector<Attached>& attached) {
   object.setTag(desc.tag);
@@ -77,17 +77,17 @@ void build(Engine& engine, const ObjectDesc& desc, SceneObject& object, std::str
     attached.push_back({&c, type, &comp, self, scope});
   }
   for (const auto& child : desc.children) {
-    SceneObject& o = engine.createObject(child.name, &object, object.scene());
+    SceneObject& o = world.createObject(child.name, &object, object.scene());
     std::size_t childScope = scope;
     if (child.isTemplateCopy()) {
       childScope = scopes.size();
       scopes.push_back({&child});
     }
-    build(engine, child, o, path + "/" + child.name, false, childScope, scopes, made, attached);
+    build(world, child, o, path + "/" + child.name, false, childScope, scopes, made, attached);
   }
 }
 
-std::vector<SceneObject*> instantiateRoots(const ContentDB& db, Engine& engine,
+std::vector<SceneObject*> instantiateRoots(const ContentDB& db, World& world,
                                            const std::vector<const ObjectDesc*>& roots,
                                            SceneObject* parent, int scene) {
   std::vector<Made> made;
@@ -97,11 +97,11 @@ std::vector<SceneObject*> instantiateRoots(const ContentDB& db, Engine& engine,
   out.reserve(roots.size());
   try {
     for (const ObjectDesc* r : roots) {
-      SceneObject& root = engine.createObject(r->name, parent, scene);
+      SceneObject& root = world.createObject(r->name, parent, scene);
       // Off before anything is attached, so nothing below it wakes up early.
       root.setActive(false);
       out.push_back(&root);
-      build(engine, *r, root, r->name, true, 0, scopes, made, attached);
+      build(world, *r, root, r->name, true, 0, scopes, made, attached);
     }
 
     std::unordered_map<const ObjectDesc*, SceneObject*> byDesc;
@@ -115,7 +115,7 @@ std::vector<SceneObject*> instantiateRoots(const ContentDB& db, Engine& engine,
       readComponentFields(*a.component, *a.type, *a.desc, *m.desc, m.path, readers[a.scope]);
     }
   } catch (...) {
-    for (SceneObject* o : out) engine.destroyImmediate(*o);
+    for (SceneObject* o : out) world.destroyImmediate(*o);
     throw;
   }
 
@@ -127,24 +127,24 @@ std::vector<SceneObject*> instantiateRoots(const ContentDB& db, Engine& engine,
   ids.reserve(out.size());
   for (SceneObject* o : out) ids.push_back(o->id());
   for (std::size_t i = 0; i < ids.size(); ++i)
-    if (SceneObject* o = engine.resolve(ids[i])) o->setActive(roots[i]->active);
-  for (std::size_t i = 0; i < ids.size(); ++i) out[i] = engine.resolve(ids[i]);
+    if (SceneObject* o = world.resolve(ids[i])) o->setActive(roots[i]->active);
+  for (std::size_t i = 0; i < ids.size(); ++i) out[i] = world.resolve(ids[i]);
   return out;
 }
 
 }  // namespace
 
-SceneObject* ContentDB::instantiate(Engine& engine, const ObjectDesc& desc, SceneObject* parent,
+SceneObject* ContentDB::instantiate(World& world, const ObjectDesc& desc, SceneObject* parent,
                                     int scene) const {
-  return instantiateRoots(*this, engine, {&desc}, parent, scene).front();
+  return instantiateRoots(*this, world, {&desc}, parent, scene).front();
 }
 
-std::vector<SceneObject*> ContentDB::instantiateScene(Engine& engine, const SceneDesc& desc,
+std::vector<SceneObject*> ContentDB::instantiateScene(World& world, const SceneDesc& desc,
                                                       int scene) const {
   std::vector<const ObjectDesc*> roots;
   roots.reserve(desc.roots.size());
   for (const auto& r : desc.roots) roots.push_back(&r);
-  return instantiateRoots(*this, engine, roots, nullptr, scene);
+  return instantiateRoots(*this, world, roots, nullptr, scene);
 }
 
 }  // namespace fl

@@ -8,10 +8,10 @@
 
 #include "engine/anim/AnimatorController.h"
 #include "engine/audio/Synth.h"
-#include "engine/content/ContentError.h"
 #include "engine/content/ContentReaders.h"
 #include "engine/content/EngineTypes.h"
 #include "engine/content/Placements.h"
+#include "engine/core/ContentError.h"
 
 namespace fl {
 

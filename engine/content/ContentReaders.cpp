@@ -1,6 +1,6 @@
 #include "engine/content/ContentReaders.h"
 
-#include "engine/content/ContentError.h"
+#include "engine/core/ContentError.h"
 
 namespace fl {
 
@@ -130,6 +130,11 @@ const ObjectDesc* DescReader::templ(const std::string& name) {
   const ObjectDesc* t = db_.templ(name);
   if (!t) fail("no template named '" + name + "' in templates/");
   return t;
+}
+
+std::shared_ptr<const AnimatorController> DescReader::controller(const std::string& name) {
+  const auto it = db_.controllers.find(name);
+  return it == db_.controllers.end() ? nullptr : it->second;
 }
 
 const ObjectDesc& DescReader::resolve(const std::string& path) {

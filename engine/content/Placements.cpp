@@ -7,8 +7,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/content/ContentError.h"
 #include "engine/content/ContentReaders.h"
+#include "engine/core/ContentError.h"
 #include "engine/core/TypeInfo.h"
 
 namespace fl {

@@ -1,7 +1,7 @@
 #include "engine/core/Behaviour.h"
 
-#include "engine/core/Engine.h"
 #include "engine/core/TypeInfo.h"
+#include "engine/core/World.h"
 
 namespace fl {
 
@@ -10,28 +10,28 @@ RoutineId Behaviour::startRoutine(std::string_view name) {
   const RoutineInfo* info = type()->routine(name);
   if (!info) return {};
   // The registered name outlives the routine; the caller's view may not.
-  return engine().routines().start(*this, info->name, info->make(*this));
+  return world().routines().start(*this, info->name, info->make(*this));
 }
 
 RoutineId Behaviour::startRoutine(Routine r, std::string_view name) {
   if (!object().activeInHierarchy()) return {};
-  return engine().routines().start(*this, name, std::move(r));
+  return world().routines().start(*this, name, std::move(r));
 }
 
 void Behaviour::stopRoutine(std::string_view name) {
-  engine().routines().stop(*this, name);
+  world().routines().stop(*this, name);
 }
 
 void Behaviour::stopRoutine(RoutineId id) {
-  engine().routines().stop(id);
+  world().routines().stop(id);
 }
 
 void Behaviour::stopAllRoutines() {
-  engine().routines().stopAll(*this);
+  world().routines().stopAll(*this);
 }
 
 int Behaviour::runningRoutines(std::string_view name) const {
-  return engine().routines().count(*this, name);
+  return world().routines().count(*this, name);
 }
 
 }  // namespace fl

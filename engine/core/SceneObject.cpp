@@ -5,22 +5,21 @@
 #include <cstring>
 
 #include "engine/core/Behaviour.h"
-#include "engine/core/Engine.h"
-#include "engine/physics/TriggerWorld.h"
+#include "engine/core/World.h"
 
 namespace fl {
 
-SceneObject::SceneObject(Engine& engine, ObjectId id, std::string name, int scene)
-    : engine_(&engine), id_(id), scene_(scene), name_(std::move(name)) {}
+SceneObject::SceneObject(World& world, ObjectId id, std::string name, int scene)
+    : world_(&world), id_(id), scene_(scene), name_(std::move(name)) {}
 
 SceneObject::~SceneObject() = default;
 
 SceneObject* SceneObject::parent() const {
-  return engine_->resolve(parent_);
+  return world_->resolve(parent_);
 }
 
 SceneObject* SceneObject::child(std::size_t i) const {
-  return i < children_.size() ? engine_->resolve(children_[i]) : nullptr;
+  return i < children_.size() ? world_->resolve(children_[i]) : nullptr;
 }
 
 SceneObject* SceneObject::findChild(std::string_view name) const {
@@ -69,14 +68,14 @@ void SceneObject::refreshActive() {
     for (std::size_t i = 0; i < components_.size() && activeInHierarchy_; ++i) {
       Component& c = *components_[i];
       if (c.enabled_) continue;
-      engine_->componentEnabled(c);
+      world_->componentEnabled(c);
       c.onEnable();
     }
   } else {
     for (std::size_t i = 0; i < components_.size() && !activeInHierarchy_; ++i) {
       Component& c = *components_[i];
       if (!c.enabled_) continue;
-      engine_->componentDisabled(c);
+      world_->componentDisabled(c);
       c.onDisable();
       // Routines started from onDisable don't survive the deactivation either.
       if (auto* b = dynamic_cast<Behaviour*>(&c)) b->stopAllRoutines();
@@ -96,7 +95,7 @@ Component& SceneObject::attach(std::unique_ptr<Component> c, const TypeInfo* typ
     ref.awoken_ = true;
     ref.awake();
     if (activeInHierarchy_ && !ref.enabled_) {
-      engine_->componentEnabled(ref);
+      world_->componentEnabled(ref);
       ref.onEnable();
     }
   }
@@ -117,12 +116,12 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorld) {
 
   if (SceneObject* old = parent()) {
     old->removeChild(id_);
-    old->countColliders(-worldColliders_);
+    old->countTracked(-tracked_);
   }
   parent_ = newParent ? newParent->id() : ObjectId{};
   if (newParent) {
     newParent->children_.push_back(id_);
-    newParent->countColliders(worldColliders_);
+    newParent->countTracked(tracked_);
   }
 
   if (keepWorld) {
@@ -146,14 +145,14 @@ void SceneObject::setParent(SceneObject* newParent, bool keepWorld) {
   refreshActive();
 }
 
-void SceneObject::countColliders(int n) {
+void SceneObject::countTracked(int n) {
   if (n == 0) return;
-  for (SceneObject* o = this; o; o = o->parent()) o->worldColliders_ += n;
+  for (SceneObject* o = this; o; o = o->parent()) o->tracked_ += n;
 }
 
 void SceneObject::queueMove() {
   moveQueued_ = true;
-  engine_->physics().objectMoved(*this);
+  world_->objectMoved(*this);
 }
 
 // --- transform ---------------------------------------------------------------
@@ -275,8 +274,8 @@ void SceneObject::translate(Vec3 delta) {
 // --- ObjectRef ---------------------------------------------------------------
 
 SceneObject* ObjectRef::get() const {
-  Engine* e = Engine::current();
-  return e ? e->resolve(id_) : nullptr;
+  World* w = World::current();
+  return w ? w->resolve(id_) : nullptr;
 }
 
 }  // namespace fl

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/core/Engine.h"
+#include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiSystem.h"
 
@@ -28,7 +28,7 @@ const char* kindName(InputEvent::Kind k) {
 }
 }  // namespace
 
-Input::Input(Engine& e) : engine_(e) {
+Input::Input(World& world, UiSystem& ui) : world_(world), ui_(ui) {
   queue_.reserve(kReserved);
   delivering_.reserve(kReserved);
 }
@@ -72,10 +72,10 @@ void Input::route(const InputEvent& e) {
   Button* button = nullptr;
   switch (e.kind) {
     case InputEvent::Kind::Tap:
-      button = engine_.ui().hitTest(e.point);
+      button = ui_.hitTest(e.point);
       break;
     case InputEvent::Kind::Press:
-      if (SceneObject* o = engine_.find(e.target)) button = firstActiveButton(*o);
+      if (SceneObject* o = world_.find(e.target)) button = firstActiveButton(*o);
       break;
     case InputEvent::Kind::Back:
       backDown_ = true;
@@ -84,7 +84,7 @@ void Input::route(const InputEvent& e) {
       focusLost_ = true;
       break;
   }
-  Trace& trace = engine_.trace();
+  Trace& trace = world_.trace();
   if (trace.on()) {
     nlohmann::json j = {{"kind", kindName(e.kind)}, {"target", nullptr}};
     if (button) j["target"] = button->object().name();
@@ -93,7 +93,7 @@ void Input::route(const InputEvent& e) {
       // In the input script's terms (1080x1920 with the origin top-left, the
       // point keeping its fraction of the screen), so a trace line can be
       // pasted back into a script.
-      const Vec2 canvas = engine_.ui().canvasSize();
+      const Vec2 canvas = ui_.canvasSize();
       j["x"] = std::round(e.point.x / canvas.x * UiSystem::kReferenceWidth * 100) / 100;
       j["y"] = std::round((1 - e.point.y / canvas.y) * UiSystem::kReferenceHeight * 100) / 100;
     }

@@ -1,12 +1,12 @@
 #include "engine/physics/Collider.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/World.h"
 #include "engine/physics/TriggerWorld.h"
 
 namespace fl {
 
 Collider::~Collider() {
-  if (world_ && slot_ >= 0) world_->remove(*this);
+  if (triggerWorld_ && slot_ >= 0) triggerWorld_->remove(*this);
 }
 
 void Collider::setOffset(Vec2 o) {
@@ -16,7 +16,7 @@ void Collider::setOffset(Vec2 o) {
 
 void Collider::shapeChanged() {
   dirty_ = true;
-  if (slot_ >= 0) world_->colliderChanged(*this);
+  if (slot_ >= 0) triggerWorld_->colliderChanged(*this);
 }
 
 void Collider::setEnabled(bool on) {
@@ -30,7 +30,7 @@ void Collider::setLayer(std::string name) {
   layer_ = std::move(name);
   if (slot_ >= 0) {
     // A new layer may interact with other colliders: start afresh.
-    world_->remove(*this);
+    triggerWorld_->remove(*this);
     refreshMembership();
   }
 }
@@ -49,10 +49,10 @@ void Collider::refreshMembership() {
   const bool want = enabled_ && objectActive_;
   if (want == (slot_ >= 0)) return;
   if (want) {
-    world_ = &engine().physics();
-    world_->add(*this);
+    triggerWorld_ = world().service<TriggerWorld>();
+    if (triggerWorld_) triggerWorld_->add(*this);
   } else {
-    world_->remove(*this);
+    triggerWorld_->remove(*this);
   }
 }
 

@@ -1,6 +1,7 @@
-#include "engine/anim/AnimProperty.h"
-#include "engine/content/EngineTypes.h"
-#include "engine/content/TypeBuilder.h"
+#include "engine/physics/PhysicsTypes.h"
+
+#include "engine/core/AnimProperty.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CircleCollider.h"
 

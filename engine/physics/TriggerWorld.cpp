@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CircleCollider.h"
 #include "engine/physics/Collider.h"
@@ -164,7 +164,7 @@ float cross(b2Vec2 a, b2Vec2 b) {
 }  // namespace
 
 struct TriggerWorld::Impl {
-  explicit Impl(Engine& e) : engine(e) {
+  explicit Impl(World& w) : world(w) {
     makeTrees();
     records.reserve(512);
     geometry.reserve(512);
@@ -174,11 +174,10 @@ struct TriggerWorld::Impl {
     fresh.reserve(128);
     began.reserve(128);
     queue.reserve(512);
-    movedObjects.reserve(512);
     firstOnObject.reserve(1024);
   }
 
-  Engine& engine;
+  World& world;
   LayerMatrix matrix;
   // One tree per layer (the first for colliders on unknown layers): a query
   // walks only the layers its collider can touch, so a zombie's never
@@ -198,12 +197,10 @@ struct TriggerWorld::Impl {
   std::vector<Pair> fresh;   // began this step, in delivery order
 
   // Records to refresh at the next step: new, resized, or under an object
-  // that moved. Each is listed once, while its `queued` flag is set; a record
-  // freed while listed keeps its flag, so reusing it never lists it twice.
+  // that moved (the world queues those, World::track). Each is listed once,
+  // while its `queued` flag is set; a record freed while listed keeps its
+  // flag, so reusing it never lists it twice.
   std::vector<std::int32_t> queue;
-  // Objects whose transforms were written since the last step; resolved then,
-  // so that ones destroyed meanwhile drop out.
-  std::vector<ObjectId> movedObjects;
   // First record of a collider on each object, by the object's slot index.
   std::vector<std::int32_t> firstOnObject;
 
@@ -247,7 +244,7 @@ struct TriggerWorld::Impl {
     if (slot < firstOnObject.size())
       for (std::int32_t r = firstOnObject[slot]; r >= 0; r = rec(r).next) enqueue(r);
     for (const ObjectId child : o.children())
-      if (const SceneObject* c = engine.resolve(child); c && c->worldColliders_ > 0)
+      if (const SceneObject* c = world.resolve(child); c && World::trackedBelow(*c) > 0)
         enqueueSubtree(*c);
   }
 
@@ -500,12 +497,9 @@ struct TriggerWorld::Impl {
   }
 
   void findContacts() {
-    for (const ObjectId id : movedObjects)
-      if (SceneObject* o = engine.resolve(id)) {
-        o->moveQueued_ = false;
-        if (o->worldColliders_ > 0) enqueueSubtree(*o);
-      }
-    movedObjects.clear();
+    // Objects moved since the last step, resolved now so that ones destroyed
+    // meanwhile drop out.
+    world.takeMoved([this](const SceneObject& o) { enqueueSubtree(o); });
     // Records freed since they were listed drop out here; the rest are
     // refreshed. Nothing else can have changed its world shape.
     std::size_t listed = 0;
@@ -604,7 +598,7 @@ struct TriggerWorld::Impl {
   void notify(const Side& target, const Side& other) {
     auto live = [&] {
       return alive(target.record, target.serial) &&
-             (alive(other.record, other.serial) || engine.resolve(other.object) != nullptr);
+             (alive(other.record, other.serial) || world.resolve(other.object) != nullptr);
     };
     // Handlers may attach components, so the size is read every time.
     for (std::size_t i = 0;; ++i) {
@@ -631,19 +625,18 @@ struct TriggerWorld::Impl {
   }
 };
 
-TriggerWorld::TriggerWorld(Engine& engine) : impl_(std::make_unique<Impl>(engine)) {}
+TriggerWorld::TriggerWorld(World& world) : impl_(std::make_unique<Impl>(world)) {}
 
 TriggerWorld::~TriggerWorld() {
   // Colliders that outlive the world (never, with the engine's teardown order)
   // must not call back into it, nor their objects report moves to it.
   for (Record& r : impl_->records)
     if (r.serial != 0) {
-      r.collider->object().countColliders(-1);
+      impl_->world.track(r.collider->object(), -1);
       r.collider->slot_ = -1;
-      r.collider->world_ = nullptr;
+      r.collider->triggerWorld_ = nullptr;
     }
-  for (const ObjectId id : impl_->movedObjects)
-    if (SceneObject* o = impl_->engine.resolve(id)) o->moveQueued_ = false;
+  impl_->world.dropMoved();
 }
 
 void TriggerWorld::step() {
@@ -681,7 +674,7 @@ void TriggerWorld::add(Collider& c) {
   if (slot >= w.firstOnObject.size()) w.firstOnObject.resize(slot + 1, -1);
   r.next = w.firstOnObject[slot];
   w.firstOnObject[slot] = index;
-  o.countColliders(1);
+  w.world.track(o, 1);
   c.slot_ = index;
   w.enqueue(index);
   ++w.live;
@@ -699,7 +692,7 @@ void TriggerWorld::remove(Collider& c) {
       *link = r.next;
       break;
     }
-  o.countColliders(-1);
+  w.world.track(o, -1);
   r.proxy = -1;
   r.collider = nullptr;
   r.serial = 0;
@@ -733,10 +726,6 @@ void TriggerWorld::setLayerMatrix(LayerMatrix m) {
 
 void TriggerWorld::colliderChanged(Collider& c) {
   if (c.slot_ >= 0) impl_->enqueue(c.slot_);
-}
-
-void TriggerWorld::objectMoved(SceneObject& o) {
-  impl_->movedObjects.push_back(o.id());
 }
 
 const LayerMatrix& TriggerWorld::layerMatrix() const {

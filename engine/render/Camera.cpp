@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/Engine.h"
+#include "engine/core/World.h"
 
 namespace fl {
 
@@ -16,9 +16,9 @@ CameraView Camera::view(int w, int h) const {
   return v;
 }
 
-Camera* Camera::main(const Engine& e) {
+Camera* Camera::main(const World& w) {
   Camera* found = nullptr;
-  e.forEachObject([&](SceneObject& o) {
+  w.forEachObject([&](SceneObject& o) {
     if (found || !o.activeInHierarchy()) return;
     found = o.getComponent<Camera>();
   });

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Engine.h"
+#include "engine/core/World.h"
 
 namespace fl {
 
@@ -112,7 +112,7 @@ void ParticleSystem::emit(int n) {
 }
 
 void ParticleSystem::update() {
-  const float dt = engine().time().deltaTime;
+  const float dt = world().time().deltaTime;
   for (int i = 0; i < count_;) {
     Particle& p = particles_[i];
     p.age += dt;

@@ -1,11 +1,10 @@
-#include "engine/anim/AnimProperty.h"
-#include "engine/content/EngineTypes.h"
-#include "engine/content/TypeBuilder.h"
+#include "engine/render/RenderTypes.h"
+
+#include "engine/core/TypeBuilder.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TrailRenderer.h"
-#include "engine/ui/Image.h"
 
 namespace fl {
 
@@ -61,49 +60,6 @@ void registerRenderTypes() {
   registerType<SpriteRenderer>("SpriteRenderer");
   registerType<ParticleSystem>("ParticleSystem");
   registerType<TrailRenderer>("TrailRenderer");
-
-  // Animation clips swap a renderer's sprite (a gift box opening) and fade or
-  // tint it; the same tracks drive a UI image on an object without a renderer.
-  registerAnimProperty(
-      "sprite", AnimValueKind::String,
-      [](SceneObject& o, const AnimValue& v) {
-        SpriteRef* ref = nullptr;
-        if (auto* r = o.getComponent<SpriteRenderer>()) {
-          ref = &r->sprite;
-        } else if (auto* i = o.getComponent<Image>()) {
-          ref = &i->sprite;
-        }
-        if (ref && ref->name != v.text) ref->name = std::string(v.text);
-      },
-      [](SceneObject& o, AnimValue& out) {
-        if (auto* r = o.getComponent<SpriteRenderer>()) {
-          out.text = r->sprite.name;
-        } else if (auto* i = o.getComponent<Image>()) {
-          out.text = i->sprite.name;
-        } else {
-          return false;
-        }
-        return true;
-      });
-  registerAnimProperty(
-      "color", AnimValueKind::Color,
-      [](SceneObject& o, const AnimValue& v) {
-        if (auto* r = o.getComponent<SpriteRenderer>()) {
-          r->color = v.color;
-        } else if (auto* i = o.getComponent<Image>()) {
-          i->color = v.color;
-        }
-      },
-      [](SceneObject& o, AnimValue& out) {
-        if (auto* r = o.getComponent<SpriteRenderer>()) {
-          out.color = r->color;
-        } else if (auto* i = o.getComponent<Image>()) {
-          out.color = i->color;
-        } else {
-          return false;
-        }
-        return true;
-      });
 }
 
 }  // namespace fl

@@ -1,6 +1,6 @@
 #include "engine/render/TrailRenderer.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/World.h"
 
 namespace fl {
 
@@ -9,7 +9,7 @@ void TrailRenderer::awake() {
 }
 
 void TrailRenderer::update() {
-  const double now = engine().time().time;
+  const double now = world().time().time;
   if (time <= 0) {
     count_ = 0;
     return;

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/content/ContentDB.h"
-#include "engine/content/ContentError.h"
-#include "engine/core/Engine.h"
+#include "engine/core/ContentError.h"
+#include "engine/core/World.h"
 
 namespace fl {
 
@@ -18,12 +18,12 @@ const char* actionName(bool additive) {
 
 }  // namespace
 
-SceneManager::SceneManager(Engine& e) : engine_(e) {}
+SceneManager::SceneManager(World& w) : world_(w) {}
 
 bool SceneManager::known(const std::string& name, const char* what) const {
-  const ContentDB* db = engine_.content();
+  const ContentDB* db = content_;
   if (db && db->scene(name)) return true;
-  engine_.log(std::string("scene: cannot ") + what + " '" + name + "': no scene of that name");
+  world_.log(std::string("scene: cannot ") + what + " '" + name + "': no scene of that name");
   return false;
 }
 
@@ -52,7 +52,7 @@ bool SceneManager::unload(const std::string& name) {
     return r.kind != Kind::Unload && r.name == name;
   });
   if (!queued && !isLoaded(name)) {
-    engine_.log("scene: cannot unload '" + name + "': it is not loaded");
+    world_.log("scene: cannot unload '" + name + "': it is not loaded");
     return false;
   }
   pending_.push_back({Kind::Unload, name, -1});
@@ -82,19 +82,19 @@ void SceneManager::destroyScenes(Pred doomed) {
     // Topmost objects of each doomed scene: roots, and objects parented under
     // another scene's object. Collected first: destruction changes the slots.
     tops.clear();
-    engine_.forEachObject([&](const SceneObject& o) {
+    world_.forEachObject([&](const SceneObject& o) {
       if (!doomed(o.scene())) return;
       const SceneObject* p = o.parent();
       if (!p || !doomed(p->scene())) tops.push_back(o.id());
     });
     if (tops.empty()) return;
     if (pass == kMaxPasses) {
-      engine_.log("scene: objects are still being made while their scene is destroyed; " +
-                  std::to_string(tops.size()) + " left behind");
+      world_.log("scene: objects are still being made while their scene is destroyed; " +
+                 std::to_string(tops.size()) + " left behind");
       return;
     }
     for (const ObjectId id : tops)
-      if (SceneObject* o = engine_.resolve(id)) engine_.destroyImmediate(*o);
+      if (SceneObject* o = world_.resolve(id)) world_.destroyImmediate(*o);
   }
 }
 
@@ -104,7 +104,7 @@ void SceneManager::apply(const Request& r) {
       // Active before anything goes, so that what teardown makes lands in a
       // scene index that the sweep takes as well, and before instantiating, so
       // that clones made by the new scene's awake() land in it.
-      engine_.setActiveScene(r.index);
+      world_.setActiveScene(r.index);
       destroyScenes([](int) { return true; });
       loaded_.clear();
       [[fallthrough]];
@@ -112,7 +112,7 @@ void SceneManager::apply(const Request& r) {
       const bool additive = r.kind == Kind::Additive;
       if (!instantiate(r.name, r.index)) return;
       loaded_.push_back({r.name, r.index});
-      engine_.trace().emit("scene", [&](nlohmann::json& j) {
+      world_.trace().emit("scene", [&](nlohmann::json& j) {
         j["action"] = actionName(additive);
         j["name"] = r.name;
       });
@@ -122,7 +122,7 @@ void SceneManager::apply(const Request& r) {
       const auto goes = [&](const Copy& c) { return c.name == r.name; };
       // A replacing load queued before it may already have taken the copies.
       if (std::none_of(loaded_.begin(), loaded_.end(), goes)) return;
-      const int active = engine_.activeScene();
+      const int active = world_.activeScene();
       bool activeGoes = false;
       for (const Copy& c : loaded_)
         if (goes(c) && c.index == active) activeGoes = true;
@@ -132,11 +132,11 @@ void SceneManager::apply(const Request& r) {
       loaded_.erase(std::remove_if(loaded_.begin(), loaded_.end(), goes), loaded_.end());
       // Handed over before anything goes: objects made by the teardown in the
       // active scene then belong to one that stays.
-      if (activeGoes) engine_.setActiveScene(loaded_.empty() ? 0 : loaded_.front().index);
+      if (activeGoes) world_.setActiveScene(loaded_.empty() ? 0 : loaded_.front().index);
       destroyScenes([&](int index) {
         return std::find(doomed.begin(), doomed.end(), index) != doomed.end();
       });
-      engine_.trace().emit("scene", [&](nlohmann::json& j) {
+      world_.trace().emit("scene", [&](nlohmann::json& j) {
         j["action"] = "unload";
         j["name"] = r.name;
       });
@@ -146,18 +146,18 @@ void SceneManager::apply(const Request& r) {
 }
 
 bool SceneManager::instantiate(const std::string& name, int index) {
-  const ContentDB* db = engine_.content();
+  const ContentDB* db = content_;
   const SceneDesc* desc = db ? db->scene(name) : nullptr;
   if (!desc) {
-    engine_.log("scene: cannot load '" + name + "': no scene of that name");
+    world_.log("scene: cannot load '" + name + "': no scene of that name");
     return false;
   }
   try {
-    db->instantiateScene(engine_, *desc, index);
+    db->instantiateScene(world_, *desc, index);
   } catch (const ContentError& e) {
     // Content is checked at start-up, so this is a scene built by code that
     // doesn't check; instantiateScene has already removed what it made.
-    engine_.log("scene: cannot load '" + name + "': " + e.what());
+    world_.log("scene: cannot load '" + name + "': " + e.what());
     return false;
   }
   return true;

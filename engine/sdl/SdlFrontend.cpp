@@ -7,8 +7,8 @@
 #include <string>
 
 #include "engine/content/ContentDB.h"
-#include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/runtime/Engine.h"
 #include "engine/sdl/Frontend.h"
 #include "engine/sdl/InputRouter.h"
 #include "engine/sdl/SceneDrawer.h"

@@ -13,7 +13,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/core/Engine.h"
+#include "engine/core/World.h"
 
 namespace fl {
 
@@ -174,7 +174,7 @@ const std::string kTempPrefix = std::string(Settings::kFileName) + ".tmp.";
 
 }  // namespace
 
-Settings::Settings(Engine& e) : engine_(e) {}
+Settings::Settings(World& w) : world_(w) {}
 
 std::string Settings::defaultDataDir() {
   std::string base;
@@ -284,7 +284,7 @@ void Settings::setInt(std::string_view key, int value) {
     values_.emplace(std::string(key), value);
   else
     it->second = value;
-  engine_.trace().emit("setting", [&](nlohmann::json& j) {
+  world_.trace().emit("setting", [&](nlohmann::json& j) {
     j["key"] = key;
     j["value"] = value;
   });
@@ -327,7 +327,7 @@ bool Settings::store() {
 }
 
 void Settings::warn(const std::string& what) {
-  engine_.log("warning: settings: " + what);
+  world_.log("warning: settings: " + what);
 }
 
 std::optional<std::map<std::string, int, std::less<>>> Settings::parse(std::string_view text) {

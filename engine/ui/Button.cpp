@@ -1,7 +1,7 @@
 #include "engine/ui/Button.h"
 
-#include "engine/content/TypeBuilder.h"
-#include "engine/core/Engine.h"
+#include "engine/core/TypeBuilder.h"
+#include "engine/core/World.h"
 
 namespace fl {
 
@@ -16,7 +16,7 @@ void Button::click() {
     if (!t) continue;
     switch (a.kind) {
       case ButtonAction::Kind::Call:
-        engine().callOperation(*t, a.op, a.arg);
+        world().callOperation(*t, a.op, a.arg);
         break;
       case ButtonAction::Kind::Activate:
         t->setActive(true);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/Engine.h"
+#include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -21,7 +21,7 @@ UiRect RectTransform::place(const UiRect& p) const {
   return {px - pivot.x * w, py - pivot.y * h, w, h};
 }
 
-UiSystem::UiSystem(Engine& e) : engine_(e) {}
+UiSystem::UiSystem(World& w) : world_(w) {}
 
 void UiSystem::setScreenSize(int w, int h) {
   screenW_ = std::max(1, w);
@@ -94,7 +94,7 @@ UiRect UiSystem::rectOf(const SceneObject& o) const {
 }
 
 CameraView UiSystem::cameraView() const {
-  if (const Camera* c = Camera::main(engine_)) return c->view(screenW_, screenH_);
+  if (const Camera* c = Camera::main(world_)) return c->view(screenW_, screenH_);
   CameraView v;  // what the front end draws without a camera
   v.width = screenW_;
   v.height = screenH_;
@@ -105,7 +105,7 @@ CameraView UiSystem::cameraView() const {
 Vec3 UiSystem::canvasToWorld(Vec2 c) const {
   const float s = canvasScale();
   const Vec2 w = cameraView().toWorld({c.x * s, screenH_ - c.y * s});
-  const Camera* cam = Camera::main(engine_);
+  const Camera* cam = Camera::main(world_);
   return {w.x, w.y, cam ? cam->object().position().z : 0.0f};
 }
 
@@ -184,7 +184,7 @@ Button* UiSystem::hitTest(Vec2 canvasPoint) const {
   Hit best;
   int bestOrder = 0;
   // Creation order breaks ties in sortOrder, so ">=" lets a later canvas win.
-  engine_.forEachObject([&](const SceneObject& o) {
+  world_.forEachObject([&](const SceneObject& o) {
     if (!o.activeInHierarchy()) return;
     const auto* canvas = o.getComponent<Canvas>();
     if (!canvas) return;

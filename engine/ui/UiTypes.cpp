@@ -1,9 +1,11 @@
+#include "engine/ui/UiTypes.h"
+
 #include <memory>
 #include <string>
 
-#include "engine/anim/AnimProperty.h"
-#include "engine/content/EngineTypes.h"
-#include "engine/content/TypeBuilder.h"
+#include "engine/core/AnimProperty.h"
+#include "engine/core/TypeBuilder.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -107,7 +109,7 @@ void registerUiTypes() {
   registerText();
 
   // Labels fade and flash from clips too (a countdown number, a record
-  // banner); sprites and images are handled where they are drawn.
+  // banner).
   registerAnimProperty(
       "color", AnimValueKind::Color,
       [](SceneObject& o, const AnimValue& v) {
@@ -134,6 +136,51 @@ void registerUiTypes() {
           out.number = axis == 0 ? rt->anchoredPosition.x : rt->anchoredPosition.y;
           return true;
         });
+
+  // Animation clips swap a renderer's sprite (a gift box opening) and fade or
+  // tint it; the same tracks drive a UI image on an object without a renderer.
+  // That rule needs both components, so this module, which sees the renderer
+  // (engine/render), registers the pair for both.
+  registerAnimProperty(
+      "sprite", AnimValueKind::String,
+      [](SceneObject& o, const AnimValue& v) {
+        SpriteRef* ref = nullptr;
+        if (auto* r = o.getComponent<SpriteRenderer>()) {
+          ref = &r->sprite;
+        } else if (auto* i = o.getComponent<Image>()) {
+          ref = &i->sprite;
+        }
+        if (ref && ref->name != v.text) ref->name = std::string(v.text);
+      },
+      [](SceneObject& o, AnimValue& out) {
+        if (auto* r = o.getComponent<SpriteRenderer>()) {
+          out.text = r->sprite.name;
+        } else if (auto* i = o.getComponent<Image>()) {
+          out.text = i->sprite.name;
+        } else {
+          return false;
+        }
+        return true;
+      });
+  registerAnimProperty(
+      "color", AnimValueKind::Color,
+      [](SceneObject& o, const AnimValue& v) {
+        if (auto* r = o.getComponent<SpriteRenderer>()) {
+          r->color = v.color;
+        } else if (auto* i = o.getComponent<Image>()) {
+          i->color = v.color;
+        }
+      },
+      [](SceneObject& o, AnimValue& out) {
+        if (auto* r = o.getComponent<SpriteRenderer>()) {
+          out.color = r->color;
+        } else if (auto* i = o.getComponent<Image>()) {
+          out.color = i->color;
+        } else {
+          return false;
+        }
+        return true;
+      });
 }
 
 }  // namespace fl

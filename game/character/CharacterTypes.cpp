@@ -1,4 +1,4 @@
-#include "engine/content/TypeBuilder.h"
+#include "engine/core/TypeBuilder.h"
 #include "game/GameTypes.h"
 #include "game/character/chMove.h"
 

@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "engine/anim/Animator.h"
-#include "engine/content/TypeBuilder.h"
-#include "engine/core/Engine.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/render/Camera.h"
 #include "engine/render/TrailRenderer.h"
+#include "engine/runtime/Engine.h"
 #include "game/course/ObjectPooler.h"
 #include "game/run/GameManager.h"
 #include "game/ui/SEmanager.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/content/ContentError.h"
+#include "engine/core/ContentError.h"
 #include "game/course/LineSolver.h"
 #include "game/course/StageManager.h"
 #include "game/run/GameManager.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/content/ContentError.h"
 #include "engine/content/ContentReaders.h"
+#include "engine/core/ContentError.h"
 
 namespace fl::game {
 

@@ -1,4 +1,4 @@
-#include "engine/content/TypeBuilder.h"
+#include "engine/core/TypeBuilder.h"
 #include "game/GameTypes.h"
 #include "game/course/ObjectPooler.h"
 #include "game/course/StageManager.h"

@@ -5,8 +5,8 @@
 //   {"objectToPool": "<template>", "amountToPool": 4, "shouldExpand": true}
 #include <nlohmann/json.hpp>
 
-#include "engine/content/Assets.h"
-#include "engine/content/FieldCodec.h"
+#include "engine/core/Assets.h"
+#include "engine/core/FieldCodec.h"
 
 namespace fl::game {
 

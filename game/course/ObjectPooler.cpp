@@ -1,8 +1,8 @@
 #include "game/course/ObjectPooler.h"
 
 #include "engine/content/ContentDB.h"
-#include "engine/content/TypeBuilder.h"
-#include "engine/core/Engine.h"
+#include "engine/core/TypeBuilder.h"
+#include "engine/runtime/Engine.h"
 
 namespace fl::game {
 

@@ -1,6 +1,6 @@
 #include "game/course/StageManager.h"
 
-#include "engine/content/TypeBuilder.h"
+#include "engine/core/TypeBuilder.h"
 #include "game/run/GameManager.h"
 
 namespace fl::game {

@@ -1,9 +1,9 @@
 #include "game/course/bigrock.h"
 
-#include "engine/content/TypeBuilder.h"
-#include "engine/core/Engine.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/runtime/Engine.h"
 #include "game/course/VariantDraw.h"
 
 namespace fl::game {

@@ -3,7 +3,7 @@
 // the mirroring the layout gave it (a layout x size of exactly 0 keeps the
 // whole size), and nothing on the slope reacts to it. "endlineset" and
 // "topland" switch it off.
-#include "engine/content/Assets.h"
+#include "engine/core/Assets.h"
 #include "engine/core/Behaviour.h"
 
 namespace fl {

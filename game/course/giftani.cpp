@@ -1,8 +1,8 @@
 #include "game/course/giftani.h"
 
-#include "engine/content/TypeBuilder.h"
-#include "engine/core/Engine.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/runtime/Engine.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"

@@ -19,7 +19,7 @@
 //    which returns it to the pool. A flight whose curve never brings it up
 //    there ends at t >= 1 with the copy still showing where it stopped.
 #include "engine/anim/AnimationCurve.h"
-#include "engine/content/Assets.h"
+#include "engine/core/Assets.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 

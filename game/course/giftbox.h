@@ -9,7 +9,7 @@
 // after the count rose. Each pooled piece that is missing (no free object,
 // or no object named "Canvas" to fly under) is simply left out; the count
 // still rises. "endlineset" switches the box off; "topland" does not.
-#include "engine/content/Assets.h"
+#include "engine/core/Assets.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/SceneObject.h"
 

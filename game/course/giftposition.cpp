@@ -1,7 +1,7 @@
 #include "game/course/giftposition.h"
 
-#include "engine/content/TypeBuilder.h"
-#include "engine/core/Engine.h"
+#include "engine/core/TypeBuilder.h"
+#include "engine/runtime/Engine.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 

@@ -1,9 +1,9 @@
 #include "game/course/hut.h"
 
 #include "engine/anim/Animator.h"
-#include "engine/content/TypeBuilder.h"
-#include "engine/core/Engine.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/physics/Collider.h"
+#include "engine/runtime/Engine.h"
 #include "game/course/ObjectPooler.h"
 #include "game/course/giftani.h"
 #include "game/run/GameManager.h"

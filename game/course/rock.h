@@ -4,7 +4,7 @@
 // `pass`, and zombies run through it. Every "ch" contact knocks the skier:
 // TouchTree, then SwitchVec, traced as {"event":"hit","by":"rock",...}.
 // "endlineset" and "topland" switch it off.
-#include "engine/content/Assets.h"
+#include "engine/core/Assets.h"
 #include "engine/core/Behaviour.h"
 
 namespace fl {

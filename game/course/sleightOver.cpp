@@ -1,6 +1,6 @@
 #include "game/course/sleightOver.h"
 
-#include "engine/content/TypeBuilder.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/physics/Collider.h"
 #include "game/character/chMove.h"
 #include "game/run/GameManager.h"

@@ -11,7 +11,7 @@
 //    unless `pass` is set.
 //  - "endlineset", "topland": the tree switches itself off for the stage.
 // A hit leaves the tree standing; "chsmall" and "chbig" pass untouched.
-#include "engine/content/Assets.h"
+#include "engine/core/Assets.h"
 #include "engine/core/Behaviour.h"
 
 namespace fl {

@@ -6,10 +6,10 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/anim/Animator.h"
-#include "engine/content/TypeBuilder.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Snapshot.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/render/Camera.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/settings/Settings.h"
 #include "game/character/chMove.h"

@@ -3,8 +3,8 @@
 #include <array>
 #include <string_view>
 
-#include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
+#include "engine/runtime/Engine.h"
 #include "engine/ui/RectTransform.h"
 #include "game/character/chMove.h"
 #include "game/run/GameManager.h"

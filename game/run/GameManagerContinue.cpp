@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "game/run/GameManager.h"
 #include "game/ui/CountStart.h"
 #include "platform/Platform.h"

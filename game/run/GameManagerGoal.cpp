@@ -1,7 +1,7 @@
 // The gift goal's sleigh and the clean-up of what an attempt leaves behind.
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "game/run/GameManager.h"
 #include "game/zombies/checkZombie.h"
 

@@ -6,7 +6,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Behaviour.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "game/run/GameManager.h"
 #include "game/zombies/JombieMove.h"
 #include "game/zombies/checkZombie.h"

@@ -2,7 +2,7 @@
 // rating prompt and the outside links.
 #include <array>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/settings/Settings.h"
 #include "game/run/GameManager.h"

@@ -2,7 +2,7 @@
 // stage, the stage scenes and the zombie spawner.
 #include <array>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/settings/Settings.h"
 #include "game/course/ObjectPooler.h"

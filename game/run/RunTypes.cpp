@@ -1,4 +1,4 @@
-#include "engine/content/TypeBuilder.h"
+#include "engine/core/TypeBuilder.h"
 #include "game/GameTypes.h"
 #include "game/run/GameManager.h"
 #include "game/run/contiButton.h"

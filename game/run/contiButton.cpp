@@ -1,6 +1,6 @@
 #include "game/run/contiButton.h"
 
-#include "engine/content/TypeBuilder.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/ui/Image.h"
 
 namespace fl::game {

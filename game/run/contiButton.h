@@ -1,7 +1,7 @@
 #pragma once
 // The continue button's pictures: when the button shows, its own image gets
 // `okB01` and the image of `bon`, the button's second picture, gets `okB02`.
-#include "engine/content/Assets.h"
+#include "engine/core/Assets.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/SceneObject.h"
 

@@ -1,7 +1,7 @@
 #include "game/services/HouseAdCard.h"
 
 #include "engine/content/ContentDB.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/SceneManager.h"
 
 namespace fl::game {

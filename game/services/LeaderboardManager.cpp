@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "engine/content/TypeBuilder.h"
-#include "engine/core/Engine.h"
+#include "engine/core/TypeBuilder.h"
+#include "engine/runtime/Engine.h"
 #include "engine/settings/Settings.h"
 #include "game/services/GPGSIds.h"
 #include "platform/Platform.h"

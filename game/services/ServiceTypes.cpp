@@ -1,4 +1,4 @@
-#include "engine/content/TypeBuilder.h"
+#include "engine/core/TypeBuilder.h"
 #include "game/GameTypes.h"
 #include "game/services/AdCard.h"
 #include "game/services/LeaderboardManager.h"

@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-#include "engine/content/TypeBuilder.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/services/LeaderboardManager.h"

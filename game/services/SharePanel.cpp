@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "engine/content/TypeBuilder.h"
-#include "engine/core/Engine.h"
+#include "engine/core/TypeBuilder.h"
+#include "engine/runtime/Engine.h"
 #include "engine/ui/Picture.h"
 #include "engine/ui/Text.h"
 #include "platform/Platform.h"

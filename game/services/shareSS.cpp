@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "engine/content/TypeBuilder.h"
-#include "engine/core/Engine.h"
+#include "engine/core/TypeBuilder.h"
+#include "engine/runtime/Engine.h"
 #include "platform/Platform.h"
 
 namespace fl::game {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/content/TypeBuilder.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/ui/Text.h"
 #include "game/run/GameManager.h"
 

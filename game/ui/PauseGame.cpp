@@ -4,9 +4,9 @@
 #include <cmath>
 #include <string>
 
-#include "engine/content/TypeBuilder.h"
-#include "engine/core/Engine.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/input/Input.h"
+#include "engine/runtime/Engine.h"
 #include "engine/ui/Text.h"
 
 namespace fl::game {

@@ -1,9 +1,9 @@
 #include "game/ui/SEmanager.h"
 
 #include "engine/audio/AudioSource.h"
-#include "engine/content/TypeBuilder.h"
-#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/TypeBuilder.h"
+#include "engine/runtime/Engine.h"
 
 namespace fl::game {
 

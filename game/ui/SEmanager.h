@@ -12,7 +12,7 @@
 //    do nothing before that, nor for a clip left empty.
 //  - StopJombieOnSE stops the whole source, so it cuts every effect still
 //    sounding, not only the grab sound it exists for.
-#include "engine/content/Assets.h"
+#include "engine/core/Assets.h"
 #include "engine/core/Behaviour.h"
 
 namespace fl {

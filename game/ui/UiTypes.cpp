@@ -1,4 +1,4 @@
-#include "engine/content/TypeBuilder.h"
+#include "engine/core/TypeBuilder.h"
 #include "game/GameTypes.h"
 #include "game/ui/CountStart.h"
 #include "game/ui/HintFade.h"

@@ -1,8 +1,8 @@
 #include "game/ui/androidSet.h"
 
-#include "engine/content/TypeBuilder.h"
-#include "engine/core/Engine.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/input/Input.h"
+#include "engine/runtime/Engine.h"
 #include "platform/Platform.h"
 
 namespace fl::game {

@@ -1,7 +1,7 @@
 #include "game/ui/aniend.h"
 
-#include "engine/content/TypeBuilder.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/TypeBuilder.h"
 #include "game/run/GameManager.h"
 
 namespace fl::game {

@@ -1,6 +1,6 @@
 #include "game/ui/panelSE.h"
 
-#include "engine/content/TypeBuilder.h"
+#include "engine/core/TypeBuilder.h"
 #include "game/ui/SEmanager.h"
 
 namespace fl::game {

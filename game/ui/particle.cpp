@@ -1,7 +1,7 @@
 #include "game/ui/particle.h"
 
-#include "engine/content/TypeBuilder.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/render/ParticleSystem.h"
 
 namespace fl::game {

@@ -1,7 +1,7 @@
 #include "game/ui/score.h"
 
-#include "engine/content/TypeBuilder.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/ui/Text.h"
 #include "game/character/chMove.h"
 #include "game/run/GameManager.h"

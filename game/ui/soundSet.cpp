@@ -1,8 +1,8 @@
 #include "game/ui/soundSet.h"
 
 #include "engine/audio/AudioSystem.h"
-#include "engine/content/TypeBuilder.h"
-#include "engine/core/Engine.h"
+#include "engine/core/TypeBuilder.h"
+#include "engine/runtime/Engine.h"
 #include "engine/settings/Settings.h"
 #include "engine/ui/Text.h"
 

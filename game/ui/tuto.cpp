@@ -1,6 +1,6 @@
 #include "game/ui/tuto.h"
 
-#include "engine/content/TypeBuilder.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/ui/Text.h"
 #include "game/ui/goState.h"
 

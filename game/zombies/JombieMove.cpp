@@ -1,9 +1,9 @@
 #include "game/zombies/JombieMove.h"
 
 #include "engine/anim/Animator.h"
-#include "engine/content/TypeBuilder.h"
-#include "engine/core/Engine.h"
+#include "engine/core/TypeBuilder.h"
 #include "engine/render/TrailRenderer.h"
+#include "engine/runtime/Engine.h"
 
 namespace fl::game {
 

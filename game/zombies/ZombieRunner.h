@@ -17,10 +17,10 @@
 //    animations; SwitchVec also by the trees its body zone touches.
 #include <string_view>
 
-#include "engine/content/TypeBuilder.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/TypeBuilder.h"
 
 namespace fl::game {
 

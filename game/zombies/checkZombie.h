@@ -2,8 +2,8 @@
 // Marker on a zombie's root telling the kinds apart for whoever holds it:
 // `check` 2 is the second kind (zombie02Move), 1 or less the first
 // (JombieMove); spawned zombies carry 1. Set in the template, never written.
-#include "engine/content/TypeBuilder.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/TypeBuilder.h"
 
 namespace fl::game {
 

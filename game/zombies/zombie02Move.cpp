@@ -1,7 +1,7 @@
 #include "game/zombies/zombie02Move.h"
 
 #include "engine/anim/Animator.h"
-#include "engine/content/TypeBuilder.h"
+#include "engine/core/TypeBuilder.h"
 
 namespace fl::game {
 

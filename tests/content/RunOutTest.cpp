@@ -14,8 +14,8 @@
 
 #include "engine/content/ContentDB.h"
 #include "engine/content/EngineTypes.h"
-#include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/settings/Settings.h"
 #include "engine/ui/Image.h"

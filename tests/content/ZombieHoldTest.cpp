@@ -9,7 +9,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/content/ContentDB.h"
 #include "engine/content/EngineTypes.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "game/GameTypes.h"
 
 namespace fl {

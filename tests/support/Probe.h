@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/content/TypeBuilder.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/TypeBuilder.h"
 
 namespace fl::test {
 

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "engine/anim/Animator.h"
-#include "engine/content/TypeBuilder.h"
 #include "engine/core/Behaviour.h"
-#include "engine/core/Engine.h"
+#include "engine/core/TypeBuilder.h"
+#include "engine/runtime/Engine.h"
 
 namespace fl::test {
 

@@ -9,9 +9,8 @@
 #include "AnimProbe.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/Animator.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "tests/support/CountingNew.h"
-
 
 namespace fl {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "FakeFieldReader.h"
 #include "engine/anim/AnimatorController.h"
-#include "engine/content/ContentError.h"
+#include "engine/core/ContentError.h"
 
 namespace fl {
 namespace {

@@ -5,7 +5,7 @@
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/Animator.h"
 #include "engine/content/EngineTypes.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 
 namespace fl {
 namespace test {

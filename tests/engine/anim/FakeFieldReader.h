@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/content/ContentDB.h"
-#include "engine/content/ContentError.h"
-#include "engine/content/FieldCodec.h"
+#include "engine/core/ContentError.h"
+#include "engine/core/FieldCodec.h"
 
 namespace fl::test {
 
@@ -30,7 +30,10 @@ struct FakeFieldReader : FieldReader {
       if (m == op) fail("no operation '" + op + "'");
   }
   bool checking() const override { return checkingOnly; }
-  const ContentDB& content() const override { return db; }
+  std::shared_ptr<const AnimatorController> controller(const std::string& name) override {
+    const auto it = db.controllers.find(name);
+    return it == db.controllers.end() ? nullptr : it->second;
+  }
 };
 
 }  // namespace fl::test

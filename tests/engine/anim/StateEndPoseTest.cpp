@@ -3,7 +3,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/content/EngineTypes.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 
 namespace fl {
 namespace {

@@ -10,7 +10,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/content/ContentDB.h"
 #include "engine/content/EngineTypes.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "tests/support/TraceCapture.h"
 
 namespace fl {

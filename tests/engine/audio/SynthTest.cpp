@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/audio/Synth.h"
-#include "engine/content/ContentError.h"
+#include "engine/core/ContentError.h"
 
 namespace fl {
 namespace {

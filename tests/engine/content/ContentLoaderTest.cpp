@@ -7,9 +7,9 @@
 
 #include "Probes.h"
 #include "engine/content/ContentDB.h"
-#include "engine/content/ContentError.h"
 #include "engine/content/ContentLoader.h"
-#include "engine/core/Engine.h"
+#include "engine/core/ContentError.h"
+#include "engine/runtime/Engine.h"
 #include "tests/support/CaseName.h"
 
 namespace fl {

@@ -8,9 +8,9 @@
 
 #include "Probes.h"
 #include "engine/content/ContentDB.h"
-#include "engine/content/ContentError.h"
 #include "engine/content/Placements.h"
-#include "engine/core/Engine.h"
+#include "engine/core/ContentError.h"
+#include "engine/runtime/Engine.h"
 
 namespace fl {
 namespace {

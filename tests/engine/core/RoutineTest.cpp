@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/content/TypeBuilder.h"
-#include "engine/core/Engine.h"
+#include "engine/core/TypeBuilder.h"
+#include "engine/runtime/Engine.h"
 #include "tests/support/CountingNew.h"
 
 namespace fl {

@@ -5,12 +5,12 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/content/ContentDB.h"
-#include "engine/content/ContentError.h"
 #include "engine/content/EngineTypes.h"
-#include "engine/content/FieldCodec.h"
-#include "engine/core/Engine.h"
+#include "engine/core/ContentError.h"
+#include "engine/core/FieldCodec.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CircleCollider.h"
+#include "engine/runtime/Engine.h"
 
 namespace fl {
 namespace {
@@ -27,8 +27,9 @@ class PlainReader : public FieldReader {
   const ObjectDesc* templ(const std::string&) override { return nullptr; }
   void requireOperation(const std::string&, const std::string&, ArgKind) override {}
   bool checking() const override { return false; }
-  const ContentDB& content() const override { return db; }
-  ContentDB db;
+  std::shared_ptr<const AnimatorController> controller(const std::string&) override {
+    return nullptr;
+  }
 };
 
 void read(Component& c, const char* fieldsJson) {

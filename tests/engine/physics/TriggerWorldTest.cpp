@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "ContactProbe.h"
-#include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CircleCollider.h"
 #include "engine/physics/TriggerWorld.h"
+#include "engine/runtime/Engine.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/CountingNew.h"
 

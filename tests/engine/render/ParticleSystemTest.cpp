@@ -2,8 +2,8 @@
 // budget, aliveness with children, and the run-time start colour.
 #include <gtest/gtest.h>
 
-#include "engine/core/Engine.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/runtime/Engine.h"
 
 namespace fl {
 namespace {

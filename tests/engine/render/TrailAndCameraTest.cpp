@@ -1,13 +1,13 @@
 // Trails and the camera's view, headless; and the animation hooks.
 #include <gtest/gtest.h>
 
-#include "engine/anim/AnimProperty.h"
 #include "engine/content/EngineTypes.h"
-#include "engine/core/Engine.h"
+#include "engine/core/AnimProperty.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TrailRenderer.h"
+#include "engine/runtime/Engine.h"
 
 namespace fl {
 namespace {

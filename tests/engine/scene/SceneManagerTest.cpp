@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "engine/content/ContentDB.h"
-#include "engine/content/TypeBuilder.h"
 #include "engine/core/Behaviour.h"
-#include "engine/core/Engine.h"
+#include "engine/core/TypeBuilder.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/SceneManager.h"
 #include "tests/support/TraceCapture.h"
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
+#include "engine/runtime/Engine.h"
 #include "engine/sdl/Frontend.h"
 
 namespace fl::test {

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/settings/Settings.h"
 #include "tests/support/TraceCapture.h"
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/content/ContentDB.h"
-#include "engine/content/ContentError.h"
 #include "engine/content/EngineTypes.h"
-#include "engine/content/TypeBuilder.h"
-#include "engine/core/Engine.h"
+#include "engine/core/ContentError.h"
+#include "engine/core/TypeBuilder.h"
+#include "engine/runtime/Engine.h"
 #include "engine/ui/Button.h"
 
 namespace fl {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/content/ContentError.h"
+#include "engine/core/ContentError.h"
 #include "game/course/CourseCheck.h"
 #include "game/course/LineSolver.h"
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/content/ContentDB.h"
-#include "engine/content/ContentError.h"
-#include "engine/core/Engine.h"
+#include "engine/core/ContentError.h"
+#include "engine/runtime/Engine.h"
 #include "game/GameTypes.h"
 #include "game/course/ObjectPooler.h"
 #include "tests/support/CountingNew.h"

@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "game/GameTypes.h"
 #include "game/course/StageManager.h"
 #include "game/run/GameManager.h"

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "engine/content/ContentDB.h"
-#include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/settings/Settings.h"
 #include "engine/ui/RectTransform.h"

@@ -9,7 +9,7 @@
 
 #include "engine/content/ContentDB.h"
 #include "engine/content/EngineTypes.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/runtime/Engine.h"
 #include "game/GameTypes.h"
 #include "game/ui/androidSet.h"
 #include "platform/HeadlessPlatform.h"

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/ui/Text.h"
 #include "game/GameTypes.h"
 #include "game/character/chMove.h"

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/core/Engine.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/runtime/Engine.h"
 #include "game/GameTypes.h"
 #include "game/run/GameManager.h"
 #include "game/ui/aniend.h"

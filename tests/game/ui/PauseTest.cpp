@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine/content/ContentDB.h"
-#include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Text.h"
 #include "game/GameTypes.h"

@@ -8,8 +8,8 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/content/FieldCodec.h"
-#include "engine/core/Engine.h"
+#include "engine/core/FieldCodec.h"
+#include "engine/runtime/Engine.h"
 #include "game/GameTypes.h"
 #include "game/ui/SEmanager.h"
 #include "game/ui/panelSE.h"
@@ -77,7 +77,9 @@ void SoundPlayerTest::readField(SEmanager& se, const FieldInfo& f, const std::st
     const ObjectDesc* templ(const std::string&) override { return nullptr; }
     void requireOperation(const std::string&, const std::string&, ArgKind) override {}
     bool checking() const override { return false; }
-    const ContentDB& content() const override { throw std::runtime_error("no content"); }
+    std::shared_ptr<const AnimatorController> controller(const std::string&) override {
+      throw std::runtime_error("no content");
+    }
   } r;
   f.read(se, clip, r);
 }

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/content/ContentDB.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/settings/Settings.h"
 #include "game/GameTypes.h"

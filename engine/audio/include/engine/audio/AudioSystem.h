@@ -1,0 +1,39 @@
+#pragma once
+// Sound output behind a small table of functions. The null back end (the
+// default, and what CI and headless runs use) plays nothing; plays still
+// reach the trace as "sound" events. Muted, nothing reaches the back end
+// either, and each play's trace line says "muted": true.
+#include <memory>
+#include <string>
+
+namespace fl {
+
+class World;
+
+/// What a sound device must do. Clips are referred to by name (a recipe of
+/// content/sounds/); `source` identifies the AudioSource so that stop()
+/// silences only what that source plays.
+struct AudioBackend {
+  virtual ~AudioBackend() = default;
+  virtual void playOneShot(const void* source, const std::string& clip, float volume) = 0;
+  virtual void stopSource(const void* source) = 0;
+};
+
+class AudioSystem {
+ public:
+  explicit AudioSystem(World& w) : world_(w) {}
+  /// Null restores the silent back end.
+  void setBackend(std::unique_ptr<AudioBackend> b) { backend_ = std::move(b); }
+  AudioBackend* backend() const { return backend_.get(); }
+  World& world() const { return world_; }
+  /// The player's sound switch; it outlives scene loads.
+  void setMuted(bool on) { muted_ = on; }
+  bool muted() const { return muted_; }
+
+ private:
+  World& world_;
+  std::unique_ptr<AudioBackend> backend_;
+  bool muted_ = false;
+};
+
+}  // namespace fl
