@@ -1,12 +1,15 @@
 #include "game/character/chMove.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/TypeBuilder.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/runtime/Engine.h"
+#include "engine/ui/Text.h"
 #include "game/course/ObjectPooler.h"
 #include "game/run/GameManager.h"
 #include "game/ui/SEmanager.h"
@@ -33,16 +36,34 @@ constexpr float kSprayUpright = -90;
 constexpr float kSprayLean = 10;
 constexpr float kSprayYaw = -90;
 constexpr float kSprayRoll = 90;
-// A full bar is 0.1 wide; a tree or rock takes a fifth of it.
+// A full bar is 0.1 wide; a tree or rock takes a fifth of it, a small
+// snowball three tenths. The drain and the refill move it a hundredth of a
+// full bar a step.
+constexpr float kFullBar = 0.1f;
 constexpr float kTreeHit = 0.02f;
-// The drain takes a thousandth every tenth of a second: ten seconds from
-// full to empty.
-constexpr float kDrainStep = 0.001f;
-constexpr float kDrainWait = 0.1f;
+constexpr float kSnowballsHit = 0.03f;
+constexpr float kEnergyStep = 0.001f;
+constexpr float kDrainPeriod = 0.1f;
+constexpr float kRefillPeriod = 0.2f;
+// A slow refill gives a tenth of a full bar, then stops.
+constexpr float kRefillAmount = 0.01f;
+constexpr float kNormalTrailTime = 1;
+// The count's outline says which way out: red for shaking a zombie off with
+// reversals, blue for tapping out of a snowball.
+constexpr Color kHeldOutline{1, 0, 0, 1};
+constexpr Color kTrappedOutline{0, 0, 1, 1};
+// Heart kinds the character takes a share of.
+constexpr int kHeartRefill = 1;
+constexpr int kHeartGrow = 4;
+constexpr int kHeartShrink = 5;
 
-void playBar(const ObjectRef& bar, const char* state) {
-  if (bar)
-    if (auto* a = bar->getComponent<Animator>()) a->play(state);
+void setActive(const ObjectRef& r, bool on) {
+  if (r) r->setActive(on);
+}
+
+void setTrailTime(const ObjectRef& r, float t) {
+  if (!r) return;
+  if (auto* tr = r->getComponent<TrailRenderer>()) tr->time = t;
 }
 }  // namespace
 
@@ -77,8 +98,19 @@ void chMove::reflect(fl::TypeBuilder<chMove>& t) {
       .op("StopEat", &chMove::StopEat)
       .op("StopEatRestart", &chMove::StopEatRestart)
       .op("TouchTree", &chMove::TouchTree)
+      .op("TouchSnowballs", &chMove::TouchSnowballs)
+      .op("TouchSnowBall", &chMove::TouchSnowBall)
+      .op("InSnowBall", &chMove::InSnowBall)
+      .op("OutSnowBall", &chMove::OutSnowBall)
+      .op("EffectOn", &chMove::EffectOn)
+      .op("CamZoom", &chMove::CamZoom)
+      .op("ScaleUp", &chMove::ScaleUp)
+      .op("ScaleDown", &chMove::ScaleDown)
       .routine("MonsterMove", &chMove::MonsterMove)
-      .routine("EnergyDown", &chMove::EnergyDown);
+      .routine("EnergyDown", &chMove::EnergyDown)
+      .routine("EnergyUp", &chMove::EnergyUp)
+      .routine("CzoomIn", &chMove::CzoomIn)
+      .routine("CzoomOut", &chMove::CzoomOut);
 }
 
 void chMove::resetStatics() {
@@ -112,10 +144,7 @@ void chMove::CheckCam() {
 }
 
 void chMove::CheckZombie() {
-  if (eat) {
-    StopEat();
-    eat = false;
-  }
+  if (eat) releaseHold("reset");
   if (insnowball) {
     object().setParent(nullptr, true);
     insnowball = false;
@@ -132,24 +161,6 @@ fl::Routine chMove::MonsterMove() {
   for (;;) {
     MoveDown();
     co_await fl::nextFrame();
-  }
-}
-
-fl::Routine chMove::EnergyDown() {
-  playBar(bar, "energybardown");
-  for (;;) {
-    // Read afresh each step: hits and refills between steps add up.
-    barsc = energy() - kDrainStep;
-    if (bar) bar->setLocalScale({barsc, 1, 1});
-    if (barsc < 0) {
-      playBar(bar, "energybaridle");
-      if (fxOj) fxOj->setActive(false);
-      GameManager::state = insnowball ? RunState::GameOver : RunState::CharacterDown;
-      stopAllRoutines();
-      move = false;
-      co_return;
-    }
-    co_await fl::wait(kDrainWait);
   }
 }
 
@@ -211,58 +222,272 @@ void chMove::SnowEffectSet() {
 void chMove::JombieOut() {
   if (!eat) return;
   --touchfast;
-  if (touchfast == 0 && eat) {
-    StopEat();
-    eat = false;
-  }
+  if (touchfast == 0 && eat) releaseHold("taps");
 }
 
-void chMove::InSnowBall() {
-  // Breaking out at zero comes with the snowball contacts, which trap the
-  // skier in the first place; until then the taps only count.
-  --touchfast;
+// --- held by a zombie ----------------------------------------------------------
+
+void chMove::EffectOn() {
+  if (textTouchCOj)
+    if (auto* t = textTouchCOj->getComponent<Text>()) t->setOutlineColor(kHeldOutline);
+  setActive(imageHandOj, true);
+  setActive(fxOj, true);
 }
 
 void chMove::StopEat() {
   if (SEmanager* se = SEmanager::instance) se->StopJombieOnSE();
-  if (imageHandOj) imageHandOj->setActive(false);
-  if (fxOj) fxOj->setActive(false);
+  setActive(imageHandOj, false);
+  setActive(fxOj, false);
   stopRoutine("EnergyDown");
-  playBar(bar, "energybaridle");
-  // The marker says which kind holds on; any other value tells no one.
-  if (const auto* marker = object().getComponentInChildren<checkZombie>()) {
-    if (marker->check == 2) {
-      if (auto* z = object().getComponentInChildren<zombie02Move>()) z->StopEat();
-    } else if (marker->check <= 1) {
-      if (auto* z = object().getComponentInChildren<JombieMove>()) z->StopEat();
-    }
-  }
+  playBar("energybaridle");
+  if (ZombieRunner* z = holdingZombie()) z->StopEat();
+  CamZoom(kZoomOut);
   sp = kRideSpeed;
   touchfast = kTapsToBreakFree;
 }
 
+ZombieRunner* chMove::holdingZombie() const {
+  // The first marker below the character says which kind holds on; any
+  // other value names no one.
+  const auto* marker = object().getComponentInChildren<checkZombie>();
+  if (!marker) return nullptr;
+  if (marker->check == checkZombie::kSecondKind)
+    return object().getComponentInChildren<zombie02Move>();
+  if (marker->check < checkZombie::kSecondKind)
+    return object().getComponentInChildren<JombieMove>();
+  return nullptr;
+}
+
 void chMove::StopEatRestart() {
-  if (eat) {
-    StopEat();
-    eat = false;
+  if (eat) releaseHold("reset");
+}
+
+void chMove::releaseHold(const char* how) {
+  StopEat();
+  eat = false;
+  engine().trace().emit("release", [how](nlohmann::json& j) { j["how"] = how; });
+}
+
+// --- contacts ----------------------------------------------------------------
+
+void chMove::onTriggerEnter(Collider& other) {
+  if (insnowball) return;
+  SceneObject& o = other.object();
+  if (o.compareTag("heart")) {
+    // The heart draws its kind in Boom and leaves it in GameManager::item2;
+    // reached by its operation's name, a heart of any make will do.
+    if (engine().callOperation(o, "Boom")) TakeHeart(GameManager::item2);
+  } else if (o.compareTag("snowball")) {
+    touchsnowOj = &o;
+    TouchSnowBall();
+  } else if (o.compareTag("snowballs")) {
+    TouchSnowballs();
+  }
+}
+
+void chMove::TakeHeart(int item) {
+  if (item == kHeartRefill) {
+    barsc = energy();
+    if (barsc <= kFullBar) {
+      barsc = kFullBar;
+      if (bar) bar->setLocalScale({kFullBar, 1, 1});
+    }
+  } else if (item == kHeartGrow) {
+    ScaleUp();
+  } else if (item == kHeartShrink) {
+    ScaleDown();
   }
 }
 
 void chMove::TouchTree() {
+  knock(kTreeHit);
+}
+
+void chMove::TouchSnowballs() {
+  knock(kSnowballsHit);
+  engine().trace().emit("hit", [this](nlohmann::json& j) {
+    j["by"] = "snowballs";
+    j["energy"] = energy();
+  });
+}
+
+void chMove::knock(float damage) {
   if (SEmanager* se = SEmanager::instance) se->PlayJombieExplosionSE();
   if (cam)
     if (auto* a = cam->getComponent<Animator>()) a->play("camshake");
-  if (energyDownFx) energyDownFx->setActive(true);
+  setActive(energyDownFx, true);
   barsc = energy();
-  if (barsc > kTreeHit) {
-    if (bar) bar->setLocalScale({barsc - kTreeHit, 1, 1});
+  if (barsc > damage) {
+    if (bar) bar->setLocalScale({barsc - damage, 1, 1});
     if (auto* a = object().getComponent<Animator>()) a->play("choutsnow");
     return;
   }
   if (bar) bar->setLocalScale({0, 1, 1});
   GameManager::state = RunState::CharacterDown;
+  stopForGood();
+}
+
+void chMove::stopForGood() {
   stopAllRoutines();
   move = false;
+}
+
+// --- trapped in a snowball -------------------------------------------------------
+
+void chMove::TouchSnowBall() {
+  if (SEmanager* se = SEmanager::instance) se->StopJombieOnSE();
+  SceneObject& self = object();
+  if (auto* c = self.getComponent<Collider>()) c->setEnabled(false);
+  setTrailTime(trail, 0);
+  if (auto* a = self.getComponent<Animator>()) a->setEnabled(false);
+  insnowball = true;
+  chrotate = self.euler();
+  chmonvec = monvec;
+  if (textTouchCOj)
+    if (auto* t = textTouchCOj->getComponent<Text>()) t->setOutlineColor(kTrappedOutline);
+  setActive(imageHandOj, true);
+  // The descent, a running drain and a running zoom all end here.
+  stopForGood();
+  touchfast = kTapsToBreakFree;
+  self.setParent(touchsnowOj.get(), true);
+  setActive(fxOj, false);
+  if (eat) {
+    // The zombie rides into the ball still eating; only the hold on the
+    // character ends, so nothing tells it to let go.
+    if (ZombieRunner* z = holdingZombie()) z->object().setParent(touchsnowOj.get(), true);
+    eat = false;
+    engine().log("zombie out");
+    // The hold's zoom would otherwise stay for the rest of the stage: the
+    // zoom-out is the only thing that gives the view back.
+    CamZoom(kZoomOut);
+  }
+  startRoutine("EnergyDown");
+  engine().trace().write("trapped");
+}
+
+void chMove::InSnowBall() {
+  --touchfast;
+  if (touchfast == 0) {
+    OutSnowBall();
+    touchfast = kTapsToBreakFree;
+    engine().trace().write("breakout");
+  }
+}
+
+void chMove::OutSnowBall() {
+  if (SEmanager* se = SEmanager::instance) se->StopJombieOnSE();
+  insnowball = false;
+  SceneObject& self = object();
+  self.setEuler(chrotate);
+  monvec = chmonvec;
+  setActive(imageHandOj, false);
+  self.setParent(nullptr, true);
+  stopRoutine("EnergyDown");
+  if (auto* a = self.getComponent<Animator>()) {
+    a->setEnabled(true);
+    a->play("choutsnow");
+  }
+  playBar("energybaridle");
+  if (auto* c = self.getComponent<Collider>()) c->setEnabled(true);
+  sp = kRideSpeed;
+  setTrailTime(trail, kNormalTrailTime);
+  startRoutine("MonsterMove");
+}
+
+// --- energy ------------------------------------------------------------------
+
+void chMove::playBar(const char* state) {
+  if (bar)
+    if (auto* a = bar->getComponent<Animator>()) a->play(state);
+}
+
+fl::Routine chMove::EnergyDown() {
+  playBar("energybardown");
+  for (;;) {
+    // Read afresh each step: hits and refills in between add up.
+    barsc = energy() - kEnergyStep;
+    if (bar) bar->setLocalScale({barsc, 1, 1});
+    if (barsc < 0) {
+      playBar("energybaridle");
+      setActive(fxOj, false);
+      GameManager::state = insnowball ? RunState::GameOver : RunState::CharacterDown;
+      stopForGood();
+      co_return;
+    }
+    co_await fl::wait(kDrainPeriod);
+  }
+}
+
+fl::Routine chMove::EnergyUp() {
+  for (;;) {
+    barsc = energy();
+    if (barsc <= kFullBar) {
+      barbonus += kEnergyStep;
+      if (barbonus >= kRefillAmount) {
+        // Ends once this step has added its share.
+        stopRoutine("EnergyUp");
+        barbonus = 0;
+      }
+      if (bar) bar->setLocalScale({barsc + kEnergyStep, 1, 1});
+    }
+    co_await fl::wait(kRefillPeriod);
+  }
+}
+
+void chMove::ScaleUp() {
+  if (eat) releaseHold("size");
+  if (auto* a = object().getComponent<Animator>()) a->play("chscaleup");
+}
+
+void chMove::ScaleDown() {
+  if (eat) releaseHold("size");
+  if (auto* a = object().getComponent<Animator>()) a->play("chscaledown");
+}
+
+// --- camera zoom -------------------------------------------------------------
+
+void chMove::CamZoom(int cz) {
+  // The new zoom takes its first step before the other one is stopped.
+  if (cz == kZoomIn) {
+    startRoutine("CzoomIn");
+    stopRoutine("CzoomOut");
+  } else if (cz == kZoomOut) {
+    startRoutine("CzoomOut");
+    stopRoutine("CzoomIn");
+  }
+}
+
+float chMove::cameraSize() const {
+  const Camera* c = cam ? cam->getComponent<Camera>() : nullptr;
+  return c ? c->orthographicSize : 0.0f;
+}
+
+void chMove::setCameraSize(float size) {
+  if (cam)
+    if (auto* c = cam->getComponent<Camera>()) c->orthographicSize = size;
+}
+
+fl::Routine chMove::CzoomIn() {
+  float t = 0;
+  const float from = cameraSize();
+  // Progress first, then the curve: the first step already moves, and the
+  // last one evaluates at 1 or a frame's share past it (the curve holds).
+  while (t < 1) {
+    t += engine().time().deltaTime / moveTime;
+    setCameraSize(from + (camzoom - from) * curve.evaluate(t));
+    co_await fl::nextFrame();
+  }
+}
+
+fl::Routine chMove::CzoomOut() {
+  float t = 0;
+  // Always from the zoom-in size: after an unfinished zoom-in the view jumps
+  // in first, then eases out.
+  while (t < 1) {
+    t += engine().time().deltaTime / moveTime;
+    setCameraSize(camzoom + (camnow - camzoom) * curve.evaluate(t));
+    co_await fl::nextFrame();
+  }
 }
 
 float chMove::energy() const {

@@ -1,6 +1,8 @@
 #pragma once
 // The player character: the skier that rides down the slope at 15 degrees and
-// reverses its sideways heading on a tap or at the track's edges.
+// reverses its sideways heading on a tap or at the track's edges; what reaches
+// it on the slope (hearts, snowballs, trees and rocks, zombies), its energy
+// bar and size, and the camera's zoom while a zombie holds it.
 //
 // Contract:
 //  - The run controller activates the character's object when a run begins;
@@ -11,17 +13,34 @@
 //    outside it an edge keeps the character on the edge without turning it.
 //  - The statics `touchfast` and `insnowball` are shared with the HUD, the run
 //    controller and the course without a reference to the character.
+//  - Two stuck conditions, never both: held (`eat`: a zombie hangs under the
+//    character as a child) and trapped (`insnowball`: the character hangs
+//    under the snowball `touchsnowOj`, collider and animator off, descent
+//    stopped). Either drains the energy ("EnergyDown") until 20 reversals
+//    (held) or 20 taps (trapped) free it. While trapped every contact of the
+//    character is ignored.
+//  - Energy is the local X scale of `bar`: 0.1 full. A hit the bar can't take
+//    writes CharacterDown at once; a drain that runs it out writes
+//    CharacterDown, or GameOver while trapped. Either stops every routine of
+//    the character and clears `move`.
+//  - Trace: "grab" comes from the zombie's catch zone; here "release" {how:
+//    "taps" | "size" | "burst" | "reset"}, "trapped", "breakout", and "hit"
+//    {by: "snowballs", energy} for a small snowball (trees and rocks trace
+//    their own).
 #include "engine/anim/AnimationCurve.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 #include "engine/core/SceneObject.h"
 
 namespace fl {
+class Collider;
 template <class T>
 class TypeBuilder;
 }  // namespace fl
 
 namespace fl::game {
+
+class ZombieRunner;
 
 class chMove : public fl::Behaviour {
  public:
@@ -32,6 +51,9 @@ class chMove : public fl::Behaviour {
   /// Where every ride starts: just right of the track, so the skier rides in.
   /// The run's distance counts down from its height.
   static constexpr fl::Vec3 kStartPoint{10.9f, 9.6f, 0};
+  /// CamZoom's arguments.
+  static constexpr int kZoomIn = 1;
+  static constexpr int kZoomOut = 2;
 
   // --- fields, in declared order ------------------------------------------
   fl::ObjectRef snoweffectpo;  ///< anchor at the skis where a turn's spray goes
@@ -62,13 +84,17 @@ class chMove : public fl::Behaviour {
   bool move = false;       ///< the descent routine has run since the last full stop
 
  private:
-  float barsc = 0;  // working copy of the energy
-  // Read by no operation yet: the refill and the snowball contacts that use
-  // them join this class later.
-  [[maybe_unused]] float barbonus = 0;
-  [[maybe_unused]] fl::ObjectRef touchsnowOj;
-  [[maybe_unused]] fl::Vec3 chrotate;
-  [[maybe_unused]] int chmonvec = 0;
+  float barsc = 0;     // working copy of the energy
+  float barbonus = 0;  // progress of a slow refill, 0 between refills
+
+ public:
+  /// The snowball that traps the character: set by the contact that
+  /// swallows it, before TouchSnowBall; kept after the break-out.
+  fl::ObjectRef touchsnowOj;
+
+ private:
+  fl::Vec3 chrotate;  // world angles when swallowed, given back at the break-out
+  int chmonvec = 0;   // heading when swallowed
 
  public:
   float moveTime = 1;  ///< duration of a camera zoom, seconds
@@ -93,19 +119,59 @@ class chMove : public fl::Behaviour {
   /// snowball while trapped, otherwise reverses.
   void TouchSwitch();
 
-  /// A holding zombie lets go: sounds and hold effects off, the zombie told
-  /// (by its checkZombie marker), speed and tap count back. Callers clear
-  /// `eat` themselves. The camera's zoom-out is not done yet: it joins with
-  /// the camera zoom.
-  void StopEat();
-  /// StopEat and clear `eat`, if a zombie holds the character.
-  void StopEatRestart();
+  /// The start of an overlap of the character's collider: a heart (its
+  /// Boom, then the character's share of the bonus), a snowball that
+  /// swallows ("snowball") or one that hits ("snowballs"). Ignored while
+  /// trapped.
+  void onTriggerEnter(fl::Collider& other) override;
 
   /// A hit by a tree or a rock: the hit sound, the camera's "camshake", the
   /// hit effect, and a fifth of a full bar off the energy with the skier's
   /// "choutsnow" blink. A hit the bar can't take empties it, writes run
   /// state 12 and stops the skier. The bounce is the caller's SwitchVec.
   void TouchTree();
+  /// A hit by a small snowball: as TouchTree, three tenths of a full bar.
+  /// Traced as "hit" by "snowballs".
+  void TouchSnowballs();
+  /// Swallowed by the snowball `touchsnowOj` (set it first): the character
+  /// rides inside it, trapped, collider and animator off, every routine
+  /// stopped, the hand shown with a blue count of 20, and the drain starts.
+  /// A zombie holding on is carried into the ball (it keeps eating) and the
+  /// hold ends; the camera zooms back out.
+  void TouchSnowBall();
+  /// One tap while trapped; the twentieth breaks out (OutSnowBall) and the
+  /// count is back to 20.
+  void InSnowBall();
+  /// Breaks out of the ball: detached where it is, back to the rotation and
+  /// heading it had when swallowed, collider and animator on, riding again at
+  /// speed 8. Leaves the count, the label's colour and `touchsnowOj` alone.
+  void OutSnowBall();
+
+  /// A zombie has just grabbed the character: the red count, the hand and
+  /// the hold effect show.
+  void EffectOn();
+  /// A holding zombie lets go: sounds and hold effects off, the drain
+  /// stopped, the zombie told (by its checkZombie marker), the camera zooms
+  /// out, speed and tap count back. Callers clear `eat` themselves.
+  void StopEat();
+  /// StopEat and clear `eat`, if a zombie holds the character.
+  void StopEatRestart();
+  /// StopEat, clear `eat` and trace the release as `how`. For everything that
+  /// ends a hold: the taps, a size change, the zombie's burst, a reset.
+  void releaseHold(const char* how);
+
+  /// 1: zoom in ("CzoomIn") to the zoom-in size; 2: back out ("CzoomOut")
+  /// to the size the camera had at activation. The other zoom is stopped
+  /// after the new one took its first step. Any other value does nothing.
+  void CamZoom(int cz);
+  /// Grows ("chscaleup"); a held character is let go first.
+  void ScaleUp();
+  /// Shrinks ("chscaledown"); a held character is let go first.
+  void ScaleDown();
+  /// A heart's share for the character, by the heart's kind: 1 fills a bar
+  /// that is not above full, 4 grows, 5 shrinks; others nothing.
+  void TakeHeart(int item);
+
   /// The energy: the bar's local X scale, 0.1 full; 0 without a bar.
   float energy() const;
 
@@ -120,14 +186,24 @@ class chMove : public fl::Behaviour {
   void CheckCam();
   void CheckZombie();
   fl::Routine MonsterMove();
+  void MoveDown();
+  void SnowEffectSet();
+  void JombieOut();
+  ZombieRunner* holdingZombie() const;
+  /// The hit of TouchTree and TouchSnowballs, taking `damage` off the bar.
+  void knock(float damage);
+  /// Stops every routine and clears `move`: the character is down.
+  void stopForGood();
+  void playBar(const char* state);
   /// The drain while held or trapped: a thousandth of the bar every tenth of
   /// a second; when it runs out the run is down (12), or over (5) inside a
   /// snowball, and every routine of the character ends.
   fl::Routine EnergyDown();
-  void MoveDown();
-  void SnowEffectSet();
-  void JombieOut();
-  void InSnowBall();
+  fl::Routine EnergyUp();
+  fl::Routine CzoomIn();
+  fl::Routine CzoomOut();
+  void setCameraSize(float size);
+  float cameraSize() const;
 };
 
 }  // namespace fl::game

@@ -25,8 +25,7 @@ class JombieMove : public ZombieRunner {
 
   /// Half as fast again; the speed before is saved for Stop; growls.
   void SpeedUp();
-  /// Lets go of the character: detaches, plays the release state.
-  void StopEat();
+  void StopEat() override;
   /// Frees a holding character, bursts green at `point`, deactivates.
   void DestroySelf();
   /// Freezes the zombie where it is, zones and trail off.

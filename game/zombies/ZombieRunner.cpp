@@ -1,6 +1,7 @@
 #include "game/zombies/ZombieRunner.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "engine/anim/Animator.h"
 #include "engine/render/ParticleSystem.h"
@@ -106,10 +107,7 @@ void ZombieRunner::destroySelf(std::string_view eatingState) {
   auto* a = zombie.getComponent<Animator>();
   if (a && a->currentState() == eatingState)
     if (SceneObject* holder = zombie.parent())
-      if (auto* ch = holder->getComponent<chMove>(); ch && ch->eat) {
-        ch->StopEat();
-        ch->eat = false;
-      }
+      if (auto* ch = holder->getComponent<chMove>(); ch && ch->eat) ch->releaseHold("burst");
   if (ObjectPooler* pool = ObjectPooler::SharedInstance)
     if (SceneObject* fx = pool->GetPooledObject("fx")) {
       if (point) {
@@ -120,6 +118,28 @@ void ZombieRunner::destroySelf(std::string_view eatingState) {
       fx->setActive(true);
     }
   zombie.setActive(false);
+}
+
+bool ZombieRunner::grab(SceneObject& skier, std::string_view eatingState, float heldSpeed,
+                        int kind) {
+  auto* ch = skier.getComponent<chMove>();
+  if (!ch || ch->monvec != monvec || ch->eat) return false;
+  SceneObject& zombie = object();
+  sp = spp;
+  stopAllRoutines();
+  auto* a = zombie.getComponent<Animator>();
+  if (a) a->stop();
+  zombie.setParent(&skier, true);
+  zombie.setLocalPosition({0, 0, 0});
+  zombie.setEuler(skier.euler());
+  if (a) a->play(eatingState);
+  ch->eat = true;
+  ch->sp = heldSpeed;
+  ch->EffectOn();
+  ch->CamZoom(chMove::kZoomIn);
+  ch->startRoutine("EnergyDown");
+  engine().trace().emit("grab", [kind](nlohmann::json& j) { j["kind"] = kind; });
+  return true;
 }
 
 void ZombieRunner::freeze() {

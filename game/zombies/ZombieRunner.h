@@ -48,6 +48,18 @@ class ZombieRunner : public fl::Behaviour {
   /// One sideways step: right after a 2 in `setmove`, left after a 1 (which
   /// every activation sets), none otherwise.
   void MoveSet();
+  /// Lets go of the character: detached where it is, the kind's release
+  /// state plays; the run stays stopped until that state moves it on.
+  virtual void StopEat() = 0;
+
+  /// The catch: the zombie jumps on `skier` (the object owning the
+  /// character's collider) when both head the same way and nothing holds it
+  /// yet. It takes back its saved speed, stops running and animating, hangs
+  /// at the skier's origin with the skier's rotation and plays
+  /// `eatingState`; the skier is held at `heldSpeed`, its hold effects show,
+  /// the camera zooms in and the drain starts. Traced as "grab" {kind}.
+  /// False when nothing happened.
+  bool grab(fl::SceneObject& skier, std::string_view eatingState, float heldSpeed, int kind);
 
   float edgeMargin() const { return setpox; }
   fl::Vec3 bound() const { return limitpos; }

@@ -11,6 +11,12 @@ class checkZombie : public fl::Behaviour {
  public:
   static void reflect(fl::TypeBuilder<checkZombie>& t) { t.field("check", &checkZombie::check); }
 
+  /// First kind placed by a stage's content.
+  static constexpr int kPlaced = 0;
+  /// First kind spawned by the run controller.
+  static constexpr int kSpawned = 1;
+  static constexpr int kSecondKind = 2;
+
   int check = 0;
 };
 

@@ -18,7 +18,7 @@ class zombie02Move : public ZombieRunner {
 
   /// Adds `jumpSpeed`; the speed before is saved for Stop; growls.
   void SpeedUp();
-  void StopEat();
+  void StopEat() override;
   void DestroySelf();
   void AllStop();
 };
