@@ -4,9 +4,10 @@
 #include "game/ui/HintFade.h"
 #include "game/ui/PauseGame.h"
 #include "game/ui/SEmanager.h"
-#include "game/ui/aniend.h"
 #include "game/ui/androidSet.h"
+#include "game/ui/aniend.h"
 #include "game/ui/goState.h"
+#include "game/ui/handFollow.h"
 #include "game/ui/openAni.h"
 #include "game/ui/panelSE.h"
 #include "game/ui/particle.h"
@@ -32,6 +33,7 @@ void registerUiTypes() {
   registerType<soundSet>("soundSet");
   registerType<PauseGame>("PauseGame");
   registerType<HintFade>("HintFade");
+  registerType<handFollow>("handFollow");
 }
 
 void resetUiStatics() {

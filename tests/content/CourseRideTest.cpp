@@ -3,6 +3,7 @@
 // would see it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -17,6 +18,7 @@
 #include "game/GameTypes.h"
 #include "game/course/CourseCheck.h"
 #include "game/course/LineSolver.h"
+#include "game/run/GameManager.h"
 
 namespace fl {
 namespace {
@@ -134,7 +136,8 @@ struct Ride {
   }
 };
 
-Ride ride(int stageadd, const std::string& input, double seconds, std::string* settingsOut) {
+Ride ride(int stageadd, const std::string& input, double seconds, std::string* settingsOut,
+          const std::vector<std::string>& extra = {}) {
   std::random_device rd;
   const fs::path dir = fs::temp_directory_path() / ("frostline-courseride-" + std::to_string(rd()));
   fs::create_directories(dir / "data");
@@ -146,6 +149,7 @@ Ride ride(int stageadd, const std::string& input, double seconds, std::string* s
       "frostline",  "--headless", "--scene",          "game", "--seconds", secs,
       "--seed",     "1",          "--input",          in,     "--trace",   trace,
       "--data-dir", data,         "--snapshot-every", "1",    "--content", FROSTLINE_CONTENT_DIR};
+  args.insert(args.end(), extra.begin(), extra.end());
   std::vector<const char*> argv;
   for (const auto& a : args) argv.push_back(a.c_str());
   std::ostringstream out, err;
@@ -162,6 +166,35 @@ Ride ride(int stageadd, const std::string& input, double seconds, std::string* s
   }
   fs::remove_all(dir);
   return r;
+}
+
+// Twenty quick taps from just after `at`: how a player shakes a zombie off.
+void shakeOff(std::ostringstream& input, double at) {
+  for (int i = 0; i < 20; ++i) input << at + 0.2 + 0.15 * i << " tap\n";
+}
+
+// Rides with `input`, answering every grab the ride meets with twenty quick
+// taps, and rides again until none is left unanswered: the zombies a stage
+// spawns get in the way of any line through it.
+Ride rideShakingOffGrabs(int stageadd, const std::string& input, double seconds,
+                         std::string* settingsOut) {
+  std::ostringstream script;
+  script << input;
+  std::vector<double> answered;
+  for (;;) {
+    Ride r = ride(stageadd, script.str(), seconds, settingsOut);
+    double fresh = -1;
+    for (const auto& g : r.events("grab")) {
+      const double t = g["time"].get<double>();
+      if (std::find(answered.begin(), answered.end(), t) == answered.end()) {
+        fresh = t;
+        break;
+      }
+    }
+    if (fresh < 0 || answered.size() > 5) return r;
+    answered.push_back(fresh);
+    shakeOff(script, fresh);
+  }
 }
 
 TEST(CourseRide, AtStageTwoTheSkierWhoNeverTapsMeetsTheLoneTreeOnceAndBouncesOff) {
@@ -212,7 +245,7 @@ TEST(CourseRide, AtStageOneTheSolversLineCollectsTheGoalAndTheSkierReachesTheSle
   for (const Vec2& t : line.taps) input << begin + (model.start.y - t.y) / model.vy() << " tap\n";
 
   std::string settings;
-  const Ride r = ride(1, input.str(), 40, &settings);
+  const Ride r = rideShakingOffGrabs(1, input.str(), 40, &settings);
   ASSERT_EQ(r.code, 0) << r.err;
   std::vector<int> states;
   for (const auto& e : r.events("state")) states.push_back(e["value"].get<int>());
@@ -229,6 +262,65 @@ TEST(CourseRide, AtStageOneTheSolversLineCollectsTheGoalAndTheSkierReachesTheSle
   ASSERT_EQ(r.events("sleigh").size(), 1u);
   EXPECT_NE(settings.find("stageadd=2"), std::string::npos) << settings;
   EXPECT_NE(settings.find("gamecycle=1"), std::string::npos) << settings;
+}
+
+TEST(CourseRide, AGrabShakenOffByTapsLetsGoAndTheViewZoomsBackOut) {
+  // A skier who never taps on stage 1 is caught by a spawned zombie.
+  const char* begin = "2.5 press paneltuto01\n";
+  const Ride caught = ride(1, begin, 22, nullptr);
+  ASSERT_EQ(caught.code, 0) << caught.err;
+  const auto grabs = caught.events("grab");
+  ASSERT_FALSE(grabs.empty());
+  EXPECT_EQ(grabs[0]["kind"], 1);
+  const double grabbed = grabs[0]["time"].get<double>();
+
+  std::ostringstream input;
+  input << begin;
+  shakeOff(input, grabbed);
+  const double lastTap = grabbed + 0.2 + 0.15 * 19;
+  const Ride r = ride(1, input.str(), lastTap + 2, nullptr,
+                      {"--watch", "imageHandOj", "--watch", "TextTouchC"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  const auto released = r.events("release");
+  ASSERT_FALSE(released.empty());
+  EXPECT_EQ(released[0]["how"], "taps");
+  const double freed = released[0]["time"].get<double>();
+  EXPECT_GT(freed, grabbed + 0.2 + 0.15 * 18) << "not before the twentieth reversal";
+  EXPECT_LE(freed, lastTap + 1 / 60.0 + 1e-6) << "a tap lands in the first frame at its time";
+  // Long enough after the release for the zoom-out, and before any other
+  // zombie gets its hands on the skier.
+  const double settled = freed + 0.8;
+  const auto grabsAfter = r.events("grab");
+  ASSERT_TRUE(grabsAfter.size() == 1 || grabsAfter[1]["time"].get<double>() > settled);
+
+  double smallest = 100;
+  json held, after;
+  for (const auto& l : r.lines) {
+    if (l["event"] != "snapshot") continue;
+    const double t = l["time"].get<double>();
+    if (t > grabbed && t < freed) {
+      smallest = std::min(smallest, l["camera"]["size"].get<double>());
+      if (held.is_null() && t > grabbed + 1.5) held = l;
+    }
+    if (after.is_null() && t >= settled) after = l;
+  }
+  // Zoomed in on the hold, with the hand and the count beside the skier.
+  EXPECT_NEAR(smallest, 9.64, 1e-4);
+  ASSERT_FALSE(held.is_null());
+  EXPECT_TRUE(held["watch"]["imageHandOj"]["active"].get<bool>());
+  EXPECT_TRUE(held["ch"]["eat"].get<bool>());
+  EXPECT_EQ(held["ch"]["sp"], 2.0);
+  EXPECT_LT(held["energy"].get<double>(), 0.1);
+  EXPECT_NE(held["watch"]["TextTouchC"]["text"], "20") << "the count goes down with the taps";
+  // Let go: back out to the standard view, riding at full speed again.
+  ASSERT_FALSE(after.is_null());
+  EXPECT_EQ(float(after["camera"]["size"].get<double>()), game::GameManager::kStandardCamZoom);
+  EXPECT_FALSE(after["watch"]["imageHandOj"]["active"].get<bool>());
+  EXPECT_FALSE(after["ch"]["eat"].get<bool>());
+  EXPECT_EQ(after["ch"]["sp"], 8.0);
+  EXPECT_EQ(after["touchfast"], 20);
+  EXPECT_GT(after["energy"].get<double>(), 0);
+  EXPECT_EQ(after["state"], 2);
 }
 
 }  // namespace
