@@ -3,6 +3,7 @@
 // it would have gone, and the quit panel and the panel links work.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -49,7 +50,7 @@ class AroundRuns : public ::testing::Test {
     std::vector<std::string> args = {
         "frostline", "--headless", "--seconds",  std::to_string(seconds),
         "--seed",    "5",          "--data-dir", path(data),
-        "--trace",   trace,        "--content",  FROSTLINE_CONTENT_DIR};
+        "--trace",   trace,        "--content",  content.empty() ? FROSTLINE_CONTENT_DIR : content};
     if (!input.empty()) {
       write("input.txt", input);
       args.insert(args.end(), {"--input", path("input.txt")});
@@ -85,6 +86,8 @@ class AroundRuns : public ::testing::Test {
     return v;
   }
 
+  /// The content folder runs use; the real one unless a test makes its own.
+  std::string content;
   fs::path dir;
   int status = -1;
   std::string errors;
@@ -161,6 +164,32 @@ TEST_F(AroundRuns, ClearingStageOneHundredPlaysTheEndingAndTheNextGameIsStageOne
   std::ostringstream input;
   for (const Vec2& t : line.taps) input << begin + (model.start.y - t.y) / model.vy() << " tap\n";
 
+  // The solver's line knows nothing of zombies, and one that catches the
+  // skier takes it off the line: this ride is about what follows the clear,
+  // so it is ridden on a copy of the content whose zombies run but never
+  // notice or catch anyone.
+  content = path("content");
+  fs::copy(FROSTLINE_CONTENT_DIR, content, fs::copy_options::recursive);
+  for (const char* name : {"zombie01", "zombie02"}) {
+    const fs::path file = fs::path(content) / "templates" / (std::string(name) + ".json");
+    json templ = json::parse(std::ifstream(file));
+    for (auto& zone : templ["object"]["children"]) {
+      auto strip = [](json& o) {
+        if (!o.contains("components")) return;
+        auto& cs = o["components"];
+        cs.erase(std::remove_if(cs.begin(), cs.end(),
+                                [](const json& c) {
+                                  const std::string t = c["type"];
+                                  return t.find("touch0") != std::string::npos;
+                                }),
+                 cs.end());
+      };
+      strip(zone);
+      if (zone.contains("children"))
+        for (auto& inner : zone["children"]) strip(inner);
+    }
+    std::ofstream(file) << templ.dump(2);
+  }
   write("data/settings.txt", progress);
   auto ride = run("data", 140, input.str(), {"--scene", "game", "--snapshot-every", "60"});
   ASSERT_EQ(status, 0) << errors;

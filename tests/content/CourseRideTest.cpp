@@ -19,6 +19,7 @@
 #include "game/course/CourseCheck.h"
 #include "game/course/LineSolver.h"
 #include "game/run/GameManager.h"
+#include "tests/content/ShakeOff.h"
 
 namespace fl {
 namespace {
@@ -168,35 +169,6 @@ Ride ride(int stageadd, const std::string& input, double seconds, std::string* s
   return r;
 }
 
-// Twenty quick taps from just after `at`: how a player shakes a zombie off.
-void shakeOff(std::ostringstream& input, double at) {
-  for (int i = 0; i < 20; ++i) input << at + 0.2 + 0.15 * i << " tap\n";
-}
-
-// Rides with `input`, answering every grab the ride meets with twenty quick
-// taps, and rides again until none is left unanswered: the zombies a stage
-// spawns get in the way of any line through it.
-Ride rideShakingOffGrabs(int stageadd, const std::string& input, double seconds,
-                         std::string* settingsOut) {
-  std::ostringstream script;
-  script << input;
-  std::vector<double> answered;
-  for (;;) {
-    Ride r = ride(stageadd, script.str(), seconds, settingsOut);
-    double fresh = -1;
-    for (const auto& g : r.events("grab")) {
-      const double t = g["time"].get<double>();
-      if (std::find(answered.begin(), answered.end(), t) == answered.end()) {
-        fresh = t;
-        break;
-      }
-    }
-    if (fresh < 0 || answered.size() > 5) return r;
-    answered.push_back(fresh);
-    shakeOff(script, fresh);
-  }
-}
-
 TEST(CourseRide, AtStageTwoTheSkierWhoNeverTapsMeetsTheLoneTreeOnceAndBouncesOff) {
   const Ride r = ride(2, "2.5 press paneltuto02A\n", 15, nullptr);
   ASSERT_EQ(r.code, 0) << r.err;
@@ -240,12 +212,16 @@ TEST(CourseRide, AtStageOneTheSolversLineCollectsTheGoalAndTheSkierReachesTheSle
   q.wantPath = true;
   const game::LineResult line = game::LineSolver(model, layouts[0]).solve(q);
   ASSERT_TRUE(line.found);
-  std::ostringstream input;
-  input << "2.5 press paneltuto01\n";
-  for (const Vec2& t : line.taps) input << begin + (model.start.y - t.y) / model.vy() << " tap\n";
+  std::vector<double> planned;
+  for (const Vec2& t : line.taps) planned.push_back(begin + (model.start.y - t.y) / model.vy());
 
+  // The zombies the stage spawns get in the way of any line: shaken off.
   std::string settings;
-  const Ride r = rideShakingOffGrabs(1, input.str(), 40, &settings);
+  Ride r;
+  test::rideShakingOff("2.5 press paneltuto01\n", planned, [&](const std::string& input) {
+    r = ride(1, input, 40, &settings);
+    return r.lines;
+  });
   ASSERT_EQ(r.code, 0) << r.err;
   std::vector<int> states;
   for (const auto& e : r.events("state")) states.push_back(e["value"].get<int>());
@@ -276,8 +252,7 @@ TEST(CourseRide, AGrabShakenOffByTapsLetsGoAndTheViewZoomsBackOut) {
 
   std::ostringstream input;
   input << begin;
-  shakeOff(input, grabbed);
-  const double lastTap = grabbed + 0.2 + 0.15 * 19;
+  const double lastTap = test::shakeOff(input, grabbed);
   const Ride r = ride(1, input.str(), lastTap + 2, nullptr,
                       {"--watch", "imageHandOj", "--watch", "TextTouchC"});
   ASSERT_EQ(r.code, 0) << r.err;
@@ -285,7 +260,7 @@ TEST(CourseRide, AGrabShakenOffByTapsLetsGoAndTheViewZoomsBackOut) {
   ASSERT_FALSE(released.empty());
   EXPECT_EQ(released[0]["how"], "taps");
   const double freed = released[0]["time"].get<double>();
-  EXPECT_GT(freed, grabbed + 0.2 + 0.15 * 18) << "not before the twentieth reversal";
+  EXPECT_GT(freed, lastTap - 0.02) << "not before the twentieth reversal";
   EXPECT_LE(freed, lastTap + 1 / 60.0 + 1e-6) << "a tap lands in the first frame at its time";
   // Long enough after the release for the zoom-out, and before any other
   // zombie gets its hands on the skier.
