@@ -369,9 +369,10 @@ void GameManager::AllReStart() {
 }
 
 void GameManager::ReSetCH() {
-  // Freeing a character trapped in a snowball joins with the snowball
-  // contacts; nothing can trap it yet.
-  if (auto* c = character(); c && c->eat) c->StopEatRestart();
+  if (auto* c = character()) {
+    if (c->eat) c->StopEatRestart();
+    if (chMove::insnowball) c->OutSnowBall();
+  }
   if (gift < giftboxcount) {
     setActive(done, false);
     setActive(donetext, true);

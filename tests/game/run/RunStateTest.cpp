@@ -368,6 +368,23 @@ TEST(ReSetCH, LetsAHeldCharacterGo) {
   EXPECT_FALSE(r.skier->eat);
 }
 
+TEST(ReSetCH, BreaksATrappedCharacterOutOfItsBall) {
+  RunRig r;
+  r.start();
+  r.act(RunState::BeginRun);
+  SceneObject& ball = r.engine.createObject("snowball");
+  r.skier->touchsnowOj = &ball;
+  r.skier->TouchSnowBall();
+  ASSERT_TRUE(chMove::insnowball);
+  // As after a continue: everything was stopped, then runs again.
+  r.gm->AllStop();
+  r.gm->AllReStart();
+  EXPECT_FALSE(chMove::insnowball);
+  EXPECT_EQ(r.skier->object().parent(), nullptr);
+  EXPECT_EQ(r.skier->runningRoutines("MonsterMove"), 1) << "one descent, not two";
+  EXPECT_EQ(r.skier->runningRoutines("EnergyDown"), 0);
+}
+
 TEST(AllReStart, DoesNotStartASecondDescent) {
   RunRig r;
   r.start();
