@@ -274,8 +274,9 @@ void chMove::onTriggerEnter(Collider& other) {
   if (insnowball) return;
   SceneObject& o = other.object();
   if (o.compareTag("heart")) {
-    // The heart draws its kind in Boom and leaves it in GameManager::item2;
-    // reached by its operation's name, a heart of any make will do.
+    // Boom draws the heart's kind and leaves it in GameManager::item2. The
+    // heart is reached by its operation's name: the character needs nothing
+    // of the heart's class.
     if (engine().callOperation(o, "Boom")) TakeHeart(GameManager::item2);
   } else if (o.compareTag("snowball")) {
     touchsnowOj = &o;
