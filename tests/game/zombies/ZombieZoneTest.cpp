@@ -402,5 +402,31 @@ INSTANTIATE_TEST_SUITE_P(
                       BodyCase{"removal line", "land", false, Body::Nothing}),
     test::NameFromWhat{});
 
+// The second kind has no body zone: its burst comes from its own animations
+// and nothing freezes it but a direct call; both work as the first kind's.
+TEST_F(ZoneTest, TheSecondKindBurstsFreeingTheSkierAndFreezesWithItsZonesOff) {
+  Zombie z = second();
+  ch->monvec = z.runner->monvec;
+  touch(*z.catchZone, *skierCollider);
+  ASSERT_TRUE(ch->eat);
+  test::TraceCapture trace{engine.trace()};
+  engine.callOperation(*z.root, "DestroySelf");
+  EXPECT_FALSE(z.root->activeSelf());
+  EXPECT_FALSE(ch->eat);
+  EXPECT_EQ(z.root->parent(), nullptr) << "let go before it burst";
+  EXPECT_EQ(activeFx(), 1);
+  const auto released = trace.events("release");
+  ASSERT_EQ(released.size(), 1u);
+  EXPECT_EQ(released[0]["how"], "burst");
+
+  Zombie frozen = second();
+  engine.callOperation(*frozen.root, "AllStop");
+  EXPECT_TRUE(frozen.root->activeSelf());
+  EXPECT_FALSE(frozen.anim->enabled());
+  EXPECT_FALSE(frozen.notice->activeSelf());
+  EXPECT_FALSE(frozen.catchZone->activeSelf());
+  EXPECT_EQ(frozen.runner->runningRoutines(), 0);
+}
+
 }  // namespace
 }  // namespace fl::game
