@@ -95,6 +95,17 @@ const SnapshotValue kSnapshotValues[] = {
        const Engine& e = gm->engine();
        j = e.findAllWithTag("box").size() + e.findAllWithTag("zombie002").size();
      }},
+    // The rolling snowballs of both kinds on the slope.
+    {"snowballs",
+     [](const GM* gm, nlohmann::json& j) {
+       if (!gm) {
+         j = {{"sball", 0}, {"smball", 0}};
+         return;
+       }
+       const Engine& e = gm->engine();
+       j = {{"sball", e.findAllWithTag("sball").size()},
+            {"smball", e.findAllWithTag("smball").size()}};
+     }},
     {"sleigh",
      [](const GM* gm, nlohmann::json& j) {
        auto* o = gm ? gm->sleigh.get() : nullptr;

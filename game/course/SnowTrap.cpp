@@ -1,0 +1,88 @@
+#include "game/course/SnowTrap.h"
+
+#include <cmath>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/TypeBuilder.h"
+#include "engine/runtime/Engine.h"
+#include "game/character/chMove.h"
+#include "game/course/ObjectPooler.h"
+#include "game/course/ball.h"
+
+namespace fl::game {
+
+namespace {
+// A ball this close to the skier at its break-out is the one it got out of
+// (it was set down by it a moment ago, or the ball is still around it).
+constexpr float kStillAround = 1;
+
+void snowBurst(Vec3 at) {
+  ObjectPooler* pool = ObjectPooler::SharedInstance;
+  if (SceneObject* fx = pool ? pool->GetPooledObject("snowburst") : nullptr) {
+    fx->setPosition(at);
+    fx->setActive(true);
+  }
+}
+
+ball* carriedBy(const SceneObject& character) {
+  SceneObject* p = character.parent();
+  return p ? p->getComponent<ball>() : nullptr;
+}
+}  // namespace
+
+void SnowTrap::reflect(TypeBuilder<SnowTrap>& t) {
+  t.field("ch", &SnowTrap::ch).required().routine("Watch", &SnowTrap::Watch);
+}
+
+void SnowTrap::onEnable() {
+  trapped_ = false;
+  carrier_ = {};
+  startRoutine("Watch");
+}
+
+Routine SnowTrap::Watch() {
+  for (;;) {
+    check();
+    co_await nextFrame();
+  }
+}
+
+void SnowTrap::check() {
+  SceneObject* character = ch.get();
+  if (!character || !character->activeInHierarchy()) {
+    trapped_ = false;
+    carrier_ = {};
+    return;
+  }
+  if (chMove::insnowball) {
+    if (!trapped_) swallowed(*character);
+    trapped_ = true;
+    ball* b = carriedBy(*character);
+    carrier_ = b ? &b->object() : nullptr;
+    return;
+  }
+  if (trapped_) brokeOut(*character);
+  trapped_ = false;
+  carrier_ = {};
+}
+
+void SnowTrap::swallowed(SceneObject& character) {
+  snowBurst(character.position());
+  if (ball* b = carriedBy(character))
+    if (auto* a = b->object().getComponent<Animator>()) a->play("gulp");
+}
+
+void SnowTrap::brokeOut(SceneObject& character) {
+  SceneObject* c = carrier_.get();
+  ball* b = c && c->activeInHierarchy() ? c->getComponent<ball>() : nullptr;
+  if (b) {
+    const Vec3 d = c->position() - character.position();
+    if (std::sqrt(d.x * d.x + d.y * d.y) <= b->radius() + kStillAround) {
+      b->Burst();
+      return;
+    }
+  }
+  snowBurst(character.position());
+}
+
+}  // namespace fl::game
