@@ -167,7 +167,8 @@ TEST_F(AroundRuns, ClearingStageOneHundredPlaysTheEndingAndTheNextGameIsStageOne
   // The solver's line knows nothing of zombies, and one that catches the
   // skier takes it off the line: this ride is about what follows the clear,
   // so it is ridden on a copy of the content whose zombies run but never
-  // notice or catch anyone.
+  // notice or catch anyone, and whose hearts give nothing (a bonus's draws
+  // and effects would move the sleigh off the line).
   content = path("content");
   fs::copy(FROSTLINE_CONTENT_DIR, content, fs::copy_options::recursive);
   for (const char* name : {"zombie01", "zombie02"}) {
@@ -189,6 +190,15 @@ TEST_F(AroundRuns, ClearingStageOneHundredPlaysTheEndingAndTheNextGameIsStageOne
         for (auto& inner : zone["children"]) strip(inner);
     }
     std::ofstream(file) << templ.dump(2);
+  }
+  {
+    const fs::path file = fs::path(content) / "templates" / "course_heart.json";
+    json heart = json::parse(std::ifstream(file));
+    auto& cs = heart["object"]["components"];
+    cs.erase(std::remove_if(cs.begin(), cs.end(),
+                            [](const json& c) { return c["type"] == "heartbonus"; }),
+             cs.end());
+    std::ofstream(file) << heart.dump(2);
   }
   write("data/settings.txt", progress);
   auto ride = run("data", 140, input.str(), {"--scene", "game", "--snapshot-every", "60"});
