@@ -7,6 +7,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Behaviour.h"
 #include "engine/runtime/Engine.h"
+#include "game/course/SnowStage.h"
 #include "game/run/GameManager.h"
 #include "game/zombies/JombieMove.h"
 #include "game/zombies/checkZombie.h"
@@ -91,15 +92,17 @@ void GameManager::OutJombies() {
   }
 }
 
-// The slide's own start and stop commands join with the slide itself; until
-// then these clear and freeze the balls of its stages.
+// Only the slide stages have a slide to command: elsewhere its control value
+// is left as it is.
 void GameManager::GoSnowStage() {
   switch (slideOf(gamecycle, stageadd)) {
     case Slide::SmallBalls:
       DestroySmBall();
+      SnowStage::state = SnowStage::kStart;
       break;
     case Slide::BigBall:
       DestroySnowBall();
+      SnowStage::state = SnowStage::kStart;
       break;
     case Slide::None:
       break;
@@ -110,9 +113,11 @@ void GameManager::StopSnowStage() {
   switch (slideOf(gamecycle, stageadd)) {
     case Slide::SmallBalls:
       StopSnowBalls();
+      SnowStage::state = SnowStage::kStop;
       break;
     case Slide::BigBall:
       StopSnowBall();
+      SnowStage::state = SnowStage::kStop;
       break;
     case Slide::None:
       break;

@@ -8,6 +8,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
+#include "game/course/SnowStage.h"
 #include "game/run/RunRig.h"
 #include "game/zombies/JombieMove.h"
 #include "game/zombies/checkZombie.h"
@@ -165,9 +166,10 @@ TEST(HazardGroups, OutJombiesRemovesOnlySpawnedZombiesAttachedToSomething) {
   }
 }
 
-// Only the slide stages have balls to clear and freeze: the small balls on
-// the ninth stage of an odd cycle, the big snowball on the seventh of an
-// even one. The big one's tag is on its collider; it rolls on its parent.
+// Only the slide stages have balls to clear and freeze, and a slide to stop
+// and re-arm: the small balls on the ninth stage of an odd cycle, the big
+// snowball on the seventh of an even one. The big one's tag is on its
+// collider; it rolls on its parent.
 TEST(HazardGroups, SlideStagesClearAndFreezeTheirOwnBallsOnly) {
   struct Case {
     int cycle, stageInCycle;
@@ -198,13 +200,20 @@ TEST(HazardGroups, SlideStagesClearAndFreezeTheirOwnBallsOnly) {
     smallRoll.roll();
     bigRoll.roll();
 
+    // The slide's control value is commanded on the slide stages only.
+    constexpr int kUntouched = 7;
+    const bool slide = c.smallBalls || c.bigBall;
+    SnowStage::state = kUntouched;
     r.gm->StopSnowStage();
+    EXPECT_EQ(SnowStage::state, slide ? SnowStage::kStop : kUntouched);
     EXPECT_EQ(smallRoll.runningRoutines(), c.smallBalls ? 0 : 1);
     EXPECT_EQ(bigRoll.runningRoutines(), c.bigBall ? 0 : 1);
     EXPECT_TRUE(small.activeSelf());
     EXPECT_TRUE(big.activeSelf()) << "a frozen ball stays where it is";
 
+    SnowStage::state = kUntouched;
     r.gm->GoSnowStage();
+    EXPECT_EQ(SnowStage::state, slide ? SnowStage::kStart : kUntouched);
     EXPECT_EQ(small.activeSelf(), !c.smallBalls);
     EXPECT_EQ(big.activeSelf(), !c.bigBall);
   }
