@@ -220,6 +220,11 @@ void GameManager::Starts() {
   DestroyBox();
   DestroyHut();
   DestroyFX();
+  // A heart's dropped ball rolls on stages without a slide, where nothing
+  // else ever takes it back: left active, it would wait on the next attempt's
+  // course below the reset camera.
+  DestroySmBall();
+  DestroySnowBall();
   con = 1;
   distance = 0;
   if (auto* o = cam.get()) o->setPosition(kCamStart);

@@ -108,6 +108,8 @@ TEST(SetUp, SwitchesOffWhatTheLastAttemptLeft) {
   SceneObject* fx = make("burst", "FX");
   SceneObject* pooledFx = make("spark", "fx");
   SceneObject* copy = make("copy", "giftani");
+  SceneObject* bigBall = make("sball", "sball");
+  SceneObject* smallBall = make("smball", "smball");
   r.sleighObj->setActive(true);
   r.gm->Restart();
   EXPECT_FALSE(spawned->activeSelf());
@@ -117,6 +119,8 @@ TEST(SetUp, SwitchesOffWhatTheLastAttemptLeft) {
   EXPECT_FALSE(fx->activeSelf());
   EXPECT_TRUE(pooledFx->activeSelf()) << "pooled effects end on their own";
   EXPECT_FALSE(copy->activeSelf()) << "a gift in flight would count in the new attempt";
+  EXPECT_FALSE(bigBall->activeSelf()) << "a heart's ball would roll on into the new attempt";
+  EXPECT_FALSE(smallBall->activeSelf());
   EXPECT_EQ(GameManager::state, RunState::Idle);
 }
 
