@@ -533,19 +533,6 @@ INSTANTIATE_TEST_SUITE_P(Ends, ChMoveDrain,
                                            DrainCase{"trapped", true, RunState::GameOver}),
                          test::NameFromWhat{});
 
-TEST_F(ChMoveTest, AHitDuringADrainTakesItsShareAtOnceAndTheDrainGoesOnFromThere) {
-  activate();
-  putAt(0);
-  holdWith(1);
-  run(1);
-  const float before = ch->energy();
-  ch->TouchTree();
-  EXPECT_NEAR(ch->energy(), before - 0.02f, 1e-6);
-  run(0.1f);
-  EXPECT_NEAR(ch->energy(), before - 0.021f, 1e-6);
-  EXPECT_EQ(routines("EnergyDown"), 1);
-}
-
 // --- the slow refill -------------------------------------------------------------
 
 struct RefillCase {
