@@ -225,7 +225,10 @@ class ScratchDir {
 // Everything a run does after each frame: snapshots, drawing, screenshots.
 class FrameObserver {
  public:
-  FrameObserver(Engine& e, const Options& o, Frontend* fe) : engine_(e), opts_(o), fe_(fe) {
+  // A window shows every frame; off-screen, a frame is drawn only when a
+  // screenshot is due, since drawing changes nothing the next frame reads.
+  FrameObserver(Engine& e, const Options& o, Frontend* fe, bool everyFrame)
+      : engine_(e), opts_(o), fe_(fe), everyFrame_(everyFrame) {
     shots_ = o.screenshots;
     std::stable_sort(shots_.begin(), shots_.end(),
                      [](const Screenshot& a, const Screenshot& b) { return a.time < b.time; });
@@ -239,9 +242,12 @@ class FrameObserver {
       fillSnapshot(engine_, opts_.watch, j);
       engine_.trace().write("snapshot", j);
     }
-    // Drawn every frame, not only at the shots: trails and particles are
-    // built up by the frames before the one we look at.
-    if (fe_) fe_->draw(engine_);
+    const bool due =
+        next_ < shots_.size() && shots_[next_].time <= engine_.time().unscaledTime + kTimeSlack;
+    if (fe_ && (everyFrame_ || due)) {
+      fe_->draw(engine_);
+      ++drawn_;
+    }
     while (next_ < shots_.size() &&
            shots_[next_].time <= engine_.time().unscaledTime + kTimeSlack) {
       const Screenshot& s = shots_[next_++];
@@ -253,12 +259,16 @@ class FrameObserver {
     return true;
   }
 
+  std::uint64_t framesDrawn() const { return drawn_; }
+
  private:
   Engine& engine_;
   const Options& opts_;
   Frontend* fe_;
+  bool everyFrame_;
   std::vector<Screenshot> shots_;
   std::size_t next_ = 0;
+  std::uint64_t drawn_ = 0;
 };
 
 // The run time (unscaled, as scripts and screenshots count it) of the last
@@ -495,7 +505,7 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
     return 2;
   }
 
-  FrameObserver observer(engine, o, fe.get());
+  FrameObserver observer(engine, o, fe.get(), !headless);
   int status = 0;
   if (replay) {
     // The recording notes the size only when it changed; held here and set
@@ -553,6 +563,8 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
       observer.afterFrame(err);
     }
   }
+  if (headless && observer.framesDrawn() > 0)
+    engine.log("frames drawn: " + std::to_string(observer.framesDrawn()));
   // Closed here, not by the engine's destructor, so that a write that fails
   // only when the last buffer goes out still ends the run with an error: a
   // trace cut short must never pass for a whole one.

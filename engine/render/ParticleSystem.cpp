@@ -8,7 +8,12 @@
 namespace fl {
 
 namespace {
-std::uint64_t nextSeed = 0x9E3779B97F4A7C15ull;
+std::uint64_t mix(std::uint64_t x) {  // splitmix64's finaliser
+  x += 0x9E3779B97F4A7C15ull;
+  x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+  x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+  return x ^ (x >> 31);
+}
 
 // Only children active in the hierarchy: an inactive one never updates, so
 // telling it to emit would leave the whole effect "alive" for good. It plays
@@ -25,9 +30,7 @@ void forEachChildEffect(const SceneObject& o, F&& f) {
 }
 }  // namespace
 
-// Each effect has its own generator so that effects never disturb the game's
-// seeded random sequence, and the same scene still sprays the same way.
-ParticleSystem::ParticleSystem() : rng_(nextSeed += 0x9E3779B97F4A7C15ull) {}
+ParticleSystem::ParticleSystem() = default;
 
 float ParticleSystem::random01() {
   rng_ ^= rng_ >> 12;
@@ -36,8 +39,15 @@ float ParticleSystem::random01() {
   return float((rng_ * 0x2545F4914F6CDD1Dull) >> 40) / float(1 << 24);
 }
 
+// Each effect has its own generator, drawn from the run's seed and the
+// object it sits on, never from the game's sequence: effects don't disturb
+// the game, and the same seed sprays the same way however many runs or
+// effects came before in the process.
 void ParticleSystem::awake() {
   particles_.resize(std::max(0, maxParticles));
+  const ObjectId id = object().id();
+  rng_ = mix(world().random().seed() ^ mix((std::uint64_t(id.index) << 32) | id.generation));
+  if (rng_ == 0) rng_ = 1;  // xorshift's one fixed point
 }
 
 void ParticleSystem::onEnable() {

@@ -351,6 +351,63 @@ TEST_F(HeadlessRun, AResizedSessionReplaysTheSameWhetherDrawnOrNot) {
   EXPECT_EQ(pngSize(text("after.png")), (std::pair{960, 540}));
 }
 
+// A ride with trails and falling snow: a frame drawn, or left undrawn, before
+// the one photographed changes neither the trace nor that picture, and an
+// off-screen run draws only the frames it writes.
+TEST_F(HeadlessRun, DrawingIsAPureReadOfTheRun) {
+#if !FROSTLINE_HAVE_SDL
+  GTEST_SKIP() << "built without SDL";
+#endif
+  std::string taps;
+  for (int k = 1; k <= 5; ++k) taps += std::to_string(k) + " press paneltuto01\n";
+  for (double t = 5.5; t < 9; t += 0.7) taps += std::to_string(t) + " tap\n";
+  write("taps.txt", taps);
+  auto ride = [&](const std::string& name, std::vector<std::string> shots) {
+    fs::create_directories(dir / name);
+    std::vector<std::string> args = {"--headless",
+                                     "--content",
+                                     FROSTLINE_CONTENT_DIR,
+                                     "--scene",
+                                     "game",
+                                     "--seconds",
+                                     "9",
+                                     "--seed",
+                                     "7",
+                                     "--input",
+                                     path("taps.txt"),
+                                     "--data-dir",
+                                     path(name),
+                                     "--verbose",
+                                     "--trace",
+                                     path(name + ".jsonl")};
+    for (const auto& s : shots) args.insert(args.end(), {"--screenshot", s});
+    EXPECT_EQ(run(args), 0) << err;
+    std::vector<json> kept, drawn;
+    for (const auto& l : trace(name + ".jsonl")) {
+      const bool count =
+          l["event"] == "log" && l["message"].get<std::string>().rfind("frames drawn:", 0) == 0;
+      (count ? drawn : kept).push_back(l);
+    }
+    return std::pair{kept, drawn};
+  };
+  const auto [plain, plainDrawn] = ride("plain", {});
+  const auto [once, onceDrawn] = ride("once", {"8.5:" + path("once.png")});
+  const auto [twice, twiceDrawn] =
+      ride("twice", {"6:" + path("early.png"), "8.5:" + path("late.png")});
+  ASSERT_FALSE(events(plain, "state").empty()) << "the ride never started";
+  EXPECT_EQ(plain, once);
+  EXPECT_EQ(plain, twice);
+  EXPECT_TRUE(plainDrawn.empty());
+  ASSERT_EQ(onceDrawn.size(), 1u);
+  EXPECT_EQ(onceDrawn[0]["message"], "frames drawn: 1");
+  ASSERT_EQ(twiceDrawn.size(), 1u);
+  EXPECT_EQ(twiceDrawn[0]["message"], "frames drawn: 2");
+  const std::string a = text("once.png"), b = text("late.png");
+  ASSERT_FALSE(a.empty());
+  EXPECT_TRUE(a == b) << "the picture at 8.5 s depends on the frames drawn before it";
+  EXPECT_FALSE(text("early.png") == b) << "nothing moved between the two pictures";
+}
+
 // A stand-in xdg-open (what SDL_OpenURL runs on Linux) that leaves a mark.
 class FakeBrowser {
  public:

@@ -90,7 +90,7 @@ class ParticleSystem final : public Component {
   bool burstPending_ = false;
   float elapsed_ = 0;
   float rateCarry_ = 0;
-  std::uint64_t rng_;
+  std::uint64_t rng_ = 1;
 };
 
 }  // namespace fl
