@@ -3,7 +3,6 @@
 #include <box2d/b2_circle_shape.h>
 #include <box2d/b2_collision.h>
 #include <box2d/b2_dynamic_tree.h>
-#include <box2d/b2_polygon_shape.h>
 
 #include <algorithm>
 #include <array>
@@ -16,6 +15,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CircleCollider.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/ShapeOverlap.h"
 
 namespace fl {
 namespace {
@@ -62,14 +62,10 @@ struct Geometry {
   bool built = false;  // `linear` and `corners` are set
   bool solid = false;  // the shape has not collapsed
   b2Vec2 corners[4];   // box corners (or the circle's centre) less the translation
-  b2PolygonShape box;
+  Quad box;
   b2CircleShape circle;
   // Last: a collider on a top-level object reads only the first link.
   std::array<Link, kCachedDepth> links;
-  const b2Shape& shape(bool isBox) const {
-    if (isBox) return box;
-    return circle;
-  }
 };
 
 // Two colliders whose tree boxes overlap. Their shapes are re-tested only
@@ -317,15 +313,12 @@ struct TriggerWorld::Impl {
     const b2Vec2 t{g.world.translation.x, g.world.translation.y};
     if (r.isBox) {
       b2Vec2 lo = g.corners[0] + t, hi = lo;
-      b2Vec2 centroid = b2Vec2_zero;
       for (int i = 0; i < 4; ++i) {
         const b2Vec2 v = g.corners[i] + t;
-        g.box.m_vertices[i] = v;
-        centroid += v;
+        g.box.v[i] = {v.x, v.y};
         lo = b2Min(lo, v);
         hi = b2Max(hi, v);
       }
-      g.box.m_centroid = 0.25f * centroid;
       r.aabb.lowerBound = lo;
       r.aabb.upperBound = hi;
       return true;
@@ -365,24 +358,19 @@ struct TriggerWorld::Impl {
       const float area = cross(e1, e2);
       if (!(std::fabs(area) >= 1e-3f * l1 * l2)) return;
       // The four corners of an affine image of a rectangle are already its
-      // convex hull, so the polygon is filled in directly rather than through
-      // b2PolygonShape::Set()'s hull search; mirroring only reverses the
-      // winding.
+      // convex hull, in order; mirroring only reverses the winding.
       const bool ccw = area > 0;
       for (int i = 0; i < 4; ++i) g.corners[i] = pts[ccw ? i : 3 - i];
       for (int i = 0; i < 4; ++i) {
         b2Vec2 n = b2Cross(g.corners[(i + 1) % 4] - g.corners[i], 1.0f);
         n.Normalize();
-        g.box.m_normals[i] = n;
+        g.box.n[i] = {n.x, n.y};
       }
-      g.box.m_count = 4;
       // The corners are symmetric about the centre, so it is their mean.
       g.boundCentre = 0.5f * (g.corners[0] + g.corners[2]);
       g.boundRadius = 0;
       for (const b2Vec2& v : g.corners)
         g.boundRadius = std::max(g.boundRadius, (v - g.boundCentre).Length());
-      // No skin: triggers overlap exactly where the shapes do.
-      g.box.m_radius = 0.0f;
       g.solid = true;
       return;
     }
@@ -414,8 +402,15 @@ struct TriggerWorld::Impl {
     const b2Vec2 apart = (hb + h.boundCentre) - (ga + g.boundCentre);
     const float reach = g.boundRadius + h.boundRadius + kBoundSlack;
     if (b2Dot(apart, apart) > reach * reach) return false;
-    static const b2Transform identity{b2Vec2_zero, b2Rot{0}};
-    return b2TestOverlap(&g.shape(x.isBox), 0, &h.shape(y.isBox), 0, identity, identity);
+    // Circles and boxes have direct tests; Box2D's GJK would spend most of
+    // the step on them.
+    if (!x.isBox && !y.isBox)
+      return circlesOverlap({g.circle.m_p.x, g.circle.m_p.y}, g.circle.m_radius,
+                            {h.circle.m_p.x, h.circle.m_p.y}, h.circle.m_radius);
+    if (x.isBox && y.isBox) return quadsOverlap(g.box, h.box);
+    if (y.isBox)
+      return circleQuadOverlap({g.circle.m_p.x, g.circle.m_p.y}, g.circle.m_radius, h.box);
+    return circleQuadOverlap({h.circle.m_p.x, h.circle.m_p.y}, h.circle.m_radius, g.box);
   }
 
   /// Updates the record's shape and tree proxy: sets `moved` when the shape

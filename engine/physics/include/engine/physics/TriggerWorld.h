@@ -20,8 +20,8 @@
 //    seen at the next step.
 //  - Layer pairs the LayerMatrix ignores are never tested.
 //
-// Geometry is Box2D's collision module: a dynamic AABB tree for the broad
-// phase and b2TestOverlap for shapes. The world queues transform writes on
+// The broad phase is Box2D's dynamic AABB tree; shapes are tested directly
+// (ShapeOverlap.h), as Box2D's generic test would answer them. The world queues transform writes on
 // objects under which colliders sit (World::track); only those colliders (and
 // new or resized ones)
 // are looked at, only those whose world shape changed are queried and
