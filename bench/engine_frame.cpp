@@ -1,6 +1,9 @@
 // One steady frame of the engine with the load of a busy stage: 500 active
 // objects, 200 moving and 300 still trigger colliders, 100 running routines
 // and 50 animators. Reports time per frame and heap allocations per frame.
+// The argument is the object count (500, 1000, 2000: BM_EngineFrame/1000);
+// a larger count makes the course longer, as a longer stage would, so the
+// crowd around each collider stays the same.
 #include <benchmark/benchmark.h>
 
 #include "engine/anim/AnimationSystem.h"
@@ -21,6 +24,8 @@ namespace {
 using namespace fl;
 
 // Rides down and across like a zombie, bouncing between the track's edges.
+float g_length = 200;  // of the course, units of slope
+
 void ride(SceneObject& o, float distance) {
   constexpr float kHalf = 9;
   o.translate({-distance, 0, 0});
@@ -29,7 +34,7 @@ void ride(SceneObject& o, float distance) {
     const Vec3 e = o.euler();
     o.setEuler({0, e.y == 0 ? 180.0f : 0.0f, e.z});
   }
-  if (p.y < -190) o.setPosition({p.x, 10, 0});
+  if (p.y < 10 - g_length) o.setPosition({p.x, 10, 0});
 }
 
 // A zombie: moves in its per-frame update.
@@ -83,6 +88,10 @@ void BM_EngineFrame(benchmark::State& state) {
   Engine engine;
   engine.setLogToStderr(false);
   Random rng(5);
+  const int objects = int(state.range(0));
+  const int movers = objects * 2 / 5;
+  g_length = 200.0f * float(objects) / 500.0f;
+  const float bottom = 10 - g_length;
   auto controller = parseAnimatorController(nlohmann::json::parse(kController), "bench.json");
   // As on a stage: zombies meet the course and the skier, never each other,
   // and the course never meets itself.
@@ -94,16 +103,16 @@ void BM_EngineFrame(benchmark::State& state) {
   // 200 movers over a course as long as the longest stage (200 units of
   // slope, 18 wide): 100 driven by routines, 100 by their updates, 50 of
   // them with animated run cycles. 300 still obstacles among them.
-  for (int i = 0; i < 200; ++i) {
+  for (int i = 0; i < movers; ++i) {
     SceneObject& o = engine.createObject("mover");
-    o.setPosition({rng.range(-9.0f, 9.0f), rng.range(-190.0f, 10.0f), 0});
+    o.setPosition({rng.range(-9.0f, 9.0f), rng.range(bottom, 10.0f), 0});
     o.setEuler({0, i % 2 ? 180.0f : 0.0f, rng.range(15.0f, 30.0f)});
     auto& box = o.addComponent<BoxCollider>();
     box.setSize({1, 1.6f});
     box.setLayer("zombie");
     o.addComponent<SpriteRenderer>().sprite = {"zombie1_run_a"};
     const float speed = rng.range(6.0f, 12.0f);
-    if (i < 100) {
+    if (i < movers / 2) {
       auto& s = o.addComponent<Stepper>();
       s.speed = speed;
       s.startRoutine("Step");
@@ -115,9 +124,9 @@ void BM_EngineFrame(benchmark::State& state) {
       o.addComponent<Animator>().setController(controller);
     }
   }
-  for (int i = 0; i < 300; ++i) {
+  for (int i = movers; i < objects; ++i) {
     SceneObject& o = engine.createObject("still");
-    o.setPosition({rng.range(-9.0f, 9.0f), rng.range(-190.0f, 10.0f), 0});
+    o.setPosition({rng.range(-9.0f, 9.0f), rng.range(bottom, 10.0f), 0});
     auto& circle = o.addComponent<CircleCollider>();
     circle.setRadius(0.5f);
     circle.setLayer("course");
@@ -139,7 +148,7 @@ void BM_EngineFrame(benchmark::State& state) {
   state.counters["animators"] = double(engine.animation().animatorCount());
   state.counters["colliders"] = double(engine.physics().colliderCount());
 }
-BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EngineFrame)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
