@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
@@ -119,13 +121,30 @@ void BM_RenderFrame(benchmark::State& state) {
   if (const char* shot = std::getenv("FROSTLINE_BENCH_SCREENSHOT"))
     scene.frontend->screenshot(shot);
 }
-BENCHMARK(BM_RenderFrame)
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(2.0)
-    ->UseRealTime();
-
 }  // namespace
 
-BENCHMARK_MAIN();
+// bench_render_frame [--threads N] [Google Benchmark flags]: N drawing
+// threads (0: one per CPU the process may use, up to 8); without it, 1 and 2.
+int main(int argc, char** argv) {
+  std::vector<int> threads;
+  std::vector<char*> rest;
+  for (int i = 0; i < argc; ++i) {
+    if (std::string_view(argv[i]) == "--threads" && i + 1 < argc) {
+      threads.push_back(std::atoi(argv[++i]));
+      continue;
+    }
+    rest.push_back(argv[i]);
+  }
+  if (threads.empty()) threads = {1, 2};
+  for (const int n : threads)
+    benchmark::RegisterBenchmark("BM_RenderFrame", BM_RenderFrame)
+        ->Arg(n)
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(2.0)
+        ->UseRealTime();
+  int count = int(rest.size());
+  benchmark::Initialize(&count, rest.data());
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
