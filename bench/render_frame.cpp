@@ -111,7 +111,7 @@ struct Scene {
   }
 };
 
-// Argument: drawing threads (0: one per core, up to 8). Wall-clock time is
+// Argument: drawing threads (0: one per CPU the process may use, up to 8). Wall-clock time is
 // what a frame costs, so that is what's reported.
 void BM_RenderFrame(benchmark::State& state) {
   Scene scene(int(state.range(0)));

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/sdl/SpanBlend.h"
+
 namespace fl {
 
 namespace {
@@ -24,32 +26,9 @@ inline std::uint32_t over(std::uint32_t d, std::uint32_t s) {
 }
 
 // A tint folded into per-channel factors for premultiplied texels.
-struct TintFactors {
-  std::uint32_t a, r, g, b;  // 0..255
-  explicit TintFactors(Tint t)
-      : a(t.a),
-        r((t.r * t.a + 127) / 255),
-        g((t.g * t.a + 127) / 255),
-        b((t.b * t.a + 127) / 255) {}
-  std::uint32_t apply(std::uint32_t s) const {
-    const std::uint32_t rb = div255Pairs(((s >> 16) & 0xff) * r << 16 | (s & 0xff) * b);
-    const std::uint32_t ag = div255Pairs((s >> 24) * a << 16 | ((s >> 8) & 0xff) * g);
-    return rb | ag << 8;
-  }
-};
-
-template <bool kTinted>
-inline void blendRow(std::uint32_t* d, const std::uint32_t* s, int n, const TintFactors& t) {
-  for (int i = 0; i < n; ++i) {
-    std::uint32_t v = s[i];
-    if constexpr (kTinted) v = t.apply(v);
-    const std::uint32_t a = v >> 24;
-    if (a == 255) {
-      d[i] = v;
-    } else if (a != 0) {
-      d[i] = over(d[i], v);
-    }
-  }
+SpanTint factorsOf(Tint t) {
+  return {t.a, std::uint32_t((t.r * t.a + 127) / 255), std::uint32_t((t.g * t.a + 127) / 255),
+          std::uint32_t((t.b * t.a + 127) / 255)};
 }
 
 }  // namespace
@@ -140,18 +119,11 @@ void SoftTarget::draw(const Raster& src, const RasterPlacement& at, Tint tint) {
 void SoftTarget::drawExact(const Raster& src, int x0, int y0, Tint tint) {
   const int sy0 = std::max(0, y0_ - y0), sy1 = std::min(src.height, y1_ - y0);
   const int clipLo = std::max(0, -x0), clipHi = std::min(src.width, w_ - x0);
-  const TintFactors t(tint);
-  const bool tinted = !tint.identity();
+  const SpanTint t = factorsOf(tint);
   for (int sy = sy0; sy < sy1; ++sy) {
     const int lo = std::max<int>(src.first[sy], clipLo), hi = std::min<int>(src.last[sy], clipHi);
     if (lo >= hi) continue;
-    const std::uint32_t* s = &src.pixels[std::size_t(sy) * src.width + lo];
-    std::uint32_t* d = row(y0 + sy) + x0 + lo;
-    if (tinted) {
-      blendRow<true>(d, s, hi - lo, t);
-    } else {
-      blendRow<false>(d, s, hi - lo, t);
-    }
+    blendSpan(row(y0 + sy) + x0 + lo, &src.pixels[std::size_t(sy) * src.width + lo], hi - lo, t);
   }
 }
 
@@ -172,8 +144,7 @@ void SoftTarget::drawMapped(const Raster& src, const RasterPlacement& at, Tint t
   // Texel coordinates as linear functions of the pixel: u = uC + uX x + uY y.
   const float uX = dv.y / det, uY = -dv.x / det, vX = -du.y / det, vY = du.x / det;
   const float uC = -(uX * o.x + uY * o.y), vC = -(vX * o.x + vY * o.y);
-  const TintFactors t(tint);
-  const bool tinted = !tint.identity();
+  const SpanTint t = factorsOf(tint);
   const int maxU = src.width - 1, maxV = src.height - 1;
   // Steps in 16.16 fixed point; art is at most 4096 texels across, so the
   // coordinates (and a pixel's overshoot past an edge) fit in 32 bits.
@@ -202,18 +173,19 @@ void SoftTarget::drawMapped(const Raster& src, const RasterPlacement& at, Tint t
     std::int32_t u = std::int32_t(std::lround((uA + uX * xs) * 65536));
     std::int32_t v = std::int32_t(std::lround((vA + vX * xs) * 65536));
     std::uint32_t* d = row(y);
-    for (int x = xs; x < xe; ++x, u += stepU, v += stepV) {
-      // Rounding at the span's ends may land a hair outside; clamp rather
-      // than read past the raster.
-      const int tu = std::clamp(u >> 16, 0, maxU), tv = std::clamp(v >> 16, 0, maxV);
-      std::uint32_t s = src.pixels[std::size_t(tv) * src.width + tu];
-      if (tinted) s = t.apply(s);
-      const std::uint32_t a = s >> 24;
-      if (a == 255) {
-        d[x] = s;
-      } else if (a != 0) {
-        d[x] = over(d[x], s);
+    // Texels are gathered a run at a time and blended as one span.
+    constexpr int kRun = 128;
+    std::uint32_t texels[kRun];
+    for (int x = xs; x < xe;) {
+      const int n = std::min(kRun, xe - x);
+      for (int k = 0; k < n; ++k, u += stepU, v += stepV) {
+        // Rounding at the span's ends may land a hair outside; clamp rather
+        // than read past the raster.
+        const int tu = std::clamp(u >> 16, 0, maxU), tv = std::clamp(v >> 16, 0, maxV);
+        texels[k] = src.pixels[std::size_t(tv) * src.width + tu];
       }
+      blendSpan(d + x, texels, n, t);
+      x += n;
     }
   }
 }
@@ -271,7 +243,9 @@ void SoftTarget::fillTriangle(const Vec2 p[3], const SDL_Color col[3]) {
 }
 
 SoftFrame::SoftFrame(int threads) {
-  if (threads <= 0) threads = int(std::min(8u, std::max(1u, std::thread::hardware_concurrency())));
+  // The CPUs this process may use, not the machine's: under taskset more
+  // threads than CPUs only take turns.
+  if (threads <= 0) threads = std::min(8, usableCpus());
   for (int i = 1; i < threads; ++i) workers_.emplace_back([this] { work(); });
 }
 

@@ -21,7 +21,8 @@ struct FrontendConfig {
   int width = 540;  ///< logical size; the window is fitted to the screen
   int height = 960;
   bool offscreen = false;  ///< software renderer, no window, no sound device
-  /// Off-screen only: threads drawing each frame (0: one per core, up to 8).
+  /// Off-screen only: threads drawing each frame (0: one per CPU the process
+  /// may use, up to 8).
   int drawThreads = 0;
   /// Where art/ is found when the engine has no content set.
   std::string contentDir;

@@ -102,7 +102,7 @@ class SoftTarget {
 class SoftFrame {
  public:
   /// `threads` workers in all (the caller's thread included); 0 picks one per
-  /// core, up to 8.
+  /// CPU the process may use (usableCpus()), up to 8.
   explicit SoftFrame(int threads = 0);
   ~SoftFrame();
   SoftFrame(const SoftFrame&) = delete;

@@ -1,0 +1,154 @@
+// The SIMD span blends against the scalar reference, byte for byte, and the
+// drawing thread count against the process's CPU mask.
+#include <gtest/gtest.h>
+#include <sched.h>
+
+#include <cmath>
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/core/Random.h"
+#include "engine/sdl/SoftRaster.h"
+#include "engine/sdl/SpanBlend.h"
+
+namespace fl {
+
+static std::string pathName(BlendPath p) {
+  switch (p) {
+    case BlendPath::Scalar:
+      return "Scalar";
+    case BlendPath::Sse2:
+      return "Sse2";
+    case BlendPath::Avx2:
+      return "Avx2";
+  }
+  return "?";
+}
+
+// GoogleTest shows a case's path by its name.
+static void PrintTo(BlendPath p, std::ostream* os) {
+  *os << pathName(p);
+}
+
+namespace test {
+namespace {
+
+// Puts the best path back whatever a test did.
+struct PathScope {
+  explicit PathScope(BlendPath p) { setBlendPath(p); }
+  ~PathScope() { setBlendPath(bestBlendPath()); }
+};
+
+// A premultiplied texel: mostly empty margin or solid body, as art is, with
+// translucent edges between.
+std::uint32_t texel(Random& rng) {
+  const int kind = rng.range(0, 4);
+  const std::uint32_t a = kind == 0 ? 0 : kind == 1 ? 255 : std::uint32_t(rng.range(1, 255));
+  auto ch = [&] { return std::uint32_t(rng.range(0, int(a) + 1)); };
+  return a << 24 | ch() << 16 | ch() << 8 | ch();
+}
+
+class SpanBlend : public ::testing::TestWithParam<BlendPath> {};
+
+TEST_P(SpanBlend, GivesTheScalarReferencesBytes) {
+  if (bestBlendPath() == BlendPath::Scalar && GetParam() != BlendPath::Scalar)
+    GTEST_SKIP() << "no SIMD on this CPU";
+  if (GetParam() == BlendPath::Avx2 && bestBlendPath() != BlendPath::Avx2)
+    GTEST_SKIP() << "no AVX2 on this CPU";
+  Random rng(99);
+  // Factors as a straight tint gives them: no colour above the alpha.
+  const SpanTint tints[] = {
+      {}, {128, 100, 120, 50}, {255, 0, 255, 10}, {0, 0, 0, 0}, {37, 37, 37, 37}};
+  int blended = 0;
+  for (int round = 0; round < 2000; ++round) {
+    const int n = rng.range(0, 41);
+    const int offset = rng.range(0, 4);  // unaligned starts
+    std::vector<std::uint32_t> src(std::size_t(n + 4)), dst(std::size_t(n + 4));
+    for (auto& s : src) s = texel(rng);
+    for (auto& d : dst) d = 0xff000000u | std::uint32_t(rng.range(0, 1 << 24));
+    // A run all empty or all solid takes the shortcuts.
+    if (round % 7 == 0)
+      for (auto& s : src) s = 0;
+    if (round % 7 == 1)
+      for (auto& s : src) s |= 0xff000000u;
+    const SpanTint& tint = tints[round % 5];
+    std::vector<std::uint32_t> want = dst, got = dst;
+    {
+      PathScope scalar(BlendPath::Scalar);
+      blendSpan(want.data() + offset, src.data() + offset, n - offset > 0 ? n - offset : 0, tint);
+    }
+    {
+      PathScope path(GetParam());
+      ASSERT_EQ(blendPath(), GetParam());
+      blendSpan(got.data() + offset, src.data() + offset, n - offset > 0 ? n - offset : 0, tint);
+    }
+    ASSERT_EQ(got, want) << "round " << round << ", " << n << " texels";
+    blended += got != dst;
+  }
+  EXPECT_GT(blended, 1000) << "most rounds changed the row";
+}
+
+// A whole frame through every kind of draw: exact copies, scaled, rotated
+// and tinted placements.
+TEST_P(SpanBlend, DrawsTheSameFrameAsTheScalarPath) {
+  if (GetParam() == BlendPath::Avx2 && bestBlendPath() != BlendPath::Avx2)
+    GTEST_SKIP() << "no AVX2 on this CPU";
+  Random rng(3);
+  constexpr int kSide = 40;
+  std::vector<std::uint32_t> art(kSide * kSide);
+  for (auto& p : art) {
+    const std::uint32_t t = texel(rng), a = t >> 24;
+    // Straight alpha, as art is read.
+    p = a == 0 ? 0 : a << 24 | (t & 0x00ffffffu);
+  }
+  const Raster r = Raster::fromStraight(art.data(), kSide, kSide);
+  auto frame = [&](BlendPath p) {
+    PathScope scope(p);
+    constexpr int kW = 200, kH = 160;
+    std::vector<std::uint32_t> px(kW * kH, 0xff204060u);
+    SoftTarget t(px.data(), kW, kH, kW * 4);
+    for (int i = 0; i < 40; ++i) {
+      const float a = i * 0.41f, k = 0.5f + 0.05f * i;
+      const Vec2 du{std::cos(a) * k, std::sin(a) * k}, dv{-du.y, du.x};
+      const Tint tint{255, std::uint8_t(60 + 4 * i), 255, std::uint8_t(100 + 3 * i)};
+      t.draw(r, {{float(i * 17 % 180), float(i * 29 % 150)}, {1, 0}, {0, 1}},
+             i % 2 ? Tint{} : tint);
+      t.draw(r, {{float(i * 11 % 190), float(i * 7 % 150)}, du, dv}, i % 3 ? Tint{} : tint);
+    }
+    return px;
+  };
+  EXPECT_EQ(frame(GetParam()), frame(BlendPath::Scalar));
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, SpanBlend,
+                         ::testing::Values(BlendPath::Scalar, BlendPath::Sse2, BlendPath::Avx2),
+                         [](const auto& info) { return pathName(info.param); });
+
+// taskset narrows the CPUs a process may use; the machine's core count
+// would put more threads than that on them.
+TEST(DrawThreads, FollowTheAffinityMask) {
+  cpu_set_t saved;
+  ASSERT_EQ(sched_getaffinity(0, sizeof saved, &saved), 0);
+  const int all = CPU_COUNT(&saved);
+  EXPECT_EQ(usableCpus(), all);
+  cpu_set_t narrow;
+  CPU_ZERO(&narrow);
+  int kept = 0;
+  for (int c = 0; c < CPU_SETSIZE && kept < 2; ++c)
+    if (CPU_ISSET(c, &saved)) {
+      CPU_SET(c, &narrow);
+      ++kept;
+    }
+  ASSERT_EQ(sched_setaffinity(0, sizeof narrow, &narrow), 0);
+  const int seen = usableCpus();
+  const int threads = SoftFrame(0).threads();
+  sched_setaffinity(0, sizeof saved, &saved);
+  EXPECT_EQ(seen, kept);
+  EXPECT_EQ(threads, kept);
+}
+
+}  // namespace
+}  // namespace test
+}  // namespace fl
