@@ -173,10 +173,37 @@ void SoftTarget::drawMapped(const Raster& src, const RasterPlacement& at, Tint t
     std::int32_t u = std::int32_t(std::lround((uA + uX * xs) * 65536));
     std::int32_t v = std::int32_t(std::lround((vA + vX * xs) * 65536));
     std::uint32_t* d = row(y);
+    int x = xs;
+    if (stepV == 0) {
+      // Scaled but not turned: the row reads one raster row, whose empty
+      // margins (and empty rows) are skipped without reading them. The
+      // texel of pixel x is the one the general loop below would read.
+      const int tv = std::clamp(v >> 16, 0, maxV);
+      const int first = src.first[std::size_t(tv)], last = src.last[std::size_t(tv)];
+      auto inSpan = [&](int px) {
+        const int tu = std::clamp((u + (px - xs) * stepU) >> 16, 0, maxU);
+        return tu >= first && tu < last;
+      };
+      int end = xe;
+      while (x < end && !inSpan(x)) ++x;
+      while (end > x && !inSpan(end - 1)) --end;
+      if (x >= end) continue;
+      const std::uint32_t* texRow = &src.pixels[std::size_t(tv) * src.width];
+      constexpr int kRun = 128;
+      std::uint32_t texels[kRun];
+      u += (x - xs) * stepU;
+      while (x < end) {
+        const int n = std::min(kRun, end - x);
+        for (int k = 0; k < n; ++k, u += stepU) texels[k] = texRow[std::clamp(u >> 16, 0, maxU)];
+        blendSpan(d + x, texels, n, t);
+        x += n;
+      }
+      continue;
+    }
     // Texels are gathered a run at a time and blended as one span.
     constexpr int kRun = 128;
     std::uint32_t texels[kRun];
-    for (int x = xs; x < xe;) {
+    while (x < xe) {
       const int n = std::min(kRun, xe - x);
       for (int k = 0; k < n; ++k, u += stepU, v += stepV) {
         // Rounding at the span's ends may land a hair outside; clamp rather
