@@ -169,20 +169,22 @@ void SceneDrawer::draw(Engine& e) {
 void SceneDrawer::drawBackground(const Camera* cam) {
   const Color clear = cam ? cam->clearColor : Camera{}.clearColor;
   const SDL_Color c = toSdl(clear);
+  const SvgArt::Texture* tex = nullptr;
+  Vec2 tile;
+  if (cam && !cam->background.empty()) {
+    const Vec2 doc = art_.size(cam->background.name);
+    tile = doc * (1 / SpriteRenderer::kPixelsPerUnit);
+    const float tilePx = tile.x * view_.pixelsPerUnit;
+    if (doc.x > 0 && tilePx >= 2) tex = art_.get(cam->background.name, std::round(tilePx));
+  }
   if (soft_) {
-    soft_->clear(c.r, c.g, c.b);
+    // Opaque tiles cover every pixel: clearing first would only be painted over.
+    if (!tex || !tex->raster.opaque) soft_->clear(c.r, c.g, c.b);
   } else {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, 255);
     SDL_RenderClear(renderer_);
   }
-  if (!cam || cam->background.empty()) return;
-  const Vec2 doc = art_.size(cam->background.name);
-  if (doc.x <= 0) return;
-  const Vec2 tile = doc * (1 / SpriteRenderer::kPixelsPerUnit);
-  const float tilePx = tile.x * view_.pixelsPerUnit;
-  if (tilePx < 2) return;
-  const SvgArt::Texture* tex = art_.get(cam->background.name, std::round(tilePx));
   if (!tex) return;
   // The tile is opaque: copying without blending is several times faster in
   // the software renderer, and the background covers the whole screen.
