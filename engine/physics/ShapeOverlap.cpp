@@ -9,15 +9,6 @@ float dot(Vec2 a, Vec2 b) {
   return a.x * b.x + a.y * b.y;
 }
 
-// Squared distance from `p` to the segment from `a` to `b`.
-float segmentDistance2(Vec2 p, Vec2 a, Vec2 b) {
-  const Vec2 ab = b - a, ap = p - a;
-  const float len2 = dot(ab, ab);
-  const float t = len2 > 0 ? std::clamp(dot(ap, ab) / len2, 0.0f, 1.0f) : 0.0f;
-  const Vec2 d = ap - ab * t;
-  return dot(d, d);
-}
-
 // Whether every corner of `q` lies beyond one of `p`'s edges.
 bool separatedByEdgeOf(const Quad& p, const Quad& q) {
   for (int i = 0; i < 4; ++i) {
@@ -38,18 +29,25 @@ bool circlesOverlap(Vec2 a, float ra, Vec2 b, float rb) {
 }
 
 bool circleQuadOverlap(Vec2 c, float r, const Quad& q) {
-  // The centre beyond an edge by more than the radius settles it at once;
-  // inside every edge, the centre is inside the shape.
-  float deepest = -1e30f;
-  for (int i = 0; i < 4; ++i) {
+  // The edge the centre lies furthest beyond: past it by more than the
+  // radius settles it at once, and inside every edge the centre is inside
+  // the shape. Otherwise the nearest point of a convex shape is on that edge
+  // or at one of its ends (as Box2D's polygon-circle manifold reasons).
+  int face = 0;
+  float deepest = dot(q.n[0], c - q.v[0]);
+  for (int i = 1; i < 4; ++i) {
     const float s = dot(q.n[i], c - q.v[i]);
-    if (s > r) return false;
-    deepest = std::max(deepest, s);
+    if (s > deepest) {
+      deepest = s;
+      face = i;
+    }
   }
+  if (deepest > r) return false;
   if (deepest <= 0) return true;
-  float best = segmentDistance2(c, q.v[0], q.v[1]);
-  for (int i = 1; i < 4; ++i) best = std::min(best, segmentDistance2(c, q.v[i], q.v[(i + 1) % 4]));
-  return best <= r * r;
+  const Vec2 a = q.v[face], b = q.v[(face + 1) % 4];
+  if (dot(c - a, b - a) <= 0) return dot(c - a, c - a) <= r * r;
+  if (dot(c - b, a - b) <= 0) return dot(c - b, c - b) <= r * r;
+  return true;  // over the edge itself, and within the radius of it
 }
 
 bool quadsOverlap(const Quad& a, const Quad& b) {
