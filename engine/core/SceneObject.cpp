@@ -208,15 +208,13 @@ void SceneObject::keepEuler(Vec3 world) {
 
 void SceneObject::setEuler(Vec3 world) {
   SceneObject* p = parent();
-  if (!p) {
-    localEuler_ = world;
-  } else if (const Mat3 parentRot = p->worldRotation(); parentRot.isIdentity()) {
-    localEuler_ = world;
-  } else {
-    localEuler_ = (parentRot.transposed() * Mat3::fromEuler(world)).toEuler();
+  Vec3 local = world;
+  if (p) {
+    if (const Mat3 parentRot = p->worldRotation(); !parentRot.isIdentity())
+      local = (parentRot.transposed() * Mat3::fromEuler(world)).toEuler();
   }
-  keepEuler(world);
-  moved();
+  write(localEuler_, local);
+  keepEuler(world);  // after: it reads the new rotation
 }
 
 Vec3 SceneObject::lossyScale() const {
@@ -242,10 +240,9 @@ Vec3 SceneObject::position() const {
 
 void SceneObject::setPosition(Vec3 world) {
   if (SceneObject* p = parent())
-    localPosition_ = p->localToWorld().inverse().apply(world);
+    write(localPosition_, p->localToWorld().inverse().apply(world));
   else
-    localPosition_ = world;
-  moved();
+    write(localPosition_, world);
 }
 
 void SceneObject::translate(Vec3 delta) {
@@ -254,8 +251,7 @@ void SceneObject::translate(Vec3 delta) {
   SceneObject* p = parent();
   const Vec3 ls = localScale_;
   if (!p && ls.x == ls.y && ls.y == ls.z && ls.x > 0) {
-    localPosition_ += localRotation() * delta;
-    moved();
+    write(localPosition_, localPosition_ + localRotation() * delta);
     return;
   }
   // Otherwise the axes are wherever the chain's scales take them, mirrored by

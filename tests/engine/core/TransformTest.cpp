@@ -318,5 +318,40 @@ TEST(Euler, ZThenXThenYOrder) {
   }
 }
 
+// Objects under colliders report their moves to the trigger world; writing
+// back the value an object already has is no move, so a game that keeps
+// objects standing (and setting themselves in place) doesn't pay for them.
+TEST(TrackedMoves, OnlyWritesThatChangeTheTransformAreQueued) {
+  Engine e;
+  SceneObject& parent = e.createObject("parent");
+  SceneObject& o = e.createObject("o", &parent);
+  parent.setEuler({0, 0, 30});
+  o.setLocalPosition({1, 2, 0});
+  o.setEuler({0, 180, 10});
+  o.setLocalScale({2, 2, 1});
+  e.track(o, 1);
+  auto moved = [&] {
+    std::vector<std::string> names;
+    e.takeMoved([&](const SceneObject& m) { names.push_back(m.name()); });
+    return names;
+  };
+  (void)moved();
+  o.setLocalPosition(o.localPosition());
+  o.setLocalEuler(o.localEuler());
+  o.setLocalScale(o.localScale());
+  o.setPosition(o.position());
+  o.translate({0, 0, 0});
+  EXPECT_TRUE(moved().empty()) << "nothing changed";
+  const std::vector<std::string> once = {"o"};
+  o.translate({0.5f, 0, 0});
+  EXPECT_EQ(moved(), once);
+  o.setLocalScale({2, 3, 1});
+  EXPECT_EQ(moved(), once);
+  o.setEuler({0, 0, 45});
+  EXPECT_EQ(moved(), once);
+  parent.setLocalPosition({3, 0, 0});
+  EXPECT_EQ(moved(), (std::vector<std::string>{"parent"})) << "a move above counts";
+}
+
 }  // namespace
 }  // namespace fl

@@ -12,6 +12,7 @@
 // angles it was last given (setEuler, or what it had before a re-parenting
 // that keeps the world rotation) and reads them back for as long as its world
 // rotation is still the one they made; after that it is decomposed.
+#include <cstring>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -68,20 +69,11 @@ class SceneObject {
 
   // --- transform --------------------------------------------------------
   Vec3 localPosition() const { return localPosition_; }
-  void setLocalPosition(Vec3 p) {
-    localPosition_ = p;
-    moved();
-  }
+  void setLocalPosition(Vec3 p) { write(localPosition_, p); }
   Vec3 localEuler() const { return localEuler_; }
-  void setLocalEuler(Vec3 e) {
-    localEuler_ = e;
-    moved();
-  }
+  void setLocalEuler(Vec3 e) { write(localEuler_, e); }
   Vec3 localScale() const { return localScale_; }
-  void setLocalScale(Vec3 s) {
-    localScale_ = s;
-    moved();
-  }
+  void setLocalScale(Vec3 s) { write(localScale_, s); }
 
   Vec3 position() const;
   void setPosition(Vec3 world);
@@ -147,6 +139,14 @@ class SceneObject {
   /// (most of the scene) pay one branch; the others are queued in the world
   /// for the trigger world's next step, so colliders that stay still are
   /// never looked at (World::track).
+  // A write that leaves the value as it was, bit for bit, moves nothing: an
+  // object its behaviour sets where it already stands, every frame, costs
+  // the trigger world nothing however long the game keeps it.
+  void write(Vec3& field, Vec3 v) {
+    if (std::memcmp(&field, &v, sizeof v) == 0) return;
+    field = v;
+    moved();
+  }
   void moved() {
     if (tracked_ != 0 && !moveQueued_) queueMove();
   }
