@@ -251,6 +251,33 @@ std::optional<int> parseOptions(int argc, const char* const* argv, Options& o, s
                       ->allow_extra_args(false)
                       ->group(kHeadless);
 
+  auto* autoOpt = app.add_flag("--autoplay", o.autoplay,
+                               "With --headless: a player plays the stages, as a person would")
+                      ->group(kHeadless);
+  auto* fromOpt =
+      app.add_option("--from", o.autoFrom, "With --autoplay: the first stage (default 1)")
+          ->type_name("STAGE")
+          ->check(wholeNumber(1, 100))
+          ->group(kHeadless);
+  auto* toOpt = app.add_option("--to", o.autoTo, "With --autoplay: the last stage (default 100)")
+                    ->type_name("STAGE")
+                    ->check(wholeNumber(1, 100))
+                    ->group(kHeadless);
+  auto* attemptsOpt =
+      app.add_option("--attempts", o.autoAttempts,
+                     "With --autoplay: attempts at a stage before giving up (default 5)")
+          ->type_name("N")
+          ->check(wholeNumber(1, 1000))
+          ->group(kHeadless);
+  auto* reportOpt =
+      app.add_option("--report", o.autoReport,
+                     "With --autoplay: write the report to FILE.json and its chart to FILE.png")
+          ->type_name("FILE")
+          ->group(kHeadless);
+  auto* continueOpt = app.add_flag("--continue", o.autoContinue,
+                                   "With --autoplay: take the continue offers (default: give up)")
+                          ->group(kHeadless);
+
   std::string courseMap;
   auto* mapOpt = app.add_option("--course-map", courseMap,
                                 "Draw layout N of the stage SCENE into the PNG path, then exit")
@@ -280,6 +307,7 @@ std::optional<int> parseOptions(int argc, const char* const* argv, Options& o, s
       "  frostline --course-map st01:3 --cycle 5 map.png   picture of a course\n"
       "  frostline --headless --seconds 10 --trace -\n"
       "  frostline --headless --scene game --seconds 30 --input taps.txt --trace run.jsonl\n"
+      "  frostline --headless --autoplay --to 12 --report run.json\n"
       "  frostline --headless --seconds 3 --screenshot 2.5:shot.png --size 1080x1920\n"
       "  frostline --record session.rec; frostline --replay session.rec --trace -");
   checkOpt->excludes(headlessOpt);
@@ -320,7 +348,21 @@ std::optional<int> parseOptions(int argc, const char* const* argv, Options& o, s
       for (const auto* opt : {secondsOpt, framesOpt, fpsOpt, inputOpt, shotOpt})
         if (opt->count()) throw UsageError{opt->get_name() + " only applies with --headless"};
     }
-    if (o.mode == Options::Mode::Headless && o.replayFile.empty() && !o.seconds && !o.frames)
+    for (const auto* opt : {fromOpt, toOpt, attemptsOpt, reportOpt, continueOpt})
+      if (opt->count() && !o.autoplay)
+        throw UsageError{opt->get_name() + " only applies with --autoplay"};
+    if (o.autoplay) {
+      if (o.mode != Options::Mode::Headless) throw UsageError{"--autoplay needs --headless"};
+      for (const auto* opt : {secondsOpt, framesOpt, inputOpt, replayOpt, recordOpt})
+        if (opt->count())
+          throw UsageError{"--autoplay plays until it is done: it takes no " + opt->get_name()};
+      if (o.autoFrom > o.autoTo)
+        throw UsageError{"--from " + std::to_string(o.autoFrom) + " is after --to " +
+                         std::to_string(o.autoTo)};
+    }
+    (void)autoOpt;
+    if (o.mode == Options::Mode::Headless && !o.autoplay && o.replayFile.empty() && !o.seconds &&
+        !o.frames)
       throw UsageError{"--headless needs --seconds S or --frames N (or --replay FILE)"};
     // Snapshots only exist in the trace and watches only in snapshots; either
     // alone would be a run that silently shows nothing of what was asked.

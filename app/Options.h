@@ -44,6 +44,12 @@ struct Options {
   /// window, "ready" headless, what was recorded for a replay.
   std::string ads;
 
+  // --autoplay [--from S] [--to S] [--attempts N] [--report FILE] [--continue]
+  bool autoplay = false;
+  int autoFrom = 1, autoTo = 100, autoAttempts = 5;
+  std::string autoReport;
+  bool autoContinue = false;
+
   // --course-map SCENE:N --cycle C PATH
   std::string mapScene;
   int mapLayout = 0;

@@ -9,6 +9,7 @@
 #include <random>
 #include <sstream>
 
+#include "app/Autoplay.h"
 #include "app/ContentDir.h"
 #include "app/CourseMap.h"
 #include "app/InputScript.h"
@@ -365,7 +366,11 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
     err << "frostline: " << e.what() << "\n";
     return 2;
   }
-  const std::string scene = replay ? replay->scene : (o.scene.empty() ? db.firstScene : o.scene);
+  // The autoplay rides from the game scene: the menus before it are no stage.
+  const std::string scene = replay             ? replay->scene
+                            : !o.scene.empty() ? o.scene
+                            : o.autoplay       ? std::string("game")
+                                               : db.firstScene;
   if (!db.scene(scene)) {
     err << "frostline: no scene named '" << scene << "' in " << contentDir << "\n";
     return 2;
@@ -377,7 +382,7 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
                           : !o.ads.empty() ? o.ads
                           : headless       ? "ready"
                                            : "card";
-  if (headless) {
+  if (headless && !o.autoplay) {
     // Anything timed after the last frame would silently never happen.
     const double end = runEnd(o, replay ? &*replay : nullptr);
     for (const auto& s : o.screenshots)
@@ -448,8 +453,9 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
 
   ScratchDir scratch;
   std::string dataDir = o.dataDir;
-  if (dataDir.empty() && replay) {
-    if (!scratch.make(replay->settings)) {
+  // The autoplay starts from a fresh data folder unless given one.
+  if (dataDir.empty() && (replay || o.autoplay)) {
+    if (!scratch.make(replay ? replay->settings : std::nullopt)) {
       err << "frostline: can't make a scratch folder for the replay's settings\n";
       return 1;
     }
@@ -459,6 +465,10 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
   bool hadSettings = false;
   const std::string settingsText = readFile(fs::path(dataDir) / Settings::kFileName, hadSettings);
   engine.settings().open(dataDir);
+  if (o.autoplay) {
+    engine.settings().setInt("gamecycle", (o.autoFrom - 1) / 10 + 1);
+    engine.settings().setInt("stageadd", (o.autoFrom - 1) % 10 + 1);
+  }
 
   RecordWriter recorder;
   if (!o.recordFile.empty()) {
@@ -507,7 +517,41 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
 
   FrameObserver observer(engine, o, fe.get(), !headless);
   int status = 0;
-  if (replay) {
+  if (o.autoplay) {
+    AutoplaySettings as;
+    as.from = o.autoFrom;
+    as.to = o.autoTo;
+    as.attempts = o.autoAttempts;
+    as.takeContinue = o.autoContinue;
+    as.fps = o.fps;
+    as.afterFrame = [&] {
+      return !platform.quitRequested() && observer.afterFrame(err) && !engine.trace().failed();
+    };
+    AutoplayReport report;
+    report.seed = seed;
+    const bool went = playStages(engine, as, report, &out);
+    if (!o.autoReport.empty()) {
+      std::ofstream f(o.autoReport, std::ios::binary);
+      f << reportJson(report);
+      std::string why;
+      if (!f) {
+        err << "frostline: can't write the report to " << o.autoReport << "\n";
+        status = 1;
+      } else if (!drawReportChart(report, (fs::path(contentDir) / "art").string(),
+                                  chartPathFor(o.autoReport), why)) {
+        err << "frostline: can't draw the report's chart: " << why << "\n";
+        status = 1;
+      }
+    }
+    if (!went) {
+      err << "frostline: the autoplay couldn't go on\n";
+      status = 1;
+    } else if (!report.allCleared() && status == 0) {
+      err << "frostline: the autoplay didn't clear every stage from " << o.autoFrom << " to "
+          << o.autoTo << "\n";
+      status = 3;
+    }
+  } else if (replay) {
     // The recording notes the size only when it changed; held here and set
     // every frame, so that nothing else (a renderer) can put it back.
     int w = width, h = height;

@@ -11,7 +11,8 @@
 // first scene is loaded now; then the frames run.
 //
 // Exit codes: 0 done, 1 the program couldn't do its job (no display, a file
-// it couldn't write), 2 bad input from the user or the content.
+// it couldn't write), 2 bad input from the user or the content, 3 the autoplay
+// didn't clear every stage it was given.
 #include <iosfwd>
 #include <nlohmann/json.hpp>
 #include <string>

@@ -1,0 +1,317 @@
+#include "app/Autoplay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <ostream>
+
+#include "app/AutoplayEyes.h"
+#include "app/AutoplayPlayer.h"
+#include "app/InputScript.h"
+#include "engine/input/Input.h"
+#include "engine/runtime/Engine.h"
+#include "engine/ui/UiSystem.h"
+
+#if FROSTLINE_HAVE_SDL
+#include "engine/sdl/Sketch.h"
+#endif
+
+namespace fl::app {
+
+namespace {
+
+// A person reads a panel before pressing its button.
+constexpr double kReadPanel = 0.6;
+// A panel still up this long after a press gets pressed again.
+constexpr double kPressAgain = 3;
+// A hit takes a fifth of a full bar; smaller drops are the drain of a hold.
+constexpr float kHitDrop = 0.15f;
+
+class Session {
+ public:
+  Session(Engine& e, const AutoplaySettings& s, AutoplayReport& r, std::ostream* progress)
+      : e_(e), s_(s), r_(r), progress_(progress) {}
+
+  bool run() {
+    const float dt = float(1.0 / s_.fps);
+    startAttempt();
+    while (true) {
+      if (!act()) return finished_;
+      e_.step(dt);
+      if (s_.afterFrame && !s_.afterFrame()) return false;
+      if (e_.time().time - attemptStart_ > s_.attemptLimit) {
+        endAttempt(false, "never ended: still riding after the time limit");
+        return false;
+      }
+    }
+  }
+
+ private:
+  void startAttempt() {
+    cur_ = AttemptResult{};
+    attemptStart_ = e_.time().time;
+    wasHeld_ = false;
+    heldInBall_ = false;
+    lastEnergy_ = -1;
+    cause_.clear();
+    eyes_.forget();
+    player_ = AutoplayPlayer{};
+  }
+
+  StageResult& stage() {
+    if (r_.stages.empty() || r_.stages.back().stage != stageNow_) {
+      r_.stages.push_back({});
+      r_.stages.back().stage = stageNow_;
+    }
+    return r_.stages.back();
+  }
+
+  void endAttempt(bool cleared, const std::string& how) {
+    cur_.cleared = cleared;
+    cur_.ended = cleared ? "" : how;
+    cur_.seconds = e_.time().time - attemptStart_;
+    cur_.energy = std::max(0.0f, lastEnergy_);
+    StageResult& st = stage();
+    st.attempts.push_back(cur_);
+    st.cleared = cleared;
+    if (progress_ && (cleared || int(st.attempts.size()) >= s_.attempts)) {
+      *progress_ << "stage " << st.stage << ": " << (cleared ? "cleared" : "not cleared") << " in "
+                 << st.attempts.size() << " attempt" << (st.attempts.size() == 1 ? "" : "s");
+      char b[64];
+      std::snprintf(b, sizeof b, ", %.1f s, %d gifts, %d hits", cur_.seconds, cur_.gifts,
+                    cur_.hits);
+      *progress_ << b;
+      for (const auto& a : st.attempts)
+        if (!a.cleared) *progress_ << "; lost: " << a.ended;
+      *progress_ << "\n";
+    }
+  }
+
+  void press(const std::string& name) {
+    e_.input().pushPress(name);
+    pressedAt_ = e_.time().unscaledTime;
+    pressedPanel_ = panel_;
+  }
+
+  // Reads the screen and queues this frame's input; false when the session ends.
+  bool act() {
+    const std::string panel = AutoplayEyes::panelUp(e_);
+    const double now = e_.time().unscaledTime;
+    if (panel != panel_) {
+      panel_ = panel;
+      panelSince_ = now;
+      pressedPanel_.clear();
+      if (!panel.empty() && cause_.empty()) cause_ = whyDown();
+    }
+    if (!panel.empty()) {
+      if (now - panelSince_ < kReadPanel) return true;
+      if (pressedPanel_ == panel && now - pressedAt_ < kPressAgain) return true;
+      if (panel == "panelrate") {
+        press("ButtonLater");
+      } else if (panel == "panelConti") {
+        if (s_.takeContinue) {
+          ++cur_.continues;
+          cause_.clear();
+          press("ButtonConti");
+        } else {
+          press("ButtonGiveUp");
+        }
+      } else if (panel == "panelGameOver") {
+        if (pressedPanel_ != panel) {
+          endAttempt(false, cause_.empty() ? "game over" : cause_);
+          if (int(stage().attempts.size()) >= s_.attempts) {
+            finished_ = true;
+            return false;
+          }
+        }
+        press("ButtonRetry");
+        startAttempt();
+      } else if (panel == "panelclear") {
+        if (pressedPanel_ != panel) {
+          endAttempt(true, "");
+          if (stageNow_ >= s_.to) {
+            finished_ = true;
+            return false;
+          }
+        }
+        press("ButtonNext");
+        startAttempt();
+      } else {
+        press(panel);  // a tutorial's OK
+      }
+      return true;
+    }
+    if (const int shown = AutoplayEyes::stageShown(e_)) stageNow_ = shown;
+    const SeenView v = eyes_.look(e_);
+    watch(v);
+    if (player_.decide(v).tap)
+      e_.input().pushTap(referenceToCanvas({540, 960}, e_.ui().canvasSize()));
+    return true;
+  }
+
+  // Counts what the HUD shows happening: hits, holds taken and survived.
+  void watch(const SeenView& v) {
+    if (!v.riding && !v.held) return;
+    cur_.gifts = std::max(cur_.gifts, v.gifts);
+    if (lastEnergy_ >= 0 && !v.held && lastEnergy_ - v.energy >= kHitDrop) ++cur_.hits;
+    if (v.held && !wasHeld_) heldInBall_ = AutoplayEyes::inBigBall(e_);
+    if (!v.held && wasHeld_) ++(heldInBall_ ? cur_.trapsSurvived : cur_.grabsSurvived);
+    wasHeld_ = v.held;
+    lastEnergy_ = v.energy;
+  }
+
+  // How the run went down, as the screen showed it the moment it stopped.
+  std::string whyDown() {
+    if (wasHeld_) return heldInBall_ ? "drained inside a snowball" : "drained in a zombie's grab";
+    if (AutoplayEyes::pastEndLine(e_)) return "missed the sleigh: over the end line";
+    if (lastEnergy_ >= 0 && lastEnergy_ < kHitDrop) return "out of energy after hits";
+    return "";
+  }
+
+  Engine& e_;
+  const AutoplaySettings& s_;
+  AutoplayReport& r_;
+  std::ostream* progress_;
+  AutoplayEyes eyes_;
+  AutoplayPlayer player_;
+  AttemptResult cur_;
+  std::string panel_, pressedPanel_, cause_;
+  double panelSince_ = 0, pressedAt_ = -1e9, attemptStart_ = 0;
+  int stageNow_ = 0;
+  bool wasHeld_ = false, heldInBall_ = false, finished_ = false;
+  float lastEnergy_ = -1;
+};
+
+}  // namespace
+
+bool AutoplayReport::allCleared() const {
+  if (int(stages.size()) != to - from + 1) return false;
+  for (const auto& s : stages)
+    if (!s.cleared) return false;
+  return true;
+}
+
+bool playStages(Engine& engine, const AutoplaySettings& s, AutoplayReport& report,
+                std::ostream* progress) {
+  report.from = s.from;
+  report.to = s.to;
+  report.attemptsAllowed = s.attempts;
+  Session session(engine, s, report, progress);
+  return session.run();
+}
+
+std::string reportJson(const AutoplayReport& r) {
+  using nlohmann::json;
+  json stages = json::array();
+  for (const auto& st : r.stages) {
+    json attempts = json::array();
+    for (const auto& a : st.attempts)
+      attempts.push_back({{"cleared", a.cleared},
+                          {"ended", a.cleared ? json() : json(a.ended)},
+                          {"seconds", std::round(a.seconds * 100) / 100},
+                          {"gifts", a.gifts},
+                          {"hits", a.hits},
+                          {"grabs_survived", a.grabsSurvived},
+                          {"snowball_traps_survived", a.trapsSurvived},
+                          {"continues", a.continues},
+                          {"energy_left", std::round(a.energy * 1000) / 1000}});
+    const AttemptResult& last = st.attempts.back();
+    double total = 0;
+    for (const auto& a : st.attempts) total += a.seconds;
+    stages.push_back({{"stage", st.stage},
+                      {"cleared", st.cleared},
+                      {"attempts", st.attempts.size()},
+                      {"seconds", std::round(total * 100) / 100},
+                      {"gifts", last.gifts},
+                      {"hits", last.hits},
+                      {"grabs_survived", last.grabsSurvived},
+                      {"snowball_traps_survived", last.trapsSurvived},
+                      {"energy_left", std::round(last.energy * 1000) / 1000},
+                      {"attempt_log", attempts}});
+  }
+  json j = {{"seed", r.seed},
+            {"from", r.from},
+            {"to", r.to},
+            {"attempts_allowed", r.attemptsAllowed},
+            {"all_cleared", r.allCleared()},
+            {"stages", stages}};
+  return j.dump(1) + "\n";
+}
+
+std::string chartPathFor(const std::string& reportPath) {
+  const std::string ext = ".json";
+  if (reportPath.size() > ext.size() &&
+      reportPath.compare(reportPath.size() - ext.size(), ext.size(), ext) == 0)
+    return reportPath.substr(0, reportPath.size() - ext.size()) + ".png";
+  return reportPath + ".png";
+}
+
+bool drawReportChart(const AutoplayReport& r, const std::string& artDir, const std::string& path,
+                     std::string& error) {
+#if FROSTLINE_HAVE_SDL
+  const int n = std::max(1, r.to - r.from + 1);
+  const float barW = std::max(6.0f, std::min(24.0f, 1000.0f / float(n)));
+  const float left = 70, top = 60, plotH = 200, gapH = 60;
+  const int width = int(left + barW * float(n) + 40);
+  const int height = int(top + 2 * plotH + gapH + 60);
+  Sketch s(width, height, artDir);
+  if (!s.ok()) {
+    error = s.error();
+    return false;
+  }
+  const SketchColor white{255, 255, 255}, navy{0x22, 0x33, 0x4F}, grid{0xD4, 0xE1, 0xEE},
+      blue{0x3E, 0x8E, 0xD0}, red{0xD9, 0x43, 0x4B}, green{0x2F, 0x7D, 0x5B};
+  s.clear(white);
+  char title[128];
+  std::snprintf(title, sizeof title, "Autoplay, seed %llu: stages %d-%d, %s",
+                static_cast<unsigned long long>(r.seed), r.from, r.to,
+                r.allCleared() ? "all cleared" : "NOT all cleared");
+  s.text(title, float(width) / 2, 24, 16, navy, white);
+  double maxTime = 30;
+  for (const auto& st : r.stages) {
+    double t = 0;
+    for (const auto& a : st.attempts) t += a.seconds;
+    maxTime = std::max(maxTime, t);
+  }
+  maxTime = std::ceil(maxTime / 30) * 30;
+  const float attemptsTop = top, timeTop = top + plotH + gapH;
+  const int maxAttempts = std::max(1, r.attemptsAllowed);
+  for (int a = 0; a <= maxAttempts; ++a) {
+    const float y = attemptsTop + plotH - plotH * float(a) / float(maxAttempts);
+    s.line({left, y}, {float(width) - 30, y}, grid, 1);
+    s.text(std::to_string(a), left - 16, y, 12, navy, white);
+  }
+  for (int k = 0; k <= 3; ++k) {
+    const float y = timeTop + plotH - plotH * float(k) / 3;
+    s.line({left, y}, {float(width) - 30, y}, grid, 1);
+    s.text(std::to_string(int(maxTime * k / 3)) + "s", left - 24, y, 12, navy, white);
+  }
+  s.text("attempts per stage", left + 80, attemptsTop - 12, 13, navy, white);
+  s.text("time per stage (all attempts)", left + 110, timeTop - 12, 13, navy, white);
+  for (const auto& st : r.stages) {
+    const float x = left + barW * float(st.stage - r.from);
+    const float h = plotH * float(st.attempts.size()) / float(maxAttempts);
+    s.fill(x + 1, attemptsTop + plotH - h, barW - 2, h, st.cleared ? blue : red);
+    double t = 0;
+    for (const auto& a : st.attempts) t += a.seconds;
+    const float th = plotH * float(t / maxTime);
+    s.fill(x + 1, timeTop + plotH - th, barW - 2, th, st.cleared ? green : red);
+  }
+  for (int st = r.from; st <= r.to; ++st)
+    if ((st - r.from) % (n > 20 ? 10 : 1) == 0 || st == r.to)
+      s.text(std::to_string(st), left + barW * (float(st - r.from) + 0.5f), timeTop + plotH + 16,
+             12, navy, white);
+  if (!s.savePng(path)) {
+    error = "can't write " + path;
+    return false;
+  }
+  return true;
+#else
+  (void)r, (void)artDir, (void)path;
+  error = "this build has no SDL to draw with";
+  return false;
+#endif
+}
+
+}  // namespace fl::app

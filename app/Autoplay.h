@@ -1,0 +1,68 @@
+#pragma once
+// A session of the autoplay player over a range of stages: it looks at each
+// frame (AutoplayEyes), decides (AutoplayPlayer) and acts only as a player
+// does, with taps on the screen and presses of the panels' buttons queued as
+// input for the next frame. It presses OK on the tutorials, Later on the
+// rating prompt, Give up on the continue offer (Continue with
+// `takeContinue`), Next after a clear and Retry after a game over, until
+// the last stage is cleared or a stage is lost `attempts` times.
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace fl {
+class Engine;
+}
+
+namespace fl::app {
+
+struct AttemptResult {
+  bool cleared = false;
+  std::string ended;  ///< how a lost attempt ended, in a player's words
+  double seconds = 0;
+  int gifts = 0, hits = 0, grabsSurvived = 0, trapsSurvived = 0, continues = 0;
+  float energy = 0;  ///< left on the bar when it ended, 0..1
+};
+
+struct StageResult {
+  int stage = 0;
+  bool cleared = false;
+  std::vector<AttemptResult> attempts;
+};
+
+struct AutoplayReport {
+  std::uint64_t seed = 0;
+  int from = 1, to = 100, attemptsAllowed = 5;
+  std::vector<StageResult> stages;
+  bool allCleared() const;
+};
+
+struct AutoplaySettings {
+  int from = 1, to = 100, attempts = 5;
+  bool takeContinue = false;
+  /// Game seconds an attempt may last before the session gives up on it.
+  double attemptLimit = 600;
+  double fps = 60;
+  /// Called after every frame; false stops the session (a failed write).
+  std::function<bool()> afterFrame;
+};
+
+/// Runs the session on an engine whose game scene is loaded. `progress`, if
+/// not null, hears one line per stage. False when the session couldn't go on
+/// (an attempt that never ended, a failed write); true when it ended by
+/// clearing the last stage or by losing a stage `attempts` times: the report
+/// says which.
+bool playStages(Engine& engine, const AutoplaySettings& s, AutoplayReport& report,
+                std::ostream* progress);
+
+/// The report as JSON text.
+std::string reportJson(const AutoplayReport& r);
+/// Attempts and time per stage as a PNG; false with `error` when it can't.
+bool drawReportChart(const AutoplayReport& r, const std::string& artDir, const std::string& path,
+                     std::string& error);
+/// report.json → report.png (any other name gets .png added).
+std::string chartPathFor(const std::string& reportPath);
+
+}  // namespace fl::app

@@ -1,0 +1,139 @@
+#include "app/AutoplayPlayer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace fl::app {
+
+namespace {
+
+constexpr int kPositions = 41;
+
+// What things are worth to a line. A hit costs more than any gift brings,
+// so no gift is worth a tree; a gift while the goal is open is worth a small
+// detour; the sleigh, once up, is worth everything else together.
+constexpr float kHitCost = 100;      // each step inside a tree's or a rock's box
+constexpr float kBigBallCost = 150;  // each step inside a big snowball's path
+constexpr float kChaserCost = 40;    // each step inside a zombie's or small ball's path
+constexpr float kGiftOpen = 20, kGiftSpare = 1, kHeart = 4, kSleigh = 1000;
+constexpr float kTapCost = 0.05f;  // a calm line beats a busy one of the same worth
+// Room kept around standing things, and the larger room around moving ones
+// whose path is a guess from two looks.
+constexpr float kStandingRoom = 0.15f, kMovingRoom = 0.35f;
+
+}  // namespace
+
+PlayerChoice AutoplayPlayer::decide(const SeenView& v) {
+  PlayerChoice c;
+  if (!v.riding) return c;
+  const bool canTap = v.time - lastTap_ >= kTapGap - 1e-4f;
+  if (v.held) {
+    if (canTap) {
+      c.tap = true;
+      lastTap_ = v.time;
+    }
+    return c;
+  }
+  // Outside the track a tap does nothing; it rides in by itself.
+  if (std::abs(v.skier.x) > ride_.band + 0.05f) return c;
+
+  const float dx = 2 * ride_.band / float(kPositions - 1);
+  const float dt = dx / ride_.vx;
+  const float dy = dt * ride_.vy;
+  const int steps = std::max(1, int(kHorizon / dt));
+  auto xAt = [&](int k) { return -ride_.band + float(k) * dx; };
+  auto yAt = [&](int t) { return v.skier.y - float(t) * dy; };
+
+  // reward[t][k]: what being at x k at step t brings.
+  std::vector<float> reward(std::size_t((steps + 1) * kPositions), 0.0f);
+  auto at = [&](int t, int k) -> float& { return reward[std::size_t(t * kPositions + k)]; };
+  const bool goalOpen = v.goal <= 0 || v.gifts < v.goal;
+  for (const SeenThing& th : v.things) {
+    const bool moving = th.velocity.x != 0 || th.velocity.y != 0;
+    float cost = 0, gain = 0;
+    switch (th.kind) {
+      case SeenKind::Tree:
+      case SeenKind::Rock:
+        cost = kHitCost;
+        break;
+      case SeenKind::BigBall:
+        cost = kBigBallCost;
+        break;
+      case SeenKind::Zombie:
+      case SeenKind::SmallBall:
+        cost = kChaserCost;
+        break;
+      case SeenKind::Gift:
+        gain = goalOpen ? kGiftOpen : kGiftSpare;
+        break;
+      case SeenKind::Heart:
+        gain = kHeart * (v.energy < 0.6f ? 3.0f : 1.0f);
+        break;
+      case SeenKind::Sleigh:
+        gain = kSleigh;
+        break;
+    }
+    if (gain > 0) {
+      // A pickup counts once: at the step its middle passes the skier's height.
+      const float cy = th.box.cy();
+      const int t = int(std::ceil((v.skier.y - cy) / dy));
+      if (t < 1 || t > steps) continue;
+      for (int k = 0; k < kPositions; ++k) {
+        const float x = xAt(k);
+        const SeenBox s{x + ride_.body.x0, yAt(t) + ride_.body.y0, x + ride_.body.x1,
+                        yAt(t) + ride_.body.y1};
+        if (s.overlaps(th.box)) at(t, k) += gain;
+      }
+      continue;
+    }
+    const float room = moving ? kMovingRoom : kStandingRoom;
+    for (int t = 1; t <= steps; ++t) {
+      const float tau = float(t) * dt;
+      const SeenBox b = (moving ? th.box.moved(th.velocity * tau) : th.box).grown(room);
+      const float y = yAt(t);
+      if (!(y + ride_.body.y0 < b.y1 && b.y0 < y + ride_.body.y1)) continue;
+      const int k0 = std::max(0, int(std::floor((b.x0 - ride_.body.x1 + ride_.band) / dx)));
+      const int k1 =
+          std::min(kPositions - 1, int(std::ceil((b.x1 - ride_.body.x0 + ride_.band) / dx)));
+      for (int k = k0; k <= k1; ++k) {
+        const float x = xAt(k);
+        if (x + ride_.body.x0 < b.x1 && b.x0 < x + ride_.body.x1) at(t, k) -= cost;
+      }
+    }
+  }
+
+  // value[k][h] after step t, worked back from the horizon.
+  std::vector<float> next(2 * kPositions, 0.0f), cur(2 * kPositions, 0.0f);
+  auto move = [&](int k, int h, int& nk, int& nh) {
+    nh = h;
+    nk = k + (h ? 1 : -1);
+    if (nk < 0 || nk >= kPositions) {  // the edge turns it
+      nk = k;
+      nh = 1 - h;
+    }
+  };
+  auto q = [&](int t, int k, int h, bool tap) {
+    int nk, nh;
+    move(k, tap ? 1 - h : h, nk, nh);
+    return at(t + 1, nk) + next[std::size_t(nk * 2 + nh)] - (tap ? kTapCost : 0.0f);
+  };
+  for (int t = steps - 1; t >= 1; --t) {
+    for (int k = 0; k < kPositions; ++k)
+      for (int h = 0; h < 2; ++h)
+        cur[std::size_t(k * 2 + h)] = std::max(q(t, k, h, false), q(t, k, h, true));
+    next.swap(cur);
+  }
+  const int k0 = std::clamp(int(std::lround((v.skier.x + ride_.band) / dx)), 0, kPositions - 1);
+  const int h0 = v.heading > 0 ? 1 : 0;
+  const float stay = q(0, k0, h0, false), turn = q(0, k0, h0, true);
+  c.value = stay;
+  if (canTap && turn > stay + 1e-3f) {
+    c.tap = true;
+    c.value = turn;
+    lastTap_ = v.time;
+  }
+  return c;
+}
+
+}  // namespace fl::app
