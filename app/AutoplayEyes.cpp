@@ -16,6 +16,8 @@ namespace {
 
 // Things just above the view's top edge are seen as they come in.
 constexpr float kAboveView = 3;
+// A zombie's drawn body around its position, arms out.
+constexpr float kZombieHalfW = 0.8f, kZombieHalfH = 0.9f;
 
 struct Kind {
   const char* tag;
@@ -98,8 +100,11 @@ SeenView AutoplayEyes::look(Engine& e) {
 
   if (const SceneObject* bar = e.findAny("mpbar")) v.energy = bar->localScale().x / 0.1f;
   if (const SceneObject* t = e.findAny("TextGiftBox"))
-    if (const Text* tx = t->getComponent<Text>())
-      std::sscanf(tx->text().c_str(), "%d/%d", &v.gifts, &v.goal);
+    if (const Text* tx = t->getComponent<Text>()) {
+      if (std::sscanf(tx->text().c_str(), "%d/%d", &v.gifts, &v.goal) == 2) goal_ = v.goal;
+      v.goalMet = tx->text() == "OK!";
+      if (v.goalMet) v.gifts = v.goal = goal_;
+    }
 
   const Vec3 cp = cam->object().position();
   const float top = cp.y + cam->orthographicSize + kAboveView;
@@ -111,7 +116,15 @@ SeenView AutoplayEyes::look(Engine& e) {
     for (SceneObject* o : found) {
       SeenThing th;
       th.kind = k.kind;
-      th.box = extentOf(*o);
+      // A zombie is seen as its drawn body; the zones around it that its
+      // colliders watch are not drawn.
+      if (k.kind == SeenKind::Zombie) {
+        const Vec3 zp = o->position();
+        th.box = {zp.x - kZombieHalfW, zp.y - kZombieHalfH, zp.x + kZombieHalfW,
+                  zp.y + kZombieHalfH};
+      } else {
+        th.box = extentOf(*o);
+      }
       if (th.box.y0 > top || th.box.y1 < bottom) continue;
       const Vec3 op = o->position();
       const std::uint64_t id = key(o->id());

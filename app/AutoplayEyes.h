@@ -39,6 +39,7 @@ class AutoplayEyes {
   std::map<std::uint64_t, Seen> last_;
   Vec2 lastSkier_{1e9f, 1e9f};
   int heading_ = -1;
+  int goal_ = 0;
 };
 
 }  // namespace fl::app

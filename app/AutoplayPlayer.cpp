@@ -12,15 +12,28 @@ constexpr int kPositions = 41;
 
 // What things are worth to a line. A hit costs more than any gift brings,
 // so no gift is worth a tree; a gift while the goal is open is worth a small
-// detour; the sleigh, once up, is worth everything else together.
-constexpr float kHitCost = 100;      // each step inside a tree's or a rock's box
+// detour. Missing the sleigh loses the attempt: nothing on the way is worth that.
+constexpr float kHitCost = 3000;     // each step inside a tree's or a rock's box
 constexpr float kBigBallCost = 150;  // each step inside a big snowball's path
-constexpr float kChaserCost = 40;    // each step inside a zombie's or small ball's path
-constexpr float kGiftOpen = 20, kGiftSpare = 1, kHeart = 4, kSleigh = 1000;
+constexpr float kChaserCost = 15;    // each step inside a zombie's or small ball's path
+constexpr float kGiftOpen = 20, kGiftSpare = 1, kHeart = 4, kSleigh = 20000;
+// A guess of where a mover will be is worth less the further ahead it is.
+constexpr float kGuessFades = 3;  // seconds
+// Movers turn back at the edges of the track, their middles about this far out.
+constexpr float kMoverEdge = 7.2f;
 constexpr float kTapCost = 0.05f;  // a calm line beats a busy one of the same worth
 // Room kept around standing things, and the larger room around moving ones
 // whose path is a guess from two looks.
 constexpr float kStandingRoom = 0.15f, kMovingRoom = 0.35f;
+
+// Where a mover's middle is after moving `dx` sideways from `x`, turning
+// back at the edges as zombies do.
+float bounced(float x, float dx) {
+  const float span = 2 * kMoverEdge;
+  float u = std::fmod(x + dx + kMoverEdge, 2 * span);
+  if (u < 0) u += 2 * span;
+  return (u <= span ? u : 2 * span - u) - kMoverEdge;
+}
 
 }  // namespace
 
@@ -48,7 +61,7 @@ PlayerChoice AutoplayPlayer::decide(const SeenView& v) {
   // reward[t][k]: what being at x k at step t brings.
   std::vector<float> reward(std::size_t((steps + 1) * kPositions), 0.0f);
   auto at = [&](int t, int k) -> float& { return reward[std::size_t(t * kPositions + k)]; };
-  const bool goalOpen = v.goal <= 0 || v.gifts < v.goal;
+  const bool goalOpen = !v.goalMet;
   for (const SeenThing& th : v.things) {
     const bool moving = th.velocity.x != 0 || th.velocity.y != 0;
     float cost = 0, gain = 0;
@@ -90,7 +103,12 @@ PlayerChoice AutoplayPlayer::decide(const SeenView& v) {
     const float room = moving ? kMovingRoom : kStandingRoom;
     for (int t = 1; t <= steps; ++t) {
       const float tau = float(t) * dt;
-      const SeenBox b = (moving ? th.box.moved(th.velocity * tau) : th.box).grown(room);
+      SeenBox b = th.box.grown(room);
+      float weight = 1;
+      if (moving) {
+        b = b.moved({bounced(th.box.cx(), th.velocity.x * tau) - th.box.cx(), th.velocity.y * tau});
+        weight = std::max(0.25f, 1 - tau / kGuessFades);
+      }
       const float y = yAt(t);
       if (!(y + ride_.body.y0 < b.y1 && b.y0 < y + ride_.body.y1)) continue;
       const int k0 = std::max(0, int(std::floor((b.x0 - ride_.body.x1 + ride_.band) / dx)));
@@ -98,13 +116,18 @@ PlayerChoice AutoplayPlayer::decide(const SeenView& v) {
           std::min(kPositions - 1, int(std::ceil((b.x1 - ride_.body.x0 + ride_.band) / dx)));
       for (int k = k0; k <= k1; ++k) {
         const float x = xAt(k);
-        if (x + ride_.body.x0 < b.x1 && b.x0 < x + ride_.body.x1) at(t, k) -= cost;
+        if (x + ride_.body.x0 < b.x1 && b.x0 < x + ride_.body.x1) at(t, k) -= cost * weight;
       }
     }
   }
 
-  // value[k][h] after step t, worked back from the horizon.
-  std::vector<float> next(2 * kPositions, 0.0f), cur(2 * kPositions, 0.0f);
+  // value[k][h][c] after step t, worked back from the horizon; c counts
+  // the steps since the last tap up to the gap a thumb needs, so that no
+  // line asks for two taps closer than that.
+  const int gap = std::max(1, int(std::ceil(kTapGap / dt - 1e-3f)));
+  const int C = gap + 1;
+  auto idx = [&](int k, int h, int cc) { return std::size_t((k * 2 + h) * C + cc); };
+  std::vector<float> next(std::size_t(2 * kPositions * C), 0.0f), cur(next.size(), 0.0f);
   auto move = [&](int k, int h, int& nk, int& nh) {
     nh = h;
     nk = k + (h ? 1 : -1);
@@ -113,22 +136,30 @@ PlayerChoice AutoplayPlayer::decide(const SeenView& v) {
       nh = 1 - h;
     }
   };
-  auto q = [&](int t, int k, int h, bool tap) {
+  auto q = [&](int t, int k, int h, int cc, bool tap) {
     int nk, nh;
     move(k, tap ? 1 - h : h, nk, nh);
-    return at(t + 1, nk) + next[std::size_t(nk * 2 + nh)] - (tap ? kTapCost : 0.0f);
+    const int nc = tap ? 1 : std::min(cc + 1, gap);
+    return at(t + 1, nk) + next[idx(nk, nh, nc)] - (tap ? kTapCost : 0.0f);
   };
   for (int t = steps - 1; t >= 1; --t) {
     for (int k = 0; k < kPositions; ++k)
       for (int h = 0; h < 2; ++h)
-        cur[std::size_t(k * 2 + h)] = std::max(q(t, k, h, false), q(t, k, h, true));
+        for (int cc = 0; cc < C; ++cc) {
+          float best = q(t, k, h, cc, false);
+          if (cc >= gap) best = std::max(best, q(t, k, h, cc, true));
+          cur[idx(k, h, cc)] = best;
+        }
     next.swap(cur);
   }
   const int k0 = std::clamp(int(std::lround((v.skier.x + ride_.band) / dx)), 0, kPositions - 1);
   const int h0 = v.heading > 0 ? 1 : 0;
-  const float stay = q(0, k0, h0, false), turn = q(0, k0, h0, true);
+  const int c0 = int(std::clamp((v.time - lastTap_) / dt, 0.0f, float(gap)));
+  const float stay = q(0, k0, h0, c0, false), turn = q(0, k0, h0, c0, true);
   c.value = stay;
-  if (canTap && turn > stay + 1e-3f) {
+  // A turn must be worth a little more than riding on: two lines of about
+  // the same worth are no reason to tap back and forth.
+  if (canTap && turn > stay + kTapCost) {
     c.tap = true;
     c.value = turn;
     lastTap_ = v.time;

@@ -38,6 +38,7 @@ struct SeenView {
   bool held = false;        ///< the tap-to-escape hand is up (a grab or a snowball)
   float energy = 0;         ///< the HUD's bar, 0..1
   int gifts = 0, goal = 0;  ///< the HUD's "gifts/goal"
+  bool goalMet = false;     ///< the HUD's count says "OK!": the sleigh is on its way
   std::vector<SeenThing> things;
 };
 

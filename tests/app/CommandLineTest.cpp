@@ -67,6 +67,24 @@ TEST(CommandLine, HeadlessOptionsAreRead) {
   EXPECT_EQ(parse({"--headless", "--frames", "3", "--ads", "fail-show"}).opts.ads, "fail-show");
 }
 
+TEST(CommandLine, AutoplayNeedsNoRunLengthAndDefaultsToEveryStageFiveTimes) {
+  const Parsed bare = parse({"--headless", "--autoplay"});
+  ASSERT_FALSE(bare.code) << bare.err;
+  EXPECT_TRUE(bare.opts.autoplay);
+  EXPECT_EQ(bare.opts.autoFrom, 1);
+  EXPECT_EQ(bare.opts.autoTo, 100);
+  EXPECT_EQ(bare.opts.autoAttempts, 5);
+  EXPECT_FALSE(bare.opts.autoContinue);
+  const Parsed p = parse({"--headless", "--autoplay", "--from", "3", "--to", "7", "--attempts", "2",
+                          "--report", "r.json", "--continue"});
+  ASSERT_FALSE(p.code) << p.err;
+  EXPECT_EQ(p.opts.autoFrom, 3);
+  EXPECT_EQ(p.opts.autoTo, 7);
+  EXPECT_EQ(p.opts.autoAttempts, 2);
+  EXPECT_EQ(p.opts.autoReport, "r.json");
+  EXPECT_TRUE(p.opts.autoContinue);
+}
+
 TEST(CommandLine, SecondsBecomeWholeFramesWithoutAnExtraOne) {
   Options o;
   o.seconds = 10;
@@ -179,6 +197,13 @@ TEST(CommandLine, MistakesAreUsageErrorsThatSayWhatIsWrong) {
       {{"--headless", "--frames", "3", "--watch", "Skier"}, "--watch needs --snapshot-every"},
       {{"--headless", "--frames", "3", "--trace", "-", "--watch", "Skier"},
        "--watch needs --snapshot-every"},
+      // The autoplay's own options, and what it plays without.
+      {{"--autoplay"}, "--autoplay needs --headless"},
+      {{"--headless", "--frames", "3", "--to", "12"}, "--to only applies with --autoplay"},
+      {{"--headless", "--autoplay", "--seconds", "3"}, "it takes no --seconds"},
+      {{"--headless", "--autoplay", "--from", "12", "--to", "3"}, "--from 12 is after --to 3"},
+      {{"--headless", "--autoplay", "--to", "101"}, "--to: expected a whole number from 1 to 100"},
+      {{"--headless", "--autoplay", "--attempts", "0"}, "--attempts"},
   };
   for (const auto& c : cases) {
     std::string line;

@@ -1,0 +1,208 @@
+// The autoplay player's judgement on small slopes: a few things laid out
+// by hand, the skier ridden frame by frame as the game moves it (sideways
+// and down, turned by a tap or an edge), and what the line it chose met.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/AutoplayPlayer.h"
+#include "tests/support/CaseName.h"
+
+namespace fl::app {
+namespace {
+
+SeenBox boxAt(float x, float y, float hw, float hh) {
+  return {x - hw, y - hh, x + hw, y + hh};
+}
+
+SeenThing tree(float x, float y) {
+  return {SeenKind::Tree, boxAt(x, y, 0.5f, 1.0f), {}, 0};
+}
+SeenThing gift(float x, float y) {
+  return {SeenKind::Gift, boxAt(x, y, 0.5f, 0.4f), {}, 0};
+}
+SeenThing sleigh(float x, float y) {
+  return {SeenKind::Sleigh, boxAt(x, y, 1.35f, 0.9f), {}, 0};
+}
+SeenThing zombie(float x, float y, Vec2 v) {
+  return {SeenKind::Zombie, boxAt(x, y, 0.8f, 0.9f), v, 0};
+}
+
+struct RideOutcome {
+  int hits = 0;   // frames the skier's box entered a tree's
+  int gifts = 0;  // gifts whose box it touched
+  bool sleigh = false;
+  int zombieFrames = 0;  // frames it spent inside a zombie's box
+  int taps = 0;
+};
+
+// Rides `seconds` from (x, y) heading `heading`, the player deciding every
+// frame; movers move as they were seen to, turning back at the edges.
+RideOutcome ride(std::vector<SeenThing> things, float x, float y, int heading, float seconds,
+                 bool goalMet = false) {
+  const PlayerRide r;
+  AutoplayPlayer player(r);
+  RideOutcome out;
+  std::vector<bool> taken(things.size(), false), inTree(things.size(), false);
+  const float dt = 1.0f / 60;
+  for (int f = 0; f * dt < seconds; ++f) {
+    SeenView v;
+    v.riding = true;
+    v.skier = {x, y};
+    v.heading = heading;
+    v.time = float(f) * dt;
+    v.energy = 1;
+    v.goalMet = goalMet;
+    v.goal = 3;
+    for (std::size_t i = 0; i < things.size(); ++i)
+      if (!taken[i]) v.things.push_back(things[i]);
+    if (player.decide(v).tap) {
+      heading = -heading;
+      ++out.taps;
+    }
+    x += float(heading) * r.vx * dt;
+    y -= r.vy * dt;
+    if (std::abs(x) > r.band) {
+      x = std::copysign(r.band, x);
+      heading = -heading;
+    }
+    const SeenBox body{x + r.body.x0, y + r.body.y0, x + r.body.x1, y + r.body.y1};
+    for (std::size_t i = 0; i < things.size(); ++i) {
+      SeenThing& t = things[i];
+      if (t.velocity.x != 0 || t.velocity.y != 0) {
+        t.box = t.box.moved(t.velocity * dt);
+        if (std::abs(t.box.cx()) > 7.2f) t.velocity.x = -t.velocity.x;
+      }
+      if (taken[i] || !body.overlaps(t.box)) {
+        inTree[i] = false;
+        continue;
+      }
+      switch (t.kind) {
+        case SeenKind::Tree:
+          if (!inTree[i]) ++out.hits;
+          inTree[i] = true;
+          break;
+        case SeenKind::Gift:
+          ++out.gifts, taken[i] = true;
+          break;
+        case SeenKind::Sleigh:
+          out.sleigh = true;
+          return out;
+        case SeenKind::Zombie:
+          ++out.zombieFrames;
+          break;
+        default:
+          break;
+      }
+    }
+  }
+  return out;
+}
+
+TEST(AutoplayPlayer, TurnsAwayFromATreeAheadInItsLane) {
+  // Heading right, the tree half a second ahead on its line.
+  const RideOutcome blind = [] {
+    RideOutcome o;
+    // Without turning, the line meets the tree: the fixture is a real threat.
+    const float t = 0.5f;
+    const SeenBox body{7.73f * t - 0.75f, -2.07f * t - 1.07f, 7.73f * t + 0.75f,
+                       -2.07f * t + 0.87f};
+    o.hits = body.overlaps(tree(3.9f, -1.0f).box) ? 1 : 0;
+    return o;
+  }();
+  ASSERT_EQ(blind.hits, 1);
+  const RideOutcome r = ride({tree(3.9f, -1.0f)}, 0, 0, +1, 3);
+  EXPECT_EQ(r.hits, 0);
+  EXPECT_GE(r.taps, 1);
+}
+
+TEST(AutoplayPlayer, LeavesTheLineAloneWhenNothingIsInTheWay) {
+  const RideOutcome r = ride({}, 0, 0, +1, 3);
+  EXPECT_EQ(r.taps, 0);
+}
+
+struct SlopeCase {
+  std::string name;
+  std::vector<SeenThing> things;
+  float x, y;
+  int heading;
+  bool goalMet;
+  int gifts;    // it collects at least these
+  bool sleigh;  // it reaches the sleigh
+  friend void PrintTo(const SlopeCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class AutoplaySlope : public ::testing::TestWithParam<SlopeCase> {};
+
+TEST_P(AutoplaySlope, RidesALineWithoutAHit) {
+  const SlopeCase& c = GetParam();
+  const RideOutcome r = ride(c.things, c.x, c.y, c.heading, 9, c.goalMet);
+  EXPECT_EQ(r.hits, 0);
+  EXPECT_GE(r.gifts, c.gifts);
+  EXPECT_EQ(r.sleigh, c.sleigh);
+  EXPECT_EQ(r.zombieFrames, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, AutoplaySlope,
+    ::testing::Values(
+        // A gift just beside the tree that blocks the lane: it takes the gift
+        // from the open side.
+        SlopeCase{"gift beside a tree",
+                  {tree(3.9f, -1.0f), gift(2.4f, -3.0f)},
+                  0,
+                  0,
+                  +1,
+                  false,
+                  1,
+                  false},
+        // A wall with a gate on the far side and a gift in the gate.
+        SlopeCase{"wall with a gate",
+                  {tree(-7.5f, -6), tree(-6, -6), tree(-4.5f, -6), tree(-3, -6), tree(-1.5f, -6),
+                   tree(0, -6), gift(5, -8)},
+                  -4,
+                  0,
+                  -1,
+                  false,
+                  1,
+                  false},
+        // A zombie running at it from the side, on its level: it keeps clear.
+        SlopeCase{"zombie heading its way",
+                  {zombie(-7, -1.5f, {9.5f, -2.8f})},
+                  2,
+                  0,
+                  -1,
+                  false,
+                  0,
+                  false},
+        // The goal met and the sleigh across the track below: it gets there
+        // even with zombies about.
+        SlopeCase{"sleigh across the track",
+                  {sleigh(1.8f, -7.1f), zombie(-6, -4, {9.3f, -2.8f}), zombie(4, -3, {-9.5f, -3})},
+                  -2.5f,
+                  0,
+                  -1,
+                  true,
+                  0,
+                  true}),
+    [](const ::testing::TestParamInfo<SlopeCase>& i) { return test::caseName(i.param.name); });
+
+TEST(AutoplayPlayer, TapsItsWayOutOfAHoldAtAThumbsPace) {
+  AutoplayPlayer p;
+  SeenView v;
+  v.riding = true;
+  v.held = true;
+  int taps = 0;
+  for (int f = 0; f < 60; ++f) {
+    v.time = float(f) / 60;
+    taps += p.decide(v).tap;
+  }
+  // Every tap counts towards breaking free, but no faster than a thumb.
+  EXPECT_EQ(taps, int(1.0f / AutoplayPlayer::kTapGap));
+}
+
+}  // namespace
+}  // namespace fl::app
