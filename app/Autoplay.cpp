@@ -163,8 +163,11 @@ class Session {
 
   // How the run went down, as the screen showed it the moment it stopped.
   std::string whyDown() {
-    if (wasHeld_) return heldInBall_ ? "drained inside a snowball" : "drained in a zombie's grab";
-    if (AutoplayEyes::pastEndLine(e_)) return "missed the sleigh: over the end line";
+    const bool over = AutoplayEyes::pastEndLine(e_);
+    if (wasHeld_ && heldInBall_)
+      return over ? "carried over the end line in a snowball" : "drained inside a snowball";
+    if (wasHeld_) return "drained in a zombie's grab";
+    if (over) return "missed the sleigh: over the end line";
     if (lastEnergy_ >= 0 && lastEnergy_ < kHitDrop) return "out of energy after hits";
     return "";
   }

@@ -13,26 +13,30 @@ constexpr int kPositions = 41;
 // What things are worth to a line. A hit costs more than any gift brings,
 // so no gift is worth a tree; a gift while the goal is open is worth a small
 // detour. Missing the sleigh loses the attempt: nothing on the way is worth that.
-constexpr float kHitCost = 3000;     // each step inside a tree's or a rock's box
-constexpr float kBigBallCost = 150;  // each step inside a big snowball's path
-constexpr float kChaserCost = 15;    // each step inside a zombie's or small ball's path
-constexpr float kGiftOpen = 20, kGiftSpare = 1, kHeart = 4, kSleigh = 20000;
+constexpr float kHitCost = 3000;  // each step inside a tree's or a rock's box
+// A small ball's knock takes more energy than a tree's, and a hold drains as
+// much while the taps shake it off; a big ball swallows the skier whole.
+constexpr float kBigBallCost = 2000;    // each step inside a big snowball's path
+constexpr float kSmallBallCost = 3000;  // each step inside a small ball's path
+constexpr float kZombieCost = 300;      // each step inside a zombie's path
+constexpr float kGiftOpen = 1000, kGiftSpare = 1, kHeart = 40, kSleigh = 20000;
 // A guess of where a mover will be is worth less the further ahead it is.
 constexpr float kGuessFades = 3;  // seconds
-// Movers turn back at the edges of the track, their middles about this far out.
-constexpr float kMoverEdge = 7.2f;
+// Movers turn back at the edges of the track: zombies with their middles
+// about this far out, balls where their rim meets the track's edge.
+constexpr float kZombieEdge = 7.2f, kTrackEdge = 8.5f;
 constexpr float kTapCost = 0.05f;  // a calm line beats a busy one of the same worth
 // Room kept around standing things, and the larger room around moving ones
 // whose path is a guess from two looks.
-constexpr float kStandingRoom = 0.15f, kMovingRoom = 0.35f;
+constexpr float kStandingRoom = 0.15f, kMovingRoom = 0.35f, kBigBallRoom = 1.0f, kBallRoom = 0.25f;
 
 // Where a mover's middle is after moving `dx` sideways from `x`, turning
-// back at the edges as zombies do.
-float bounced(float x, float dx) {
-  const float span = 2 * kMoverEdge;
-  float u = std::fmod(x + dx + kMoverEdge, 2 * span);
+// back at `edge` either side.
+float bounced(float x, float dx, float edge) {
+  const float span = 2 * edge;
+  float u = std::fmod(x + dx + edge, 2 * span);
   if (u < 0) u += 2 * span;
-  return (u <= span ? u : 2 * span - u) - kMoverEdge;
+  return (u <= span ? u : 2 * span - u) - edge;
 }
 
 }  // namespace
@@ -74,8 +78,10 @@ PlayerChoice AutoplayPlayer::decide(const SeenView& v) {
         cost = kBigBallCost;
         break;
       case SeenKind::Zombie:
+        cost = kZombieCost;
+        break;
       case SeenKind::SmallBall:
-        cost = kChaserCost;
+        cost = kSmallBallCost;
         break;
       case SeenKind::Gift:
         gain = goalOpen ? kGiftOpen : kGiftSpare;
@@ -100,14 +106,25 @@ PlayerChoice AutoplayPlayer::decide(const SeenView& v) {
       }
       continue;
     }
-    const float room = moving ? kMovingRoom : kStandingRoom;
+    // A big ball is given a wide berth all the way: it rolls faster than
+    // the skier rides and a swallow near the end line is the end.
+    const bool big = th.kind == SeenKind::BigBall;
+    const float room = big                              ? kBigBallRoom
+                       : th.kind == SeenKind::SmallBall ? kBallRoom
+                       : moving                         ? kMovingRoom
+                                                        : kStandingRoom;
     for (int t = 1; t <= steps; ++t) {
       const float tau = float(t) * dt;
       SeenBox b = th.box.grown(room);
       float weight = 1;
       if (moving) {
-        b = b.moved({bounced(th.box.cx(), th.velocity.x * tau) - th.box.cx(), th.velocity.y * tau});
-        weight = std::max(0.25f, 1 - tau / kGuessFades);
+        const float edge = th.kind == SeenKind::Zombie
+                               ? kZombieEdge
+                               : std::max(0.5f, kTrackEdge - (th.box.x1 - th.box.x0) / 2);
+        b = b.moved(
+            {bounced(th.box.cx(), th.velocity.x * tau, edge) - th.box.cx(), th.velocity.y * tau});
+        // Balls roll straight and bounce true; a zombie may turn on its own.
+        if (th.kind == SeenKind::Zombie) weight = std::max(0.25f, 1 - tau / kGuessFades);
       }
       const float y = yAt(t);
       if (!(y + ride_.body.y0 < b.y1 && b.y0 < y + ride_.body.y1)) continue;

@@ -31,6 +31,10 @@ SeenThing zombie(float x, float y, Vec2 v) {
   return {SeenKind::Zombie, boxAt(x, y, 0.8f, 0.9f), v, 0};
 }
 
+SeenThing ball(float x, float y, float r, Vec2 v) {
+  return {SeenKind::SmallBall, boxAt(x, y, r, r), v, 0};
+}
+
 struct RideOutcome {
   int hits = 0;   // frames the skier's box entered a tree's
   int gifts = 0;  // gifts whose box it touched
@@ -74,7 +78,10 @@ RideOutcome ride(std::vector<SeenThing> things, float x, float y, int heading, f
       SeenThing& t = things[i];
       if (t.velocity.x != 0 || t.velocity.y != 0) {
         t.box = t.box.moved(t.velocity * dt);
-        if (std::abs(t.box.cx()) > 7.2f) t.velocity.x = -t.velocity.x;
+        // Zombies turn with their middles 7.2 out, balls where their rim meets 8.5.
+        const float edge = t.kind == SeenKind::Zombie ? 7.2f : 8.5f - (t.box.x1 - t.box.x0) / 2;
+        if (std::abs(t.box.cx()) > edge && t.box.cx() * t.velocity.x > 0)
+          t.velocity.x = -t.velocity.x;
       }
       if (taken[i] || !body.overlaps(t.box)) {
         inTree[i] = false;
@@ -92,6 +99,7 @@ RideOutcome ride(std::vector<SeenThing> things, float x, float y, int heading, f
           out.sleigh = true;
           return out;
         case SeenKind::Zombie:
+        case SeenKind::SmallBall:
           ++out.zombieFrames;
           break;
         default:
@@ -144,6 +152,15 @@ TEST_P(AutoplaySlope, RidesALineWithoutAHit) {
   EXPECT_GE(r.gifts, c.gifts);
   EXPECT_EQ(r.sleigh, c.sleigh);
   EXPECT_EQ(r.zombieFrames, 0);
+}
+
+TEST(AutoplayPlayer, DodgesASmallBallBouncingAcrossTheTrack) {
+  // Rolling in from above, faster sideways than the skier rides; riding on
+  // without a tap, the skier meets it.
+  const SeenThing b = ball(-5.67f, 6, 0.9f, {-11.97f, -4.12f});
+  const RideOutcome r = ride({b}, 2, 0, -1, 6);
+  EXPECT_EQ(r.zombieFrames, 0);
+  EXPECT_GE(r.taps, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
