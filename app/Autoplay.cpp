@@ -53,6 +53,7 @@ class Session {
     attemptStart_ = e_.time().time;
     wasHeld_ = false;
     heldInBall_ = false;
+    goalMet_ = false;
     lastEnergy_ = -1;
     cause_.clear();
     eyes_.forget();
@@ -159,6 +160,7 @@ class Session {
     if (!v.held && wasHeld_) ++(heldInBall_ ? cur_.trapsSurvived : cur_.grabsSurvived);
     wasHeld_ = v.held;
     lastEnergy_ = v.energy;
+    goalMet_ = v.goalMet;
   }
 
   // How the run went down, as the screen showed it the moment it stopped.
@@ -167,7 +169,9 @@ class Session {
     if (wasHeld_ && heldInBall_)
       return over ? "carried over the end line in a snowball" : "drained inside a snowball";
     if (wasHeld_) return "drained in a zombie's grab";
-    if (over) return "missed the sleigh: over the end line";
+    if (over)
+      return goalMet_ ? "missed the sleigh: over the end line"
+                      : "over the end line before the goal was met";
     if (lastEnergy_ >= 0 && lastEnergy_ < kHitDrop) return "out of energy after hits";
     return "";
   }
@@ -182,7 +186,7 @@ class Session {
   std::string panel_, pressedPanel_, cause_;
   double panelSince_ = 0, pressedAt_ = -1e9, attemptStart_ = 0;
   int stageNow_ = 0;
-  bool wasHeld_ = false, heldInBall_ = false, finished_ = false;
+  bool wasHeld_ = false, heldInBall_ = false, finished_ = false, goalMet_ = false;
   float lastEnergy_ = -1;
 };
 

@@ -16,6 +16,7 @@ namespace {
 
 // Things just above the view's top edge are seen as they come in.
 constexpr float kAboveView = 3;
+constexpr float kSkisBelow = 2;
 // A zombie's drawn body around its position, arms out.
 constexpr float kZombieHalfW = 0.8f, kZombieHalfH = 0.9f;
 
@@ -161,7 +162,8 @@ int AutoplayEyes::stageShown(Engine& e) {
 bool AutoplayEyes::pastEndLine(Engine& e) {
   const SceneObject* ch = e.findWithTag("ch");
   const SceneObject* line = e.findWithTag("gameover");
-  return ch && line && ch->position().y <= line->position().y + 0.5f;
+  // The skier's skis reach the line about this far below its middle.
+  return ch && line && ch->position().y <= line->position().y + kSkisBelow;
 }
 
 bool AutoplayEyes::inBigBall(Engine& e) {

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # The autoplay player over all hundred stages, once per seed, from a fresh
-# data folder each time, several seeds at once. Each seed leaves its report
-# (seedN.json, its chart seedN.png and the player's running commentary
-# seedN.txt) in the output folder; the script ends non-zero when a seed
-# left a stage uncleared within its attempts.
+# data folder, several seeds at once. A stage not cleared within its
+# attempts ends that run; the seed then goes on from the next stage in a
+# fresh run (a fresh data folder started there), so every stage is played
+# and the figures cover all hundred. Each run leaves its report
+# (seedN-from-S.json, its chart .png, and the player's commentary .txt) in
+# the output folder; the script ends non-zero when any stage was not
+# cleared within its attempts.
 #
 #   scripts/autoplay.sh [-o DIR] [-j JOBS] [-p PRESET] [SEED...] [-- EXTRA FLAGS]
 #
@@ -27,10 +30,22 @@ cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset" -j8 --target frostline
 program=build/$preset/app/frostline
 mkdir -p "$out"
+rm -f "$out"/seed*-from-*.json "$out"/seed*-from-*.png "$out"/seed*-from-*.txt
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy program out
 printf '%s\n' "${seeds[@]}" | xargs -P "$jobs" -I{} bash -c '
-  "$program" --headless --autoplay --seed {} --report "$out/seed{}.json" "$@" \
-    >"$out/seed{}.txt" 2>&1
-  status=$?
-  echo "seed {}: exit $status, $(grep -c " cleared in " "$out/seed{}.txt") stages cleared"
-  exit $(( status != 0 ))' _ "${extra[@]}"
+  seed={} from=1 missed=0
+  while [ "$from" -le 100 ]; do
+    base="$out/seed$seed-from-$from"
+    set +e
+    "$program" --headless --autoplay --seed "$seed" --from "$from" --report "$base.json" "$@" \
+      >"$base.txt" 2>&1
+    status=$?
+    set -e
+    [ $status -eq 0 ] && break
+    [ $status -eq 3 ] || { echo "seed $seed: exit $status from stage $from"; exit 1; }
+    last=$(grep -o "\"stage\": [0-9]*" "$base.json" | tail -1 | grep -o "[0-9]*$")
+    missed=$((missed + 1))
+    from=$((last + 1))
+  done
+  echo "seed $seed: $missed stage(s) not cleared within the attempts"
+  exit $(( missed != 0 ))' _ "${extra[@]}"
