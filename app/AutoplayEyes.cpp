@@ -79,16 +79,26 @@ bool shown(Engine& e, const char* name) {
   return o && o->activeInHierarchy();
 }
 
+// The skier, whatever size a heart left it: its tag says which it is.
+SceneObject* skierOf(Engine& e) {
+  for (const char* tag : {"ch", "chsmall", "chbig"})
+    if (SceneObject* o = e.findWithTag(tag)) return o;
+  return nullptr;
+}
+
 }  // namespace
 
 SeenView AutoplayEyes::look(Engine& e) {
   SeenView v;
   v.time = float(e.time().time);
-  SceneObject* ch = e.findWithTag("ch");
+  SceneObject* ch = skierOf(e);
   const Camera* cam = Camera::main(e);
   if (!ch || !cam) return v;
   const Vec3 p = ch->position();
   v.skier = {p.x, p.y};
+  // Its drawn size, which hearts may grow or shrink.
+  SeenBox own;
+  if (colliderBox(*ch, own)) v.body = own.moved({-p.x, -p.y});
   // The skier's heading is what its motion shows.
   if (lastSkier_.x < 1e8f && std::abs(p.x - lastSkier_.x) > 1e-4f)
     heading_ = p.x > lastSkier_.x ? 1 : -1;
@@ -160,14 +170,14 @@ int AutoplayEyes::stageShown(Engine& e) {
 }
 
 bool AutoplayEyes::pastEndLine(Engine& e) {
-  const SceneObject* ch = e.findWithTag("ch");
+  const SceneObject* ch = skierOf(e);
   const SceneObject* line = e.findWithTag("gameover");
   // The skier's skis reach the line about this far below its middle.
   return ch && line && ch->position().y <= line->position().y + kSkisBelow;
 }
 
 bool AutoplayEyes::inBigBall(Engine& e) {
-  const SceneObject* ch = e.findWithTag("ch");
+  const SceneObject* ch = skierOf(e);
   if (!ch) return false;
   const Vec3 p = ch->position();
   for (SceneObject* b : e.findAllWithTag("sball")) {

@@ -55,6 +55,10 @@ PlayerChoice AutoplayPlayer::decide(const SeenView& v) {
   // Outside the track a tap does nothing; it rides in by itself.
   if (std::abs(v.skier.x) > ride_.band + 0.05f) return c;
 
+  // A heart may have grown or shrunk the skier.
+  PlayerRide ride = ride_;
+  if (v.body.x1 > v.body.x0 && v.body.y1 > v.body.y0) ride.body = v.body;
+  const PlayerRide& ride_ = ride;
   const float dx = 2 * ride_.band / float(kPositions - 1);
   const float dt = dx / ride_.vx;
   const float dy = dt * ride_.vy;

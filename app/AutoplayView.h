@@ -33,6 +33,7 @@ struct SeenThing {
 struct SeenView {
   bool riding = false;      ///< the skier is on the slope and the run moves
   Vec2 skier{};             ///< the skier's position
+  SeenBox body;             ///< its drawn extent around that position; empty: the usual size
   int heading = -1;         ///< -1 riding towards -x, +1 towards +x
   float time = 0;           ///< seconds of game time
   bool held = false;        ///< the tap-to-escape hand is up (a grab or a snowball)
