@@ -18,7 +18,7 @@ constexpr float kHitCost = 3000;  // each step inside a tree's or a rock's box
 // much while the taps shake it off; a big ball swallows the skier whole.
 constexpr float kBigBallCost = 2000;    // each step inside a big snowball's path
 constexpr float kSmallBallCost = 3000;  // each step inside a small ball's path
-constexpr float kZombieCost = 100;      // each step inside a zombie's path
+constexpr float kZombieCost = 250;      // each step inside a zombie's path
 constexpr float kGiftOpen = 1000, kGiftSpare = 1, kHeart = 40, kSleigh = 20000;
 // A guess of where a mover will be is worth less the further ahead it is.
 constexpr float kGuessFades = 3;  // seconds
