@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/BoundedFile.h"
+
 namespace fl::app {
 
 namespace {
@@ -93,11 +95,10 @@ std::vector<ScriptEvent> parseInputScript(std::string_view text, const std::stri
 }
 
 std::vector<ScriptEvent> loadInputScript(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw InputScriptError(path, 0, "can't read the input script");
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return parseInputScript(ss.str(), path);
+  std::string text, why;
+  if (!readFileWithin(path, file_limits::kInputScript, text, why))
+    throw InputScriptError(path, 0, "can't read the input script: " + why);
+  return parseInputScript(text, path);
 }
 
 Vec2 referenceToCanvas(Vec2 r, Vec2 canvas) {

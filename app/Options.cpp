@@ -50,7 +50,9 @@ void parseSize(const std::string& s, int& w, int& h) {
     if (x == std::string::npos) throw 0;
     w = std::stoi(s.substr(0, x), &a);
     h = std::stoi(s.substr(x + 1), &b);
-    if (a != x || b != s.size() - x - 1 || w < 16 || h < 16 || w > 8192 || h > 8192) throw 0;
+    if (a != x || b != s.size() - x - 1 || w < kMinScreenSide || h < kMinScreenSide ||
+        w > kMaxScreenSide || h > kMaxScreenSide)
+      throw 0;
   } catch (...) {
     throw UsageError{"--size: expected WIDTHxHEIGHT in pixels, like 540x960, got '" + s + "'"};
   }

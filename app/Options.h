@@ -9,6 +9,11 @@
 
 namespace fl::app {
 
+/// Window and picture sizes, in pixels, accepted from the command line and
+/// from recordings alike.
+inline constexpr int kMinScreenSide = 16;
+inline constexpr int kMaxScreenSide = 8192;
+
 struct Screenshot {
   double time = 0;  ///< seconds since the run started
   std::string path;

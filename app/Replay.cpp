@@ -1,11 +1,14 @@
 #include "app/Replay.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "app/Options.h"
+#include "engine/core/BoundedFile.h"
+#include "engine/core/ContentJson.h"
 
 namespace fl::app {
 
@@ -49,13 +52,23 @@ bool readEvent(const json& j, InputEvent& e) {
   return false;
 }
 
-bool readSize(const json& j, int& w, int& h) {
-  if (!j.is_array() || j.size() != 2 || !j[0].is_number_integer() || !j[1].is_number_integer())
-    return false;
-  w = j[0].get<int>();
-  h = j[1].get<int>();
-  return w > 0 && h > 0;
+bool readSide(const json& j, int& side) {
+  // Read wide, so a number past int's range is refused, never wrapped.
+  if (!j.is_number_integer()) return false;
+  const std::int64_t v = j.is_number_unsigned() && j.get<std::uint64_t>() > INT64_MAX
+                             ? INT64_MAX
+                             : j.get<std::int64_t>();
+  if (v < kMinScreenSide || v > kMaxScreenSide) return false;
+  side = static_cast<int>(v);
+  return true;
 }
+
+bool readSize(const json& j, int& w, int& h) {
+  return j.is_array() && j.size() == 2 && readSide(j[0], w) && readSide(j[1], h);
+}
+
+// Longer than any frame the desktop loop records (it caps a frame's time).
+constexpr double kMaxFrameSeconds = 60;
 
 }  // namespace
 
@@ -68,10 +81,8 @@ Recording parseRecording(const std::string& text, const std::string& source) {
   const auto fail = [&](const std::string& m) {
     throw ReplayError(source + ":" + std::to_string(lineNo) + ": " + m);
   };
-  while (std::getline(in, line)) {
-    ++lineNo;
-    if (line.empty()) continue;
-    json j = json::parse(line, nullptr, false);
+  const auto parseLine = [&](const std::string& lineText) {
+    json j = json::parse(lineText, nullptr, false);
     if (j.is_discarded() || !j.is_object()) fail("not a JSON object");
     if (!header) {
       if (j.value("recording", "") != "frostline") fail("not a Frostline recording");
@@ -92,13 +103,14 @@ Recording parseRecording(const std::string& text, const std::string& source) {
         r.ads = j["ads"].get<std::string>();
       }
       header = true;
-      continue;
+      return;
     }
     RecordedFrame f;
     if (!j.contains("f") || !j["f"].is_number_unsigned() ||
         j["f"].get<std::uint64_t>() != r.frames.size() + 1)
       fail("expected frame " + std::to_string(r.frames.size() + 1));
-    if (!j.contains("dt") || !j["dt"].is_number() || j["dt"].get<double>() < 0)
+    if (!j.contains("dt") || !j["dt"].is_number() || !(j["dt"].get<double>() >= 0) ||
+        j["dt"].get<double>() > kMaxFrameSeconds)
       fail("a frame needs its dt");
     f.dt = j["dt"].get<float>();
     if (j.contains("in")) {
@@ -111,17 +123,26 @@ Recording parseRecording(const std::string& text, const std::string& source) {
     }
     if (j.contains("size") && !readSize(j["size"], f.width, f.height)) fail("bad size");
     r.frames.push_back(std::move(f));
+  };
+  while (std::getline(in, line)) {
+    ++lineNo;
+    if (line.empty()) continue;
+    try {
+      parseLine(line);
+    } catch (const json::exception& e) {
+      // A field of an unexpected type deep in a line: still this line's fault.
+      fail("malformed: " + jsonMessage(e));
+    }
   }
   if (!header) throw ReplayError(source + ": empty recording");
   return r;
 }
 
 Recording loadRecording(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw ReplayError(path + ": can't read the recording");
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return parseRecording(ss.str(), path);
+  std::string text, why;
+  if (!readFileWithin(path, file_limits::kRecording, text, why))
+    throw ReplayError(path + ": can't read the recording: " + why);
+  return parseRecording(text, path);
 }
 
 RecordWriter::~RecordWriter() {

@@ -17,6 +17,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/content/ContentDB.h"
 #include "engine/content/EngineTypes.h"
+#include "engine/core/BoundedFile.h"
 #include "engine/core/ContentError.h"
 #include "engine/core/Snapshot.h"
 #include "engine/core/Time.h"
@@ -180,13 +181,12 @@ void registerTypes() {
   game::registerGameTypes();
 }
 
-std::string readFile(const fs::path& p, bool& exists) {
-  std::ifstream in(p, std::ios::binary);
-  exists = bool(in);
-  if (!exists) return {};
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+// The settings as they stand, for a recording's header. Only a file the
+// settings themselves would read counts; anything else is left out.
+std::string readSettingsText(const fs::path& p, bool& exists) {
+  std::string text, why;
+  exists = readFileWithin(p.string(), file_limits::kSettings, text, why);
+  return text;
 }
 
 // A replay must not touch the player's own progress, so unless told where,
@@ -463,7 +463,8 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
   }
   if (dataDir.empty()) dataDir = Settings::defaultDataDir();
   bool hadSettings = false;
-  const std::string settingsText = readFile(fs::path(dataDir) / Settings::kFileName, hadSettings);
+  const std::string settingsText =
+      readSettingsText(fs::path(dataDir) / Settings::kFileName, hadSettings);
   engine.settings().open(dataDir);
   if (o.autoplay) {
     engine.settings().setInt("gamecycle", (o.autoFrom - 1) / 10 + 1);

@@ -9,7 +9,9 @@
 #include <numbers>
 #include <sstream>
 
+#include "engine/core/BoundedFile.h"
 #include "engine/core/ContentError.h"
+#include "engine/core/ContentJson.h"
 
 namespace fl {
 
@@ -400,17 +402,15 @@ std::map<std::string, SoundRecipe> loadSoundRecipes(const std::string& contentDi
   for (const auto& entry : fs::directory_iterator(dir)) {
     if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
     const std::string file = "sounds/" + entry.path().filename().string();
-    std::ifstream in(entry.path(), std::ios::binary);
-    if (!in) throw ContentError(file, "", "", "can't be read");
-    std::stringstream text;
-    text << in.rdbuf();
-    json j;
+    std::string text, why;
+    if (!readFileWithin(entry.path().string(), file_limits::kContent, text, why))
+      throw ContentError(file, "", "", "can't be read: " + why);
+    const json j = parseBoundedJson(text, file);
     try {
-      j = json::parse(text.str());
-    } catch (const json::parse_error& e) {
-      throw ContentError(file, "", "", std::string("not valid JSON: ") + e.what());
+      recipes.emplace(entry.path().stem().string(), parseSoundRecipe(j, file));
+    } catch (const json::exception& e) {
+      throw ContentError(file, "", "", "bad value: " + jsonMessage(e));
     }
-    recipes.emplace(entry.path().stem().string(), parseSoundRecipe(j, file));
   }
   return recipes;
 }

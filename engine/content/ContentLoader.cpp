@@ -11,7 +11,9 @@
 #include "engine/content/ContentReaders.h"
 #include "engine/content/EngineTypes.h"
 #include "engine/content/Placements.h"
+#include "engine/core/BoundedFile.h"
 #include "engine/core/ContentError.h"
+#include "engine/core/ContentJson.h"
 
 namespace fl {
 
@@ -19,11 +21,7 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 nlohmann::json parseContentJson(const std::string& text, const std::string& file) {
-  try {
-    return json::parse(text);
-  } catch (const json::parse_error& e) {
-    throw ContentError(file, "", "", std::string("not valid JSON: ") + e.what());
-  }
+  return parseBoundedJson(text, file);
 }
 
 // --- objects -------------------------------------------------------------------
@@ -36,13 +34,26 @@ namespace {
 }
 
 Vec3 readVec(const json& v, int minSize, float defaultZ, const std::string& file,
-             const std::string& path, const char* key) {
+             const std::string& path, const char* key, double lo, double hi) {
   const bool ok = v.is_array() && static_cast<int>(v.size()) >= minSize && v.size() <= 3 &&
                   std::all_of(v.begin(), v.end(), [](const json& e) { return e.is_number(); });
   if (!ok)
     bad(file, path, key, minSize == 2 ? "expected [x, y] or [x, y, z]" : "expected [x, y, z]");
-  return {v[0].get<float>(), v[1].get<float>(), v.size() > 2 ? v[2].get<float>() : defaultZ};
+  const auto at = [&](std::size_t i) {
+    const double x = v[i].get<double>();
+    if (!(x >= lo && x <= hi))
+      bad(file, path, key,
+          "expected values from " + json(lo).dump() + " to " + json(hi).dump() + ", got " +
+              v[i].dump());
+    return static_cast<float>(x);
+  };
+  return {at(0), at(1), v.size() > 2 ? at(2) : defaultZ};
 }
+
+// Positions and turns far past any course; a scale can shrink an object to
+// nothing but not mirror it (sprites flip for that) or blow it up without end.
+constexpr double kMaxCoordinate = 1e6;
+constexpr double kMaxScale = 1000;
 
 void requireObject(const json& j, const std::string& file, const std::string& path,
                    const std::string& key, const char* what) {
@@ -71,15 +82,16 @@ ObjectDesc parseObjectDesc(const json& j, const std::string& file, const std::st
       if (!v.is_boolean()) bad(file, path, key, "expected true or false");
       d.active = v.get<bool>();
     } else if (key == "position") {
-      d.position = readVec(v, 2, 0.0f, file, path, "position");
+      d.position = readVec(v, 2, 0.0f, file, path, "position", -kMaxCoordinate, kMaxCoordinate);
     } else if (key == "rotation") {
       // A bare number is the 2D case, a spin about Z.
       if (v.is_number())
-        d.rotation = {0, 0, v.get<float>()};
+        d.rotation = readVec(json::array({0, 0, v}), 3, 0.0f, file, path, "rotation",
+                             -kMaxCoordinate, kMaxCoordinate);
       else
-        d.rotation = readVec(v, 3, 0.0f, file, path, "rotation");
+        d.rotation = readVec(v, 3, 0.0f, file, path, "rotation", -kMaxCoordinate, kMaxCoordinate);
     } else if (key == "scale") {
-      d.scale = readVec(v, 2, 1.0f, file, path, "scale");
+      d.scale = readVec(v, 2, 1.0f, file, path, "scale", 0, kMaxScale);
     } else if (key == "components") {
       if (!v.is_array()) bad(file, path, key, "expected a list of components");
       for (std::size_t i = 0; i < v.size(); ++i) {
@@ -207,11 +219,21 @@ void ContentDB::validate() const {
 namespace {
 
 std::string readText(const fs::path& p, const std::string& file) {
-  std::ifstream in(p, std::ios::binary);
-  if (!in) bad(file, "", "", "can't be read");
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
+  std::string text, why;
+  if (!readFileWithin(p.string(), file_limits::kContent, text, why))
+    bad(file, "", "", "can't be read: " + why);
+  return text;
+}
+
+// Readers check types before they read, but a value the library refuses to
+// convert (a number that doesn't fit) must still name its file.
+template <class F>
+auto guarded(const std::string& file, F&& read) {
+  try {
+    return read();
+  } catch (const json::exception& e) {
+    throw ContentError(file, "", "", "bad value: " + jsonMessage(e));
+  }
 }
 
 /// Files of `ext` directly in `dir`, sorted by name; none when `dir` is absent.
@@ -254,34 +276,39 @@ void ContentDB::load(const std::string& dir) {
     const std::string file = "sounds/" + p.filename().string();
     // A recipe is checked now so that a broken sound stops the start-up like
     // any other content mistake, not later when a device opens.
-    parseSoundRecipe(parseContentJson(readText(p, file), file), file);
+    const json j = parseContentJson(readText(p, file), file);
+    guarded(file, [&] { return parseSoundRecipe(j, file); });
     db.sounds.push_back(p.stem().string());
   }
   for (const auto& p : filesIn(base / "anim", ".json")) {
     const std::string file = "anim/" + p.filename().string();
+    const json j = parseContentJson(readText(p, file), file);
     db.controllers[p.stem().string()] =
-        parseAnimatorController(parseContentJson(readText(p, file), file), file);
+        guarded(file, [&] { return parseAnimatorController(j, file); });
   }
   for (const auto& p : filesIn(base / "templates", ".json")) {
     const std::string file = "templates/" + p.filename().string();
     const std::string name = p.stem().string();
-    db.templates.emplace(name,
-                         parseTemplateDesc(parseContentJson(readText(p, file), file), file, name));
+    const json j = parseContentJson(readText(p, file), file);
+    db.templates.emplace(name, guarded(file, [&] { return parseTemplateDesc(j, file, name); }));
   }
   for (const auto& p : filesIn(base / "scenes", ".json")) {
     const std::string file = "scenes/" + p.filename().string();
     const std::string name = p.stem().string();
-    db.scenes.emplace(name, parseSceneDesc(parseContentJson(readText(p, file), file), file, name));
+    const json j = parseContentJson(readText(p, file), file);
+    db.scenes.emplace(name, guarded(file, [&] { return parseSceneDesc(j, file, name); }));
   }
 
   applyPlacements(db, dir);
 
   if (fs::is_regular_file(base / "physics.json", ec))
-    db.layers = parseLayerMatrix(
-        parseContentJson(readText(base / "physics.json", "physics.json"), "physics.json"),
-        "physics.json");
+    db.layers = guarded("physics.json", [&] {
+      return parseLayerMatrix(
+          parseContentJson(readText(base / "physics.json", "physics.json"), "physics.json"),
+          "physics.json");
+    });
 
-  db.validate();
+  guarded("content", [&] { db.validate(); });
   *this = std::move(db);
 }
 

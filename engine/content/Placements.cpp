@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "engine/content/ContentReaders.h"
+#include "engine/core/BoundedFile.h"
 #include "engine/core/ContentError.h"
 #include "engine/core/TypeInfo.h"
 
@@ -142,11 +143,10 @@ void setField(ObjectDesc& d, const PlacementOption& o, const std::string& where,
 }
 
 std::string readText(const fs::path& p, const std::string& file) {
-  std::ifstream in(p, std::ios::binary);
-  if (!in) throw ContentError(file, "", "", "can't be read");
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
+  std::string text, why;
+  if (!readFileWithin(p.string(), file_limits::kContent, text, why))
+    throw ContentError(file, "", "", "can't be read: " + why);
+  return text;
 }
 
 }  // namespace

@@ -15,12 +15,12 @@ void Collider::reflectCommon(TypeBuilder<T>& t) {
 }
 
 void BoxCollider::reflect(TypeBuilder<BoxCollider>& t) {
-  t.field("size", &BoxCollider::size_);
+  t.field("size", &BoxCollider::size_).range(0, 1e4);
   reflectCommon(t);
 }
 
 void CircleCollider::reflect(TypeBuilder<CircleCollider>& t) {
-  t.field("radius", &CircleCollider::radius_);
+  t.field("radius", &CircleCollider::radius_).range(0, 1e4);
   reflectCommon(t);
 }
 

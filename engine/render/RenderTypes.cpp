@@ -10,6 +10,7 @@ namespace fl {
 
 void Camera::reflect(TypeBuilder<Camera>& t) {
   t.field("orthographicSize", &Camera::orthographicSize)
+      .range(0.01, 1e4)
       .field("background", &Camera::background)
       .field("clearColor", &Camera::clearColor);
 }
@@ -29,15 +30,19 @@ void ParticleSystem::reflect(TypeBuilder<ParticleSystem>& t) {
       .field("duration", &ParticleSystem::duration)
       .field("rate", &ParticleSystem::rate)
       .field("burstCount", &ParticleSystem::burstCount)
+      .range(0, ParticleSystem::kMaxBudget)
       .field("lifetime", &ParticleSystem::lifetime)
       .field("speed", &ParticleSystem::speed)
       .field("spread", &ParticleSystem::spread)
       .field("gravity", &ParticleSystem::gravity)
       .field("startColor", &ParticleSystem::startColor)
       .field("startSize", &ParticleSystem::startSize)
+      .range(0, 1000)
       .field("endSize", &ParticleSystem::endSize)
+      .range(0, 1000)
       .field("endAlpha", &ParticleSystem::endAlpha)
       .field("maxParticles", &ParticleSystem::maxParticles)
+      .range(0, ParticleSystem::kMaxBudget)
       .field("sprite", &ParticleSystem::sprite)
       .field("sortingLayer", &ParticleSystem::sortingLayer)
       .op("Play", &ParticleSystem::play)
@@ -47,6 +52,7 @@ void ParticleSystem::reflect(TypeBuilder<ParticleSystem>& t) {
 void TrailRenderer::reflect(TypeBuilder<TrailRenderer>& t) {
   t.field("time", &TrailRenderer::time)
       .field("width", &TrailRenderer::width)
+      .range(0, 1000)
       .field("color", &TrailRenderer::color)
       .field("emitting", &TrailRenderer::emitting)
       .field("minVertexDistance", &TrailRenderer::minVertexDistance)

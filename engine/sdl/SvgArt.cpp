@@ -2,23 +2,35 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/BoundedFile.h"
+
 namespace fl {
 
 namespace {
 
 bool readFile(const std::string& path, std::string& out) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) return false;
-  std::ostringstream s;
-  s << f.rdbuf();
-  out = s.str();
-  return true;
+  std::string why;
+  return readFileWithin(path, file_limits::kArt, out, why);
+}
+
+// A sprite's picture is rasterised at its drawn width and the height its
+// proportions give, so sides and proportions are bounded: a sliver 1e6 times
+// taller than wide would ask for gigabytes.
+constexpr float kMinSvgSide = 1e-3f;
+constexpr float kMaxSvgSide = 1e5f;
+constexpr float kMaxSvgAspect = 64;
+constexpr int kMaxRasterSide = 4096;
+
+bool sensibleSize(float w, float h) {
+  if (!(w >= kMinSvgSide && w <= kMaxSvgSide && h >= kMinSvgSide && h <= kMaxSvgSide)) return false;
+  return std::max(w, h) / std::min(w, h) <= kMaxSvgAspect;
 }
 
 // The value of attribute `name` of the root <svg> element.
@@ -78,7 +90,7 @@ bool parseSvgSize(const std::string& text, Vec2& size) {
     for (char& c : v)
       if (c == ',') c = ' ';
     float x, y, w, h;
-    if (std::sscanf(v.c_str(), "%f %f %f %f", &x, &y, &w, &h) == 4 && w > 0 && h > 0) {
+    if (std::sscanf(v.c_str(), "%f %f %f %f", &x, &y, &w, &h) == 4 && sensibleSize(w, h)) {
       size = {w, h};
       return true;
     }
@@ -87,7 +99,7 @@ bool parseSvgSize(const std::string& text, Vec2& size) {
   std::string ws, hs;
   if (rootAttribute(text, "width", ws) && rootAttribute(text, "height", hs)) {
     const float w = std::strtof(ws.c_str(), nullptr), h = std::strtof(hs.c_str(), nullptr);
-    if (w > 0 && h > 0) {
+    if (sensibleSize(w, h)) {
       size = {w, h};
       return true;
     }
@@ -106,7 +118,10 @@ bool checkArt(const std::string& artDir, const std::vector<std::string>& names,
     std::string text;
     if (!readFile(path, text)) return fail("missing or unreadable");
     Vec2 size;
-    if (!parseSvgSize(text, size)) return fail("not an SVG document with a viewBox or a size");
+    if (!parseSvgSize(text, size))
+      return fail(
+          "not an SVG document with a viewBox or a size (each side from 0.001 to 100000, the "
+          "longer at most 64 times the shorter)");
     SDL_Surface* s = rasterise(text, 32, 32);
     if (!s) return fail(std::string("does not rasterise: ") + IMG_GetError());
     SDL_FreeSurface(s);
@@ -159,18 +174,22 @@ Vec2 SvgArt::size(const std::string& name) {
 const SvgArt::Texture* SvgArt::get(const std::string& name, float pixelWidth, bool mirrored) {
   Entry& e = entry(name);
   if (e.broken) return nullptr;
+  if (!(pixelWidth > 0)) pixelWidth = 1;
   if (e.text.empty()) return e.buckets.empty() ? nullptr : &e.buckets.begin()->second;
   // The software renderer blends an unscaled copy several times faster than
   // a scaled one, so there every drawn width gets its own raster (within a
   // budget per sprite); a GPU scales for free and uses the coarse buckets.
   int w = bucketFor(pixelWidth);
   if (exactSizes_) {
-    const int exact = std::max(1, int(std::lround(pixelWidth)));
+    const int exact = std::clamp(int(std::lround(std::min(pixelWidth, float(kMaxRasterSide)))), 1,
+                                 kMaxRasterSide);
     if (e.buckets.count(key(exact, mirrored)) || e.exactCount < kMaxExactSizes) w = exact;
   }
   auto it = e.buckets.find(key(w, mirrored));
   if (it != e.buckets.end()) return &it->second;
-  const int h = std::max(1, int(std::lround(w * e.size.y / e.size.x)));
+  const int h =
+      std::clamp(int(std::lround(std::min(w * e.size.y / e.size.x, float(kMaxRasterSide)))), 1,
+                 kMaxRasterSide);
   SDL_Surface* s = rasterise(e.text, w, h);
   if (!s) {
     e.broken = true;

@@ -9,18 +9,19 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 #include <vector>
 
+#include "engine/core/BoundedFile.h"
 #include "engine/core/World.h"
 
 namespace fl {
 
 namespace {
 
-// Settings files are tiny; anything this large is not one of ours.
-constexpr std::size_t kMaxFileSize = 1 << 20;
 constexpr const char* kHeader = "# Frostline settings: key=value, one a line\n";
 
 std::string errnoText(int err) {
@@ -48,49 +49,6 @@ bool makeDirs(const std::string& path, mode_t mode) {
 bool exists(const std::string& path) {
   struct stat st {};
   return ::lstat(path.c_str(), &st) == 0;
-}
-
-enum class ReadResult { Ok, Missing, Failed };
-
-ReadResult readFile(const std::string& path, std::string& out, std::string& why) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    // No folder (or a file where the folder should be) holds no settings.
-    if (errno == ENOENT || errno == ENOTDIR) return ReadResult::Missing;
-    why = "cannot open it: " + errnoText(errno);
-    return ReadResult::Failed;
-  }
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    why = "it is not a regular file";
-    return ReadResult::Failed;
-  }
-  if (static_cast<std::size_t>(st.st_size) > kMaxFileSize) {
-    ::close(fd);
-    why = "it is too large";
-    return ReadResult::Failed;
-  }
-  out.clear();
-  char buf[4096];
-  for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      why = "cannot read it: " + errnoText(errno);
-      ::close(fd);
-      return ReadResult::Failed;
-    }
-    if (n == 0) break;
-    out.append(buf, static_cast<std::size_t>(n));
-    if (out.size() > kMaxFileSize) {
-      ::close(fd);
-      why = "it is too large";
-      return ReadResult::Failed;
-    }
-  }
-  ::close(fd);
-  return ReadResult::Ok;
 }
 
 bool writeAll(int fd, const std::string& s) {
@@ -201,6 +159,7 @@ std::string Settings::filePath() const {
 
 bool Settings::open(const std::string& dir) {
   values_.clear();
+  keptAs_.clear();
   mustNotWrite_ = false;
   lastWriteOk_ = true;
   dir_ = dir.empty() ? std::string(".") : dir;
@@ -213,17 +172,24 @@ bool Settings::open(const std::string& dir) {
   const std::string path = filePath();
   std::string text;
   std::string why;
-  switch (readFile(path, text, why)) {
-    case ReadResult::Missing:
+  switch (readBoundedFile(path, file_limits::kSettings, text, why)) {
+    case FileRead::Missing:
       return true;
-    case ReadResult::Ok:
+    case FileRead::Ok:
       if (auto parsed = parse(text)) {
         values_ = std::move(*parsed);
         return true;
       }
       why = "it is malformed";
       break;
-    case ReadResult::Failed:
+    case FileRead::NotRegular:
+    case FileRead::TooLarge:
+      // Not a file this game wrote (a link to a device, a FIFO, something
+      // huge): it is neither read, moved nor replaced.
+      mustNotWrite_ = true;
+      warn("ignored " + path + " (" + why + "); starting on defaults, values stay in memory");
+      return false;
+    case FileRead::Failed:
       break;
   }
   setAside(path, why);
@@ -241,6 +207,7 @@ void Settings::setAside(const std::string& path, const std::string& why) {
   }
   int err = 0;
   syncDir(dir_, err);
+  keptAs_ = kept;
   warn("bad settings file " + path + " (" + why + "), kept as " + kept + "; starting on defaults");
 }
 
@@ -253,7 +220,8 @@ void Settings::removeStaleTemps() {
     if (name.substr(0, kTempPrefix.size()) != kTempPrefix) continue;
     // A temporary file names its writer; one whose writer still runs is
     // another instance's write in flight.
-    const std::string_view pidText = name.substr(kTempPrefix.size());
+    std::string_view pidText = name.substr(kTempPrefix.size());
+    pidText = pidText.substr(0, pidText.find('.'));
     int pid = 0;
     const auto [end, ec] = std::from_chars(pidText.data(), pidText.data() + pidText.size(), pid);
     const bool numeric = ec == std::errc() && end == pidText.data() + pidText.size();
@@ -268,6 +236,19 @@ void Settings::removeStaleTemps() {
 int Settings::getInt(std::string_view key, int defaultValue) const {
   const auto it = values_.find(key);
   return it == values_.end() ? defaultValue : it->second;
+}
+
+int Settings::getInt(std::string_view key, int defaultValue, int lo, int hi) const {
+  const auto it = values_.find(key);
+  if (it == values_.end()) return defaultValue;
+  if (it->second < lo || it->second > hi) {
+    // Treated as missing; the file keeps the value until the game sets one.
+    warn("'" + std::string(key) + "' = " + std::to_string(it->second) + " is outside " +
+         std::to_string(lo) + ".." + std::to_string(hi) + "; using " +
+         std::to_string(defaultValue));
+    return defaultValue;
+  }
+  return it->second;
 }
 
 bool Settings::hasKey(std::string_view key) const {
@@ -297,36 +278,62 @@ bool Settings::store() {
     warn("not written: the bad settings file could not be kept aside; values stay in memory");
     return false;
   }
-  const std::string path = filePath();
-  const std::string tmp = path + ".tmp." + std::to_string(::getpid());
   const std::string text = serialize(values_);
-
-  const auto fail = [&](const char* step) {
-    const int err = errno;
-    ::unlink(tmp.c_str());
-    warn(std::string("cannot store settings (") + step + " " + tmp + "): " + errnoText(err) +
+  // Both names are taken relative to the folder's descriptor, one component
+  // each: in a folder others can write to, a link planted under the
+  // temporary name is refused (O_EXCL|O_NOFOLLOW), and the rename replaces
+  // whatever is at settings.txt rather than writing through it.
+  const int dirFd = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd < 0) {
+    warn("cannot store settings (open the folder " + dir_ + "): " + errnoText(errno) +
          "; the value stays in memory");
     return false;
+  }
+  struct DirCloser {
+    int fd;
+    ~DirCloser() { ::close(fd); }
+  } dirCloser{dirFd};
+
+  std::string tmp;
+  int fd = -1;
+  for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+    tmp = temporaryName();
+    fd = ::openat(dirFd, tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  const auto fail = [&](const char* step, bool created) {
+    const int err = errno;
+    if (created) ::unlinkat(dirFd, tmp.c_str(), 0);
+    warn(std::string("cannot store settings (") + step + " " + dir_ + "/" + tmp +
+         "): " + errnoText(err) + "; the value stays in memory");
+    return false;
   };
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return fail("create");
+  if (fd < 0) return fail("create", false);
   if (!writeAll(fd, text) || ::fsync(fd) != 0) {
     const int err = errno;
     ::close(fd);
     errno = err;
-    return fail("write");
+    return fail("write", true);
   }
-  if (::close(fd) != 0) return fail("close");
-  if (::rename(tmp.c_str(), path.c_str()) != 0) return fail("rename");
-  int err = 0;
-  if (!syncDir(dir_, err)) {
-    warn("stored settings, but syncing the folder " + dir_ + " failed: " + errnoText(err));
+  if (::close(fd) != 0) return fail("close", true);
+  if (::renameat(dirFd, tmp.c_str(), dirFd, kFileName) != 0) return fail("rename", true);
+  if (::fsync(dirFd) != 0 && errno != EINVAL) {
+    warn("stored settings, but syncing the folder " + dir_ + " failed: " + errnoText(errno));
     return false;
   }
   return true;
 }
 
-void Settings::warn(const std::string& what) {
+std::string Settings::temporaryName() {
+  // The writer's pid first, so a later start can tell a live writer's file
+  // from one a killed process left; the random part makes the name unguessable.
+  static std::mt19937_64 rng{std::random_device{}()};
+  char suffix[17];
+  std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(rng()));
+  return kTempPrefix + std::to_string(::getpid()) + "." + suffix;
+}
+
+void Settings::warn(const std::string& what) const {
   world_.log("warning: settings: " + what);
 }
 

@@ -32,6 +32,11 @@ void Picture::reflect(TypeBuilder<Picture>& t) {
 
 namespace {
 
+// Glyphs are rendered at the font size; past these a label's pixels run to
+// gigabytes.
+constexpr double kMaxFontSize = 1024;
+constexpr double kMaxOutlineWidth = 64;
+
 // RectTransform and Text have fields no shared codec reads (2D vectors, the
 // alignment name); they are registered by hand rather than through reflect().
 template <class T>
@@ -47,12 +52,12 @@ TypeInfo& newType(const char* name) {
 
 template <class T>
 void vec2Field(TypeInfo& info, const char* name, Vec2 T::*member) {
-  info.fields.push_back(
-      FieldInfo{name, "vec2", [member](Component& c, const nlohmann::json& j, FieldReader& r) {
-                  if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
-                    r.fail("expected [x, y]");
-                  static_cast<T&>(c).*member = {j[0].get<float>(), j[1].get<float>()};
-                }});
+  info.fields.push_back(FieldInfo{
+      name, "vec2", [member](Component& c, const nlohmann::json& j, FieldReader& r) {
+        if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
+          r.fail("expected [x, y]");
+        static_cast<T&>(c).*member = {readBoundedFloat(j[0], r), readBoundedFloat(j[1], r)};
+      }});
 }
 
 template <class T, class M>
@@ -78,7 +83,9 @@ void registerText() {
   codecField(t, "color", &Text::color_);
   codecField(t, "outlineColor", &Text::outline_);
   codecField(t, "outlineWidth", &Text::outlineWidth_);
+  limitToRange(t.fields.back(), 0, kMaxOutlineWidth);
   codecField(t, "fontSize", &Text::fontSize_);
+  limitToRange(t.fields.back(), 1, kMaxFontSize);
   t.fields.push_back(
       FieldInfo{"align", "alignment", [](Component& c, const nlohmann::json& j, FieldReader& r) {
                   const std::string s = j.is_string() ? j.get<std::string>() : std::string();

@@ -12,7 +12,9 @@ namespace fl::game {
 
 struct ObjectPoolItem {
   fl::TemplateRef objectToPool;  ///< its tag is the key its clones are found by
-  int amountToPool = 0;          ///< clones made at start; 0 or less makes none
+  int amountToPool = 0;          ///< clones made at start, 0 to kMaxPooled
+  /// Far more clones of one template than a course ever shows at once.
+  static constexpr int kMaxPooled = 1000;
   bool shouldExpand = false;
 };
 
@@ -29,7 +31,7 @@ struct FieldCodec<game::ObjectPoolItem> {
       if (key == "objectToPool")
         FieldCodec<TemplateRef>::read(value, v.objectToPool, r);
       else if (key == "amountToPool")
-        FieldCodec<int>::read(value, v.amountToPool, r);
+        v.amountToPool = readBoundedInt(value, r, 0, game::ObjectPoolItem::kMaxPooled);
       else if (key == "shouldExpand")
         FieldCodec<bool>::read(value, v.shouldExpand, r);
       else

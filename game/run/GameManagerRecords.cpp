@@ -6,6 +6,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/settings/Settings.h"
 #include "game/run/GameManager.h"
+#include "game/run/StoredKeys.h"
 #include "game/services/GPGSIds.h"
 #include "game/services/LeaderboardManager.h"
 #include "platform/Platform.h"
@@ -14,19 +15,19 @@ namespace fl::game {
 
 void GameManager::Data() {
   const Settings& s = engine().settings();
-  rec_.topstage = s.getInt("topstage", 1);
-  rec_.ach01 = s.getInt("ach01", 0);
-  rec_.ach02 = s.getInt("ach02", 0);
-  rec_.ach03 = s.getInt("ach03", 0);
-  rec_.ach04 = s.getInt("ach04", 0);
-  rec_.ach05 = s.getInt("ach05", 0);
+  rec_.topstage = readStored(s, stored::kTopStage);
+  rec_.ach01 = readStored(s, stored::kAch01);
+  rec_.ach02 = readStored(s, stored::kAch02);
+  rec_.ach03 = readStored(s, stored::kAch03);
+  rec_.ach04 = readStored(s, stored::kAch04);
+  rec_.ach05 = readStored(s, stored::kAch05);
   // "tuto" is read with the rest but nothing depends on it: the tutorial
   // panels show on their stages at every attempt.
-  (void)s.getInt("tuto", 0);
-  stageadd = s.getInt("stageadd", 1);
-  gamecycle = s.getInt("gamecycle", 1);
-  rec_.clear = s.getInt("stageclear", 0);
-  rec_.rate = s.getInt("rate", 0);
+  (void)readStored(s, stored::kTuto);
+  stageadd = readStored(s, stored::kStageAdd);
+  gamecycle = readStored(s, stored::kGameCycle);
+  rec_.clear = readStored(s, stored::kStageClear);
+  rec_.rate = readStored(s, stored::kRate);
   SetStageCycle();
   LoadSceneAdd();
 }

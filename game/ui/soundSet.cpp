@@ -5,6 +5,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/settings/Settings.h"
 #include "engine/ui/Text.h"
+#include "game/run/StoredKeys.h"
 
 namespace fl::game {
 
@@ -16,7 +17,7 @@ void soundSet::reflect(TypeBuilder<soundSet>& t) {
 }
 
 bool soundSet::on() const {
-  return engine().settings().getInt("sound", 1) != 0;
+  return readStored(engine().settings(), stored::kSound) != 0;
 }
 
 void soundSet::awake() {

@@ -6,6 +6,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/settings/Settings.h"
+#include "game/run/StoredKeys.h"
 
 namespace fl::game {
 
@@ -35,8 +36,8 @@ void tallowgate::reflect(TypeBuilder<tallowgate>& t) {
 
 void tallowgate::start() {
   const Settings& s = engine().settings();
-  opencheck = s.getInt("opencheck", 0);
-  warningText = s.getInt("warning", 0);
+  opencheck = readStored(s, stored::kOpenCheck);
+  warningText = readStored(s, stored::kWarning);
   open = kLogo;
   seen_ = kLogo;
   count = 0;
@@ -79,7 +80,7 @@ void tallowgate::update() {
 void tallowgate::TreeGo() {
   // Stored once: with no scene to go to, this runs every frame.
   Settings& s = engine().settings();
-  if (s.getInt("warning", 0) != 1) s.setInt("warning", 1);
+  if (readStored(s, stored::kWarning) != 1) s.setInt("warning", 1);
   if (opencheck == 1)
     engine().scenes().load("game");
   else if (opencheck == 0)

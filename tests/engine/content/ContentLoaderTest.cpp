@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -244,11 +245,11 @@ INSTANTIATE_TEST_SUITE_P(
                    "scenes/course.json", "Rig", "Animator.controller"},
         BrokenCase{"malformed JSON",
                    {{"scenes/course.json", R"({"objects": [{"name": "A",)"}},
-                   "scenes/course.json",
+                   "scenes/course.json:1",
                    "",
                    ""},
         BrokenCase{
-            "malformed sound recipe", {{"sounds/hit.json", "{wave"}}, "sounds/hit.json", "", ""},
+            "malformed sound recipe", {{"sounds/hit.json", "{wave"}}, "sounds/hit.json:1", "", ""},
         BrokenCase{"unknown key on an object",
                    scene(R"({"name": "A", "children": [{"name": "B", "colour": [1, 0, 0]}]})"),
                    "scenes/course.json", "A/B", "colour"},
@@ -289,6 +290,139 @@ INSTANTIATE_TEST_SUITE_P(
                    "",
                    "firstScene"}),
     test::NameFromWhat{});
+
+// Content written to hurt: nesting that would overflow a recursive reader,
+// budgets that would exhaust memory, numbers past their type. Each is a
+// content error naming where it is, never a crash, a wrap or a raw library
+// message.
+std::string nestedChildren(int depth) {
+  std::string s;
+  for (int i = 0; i < depth; ++i) s += R"({"name": "n", "children": [)";
+  s += R"({"name": "leaf"})";
+  for (int i = 0; i < depth; ++i) s += "]}";
+  return s;
+}
+
+std::string nestedArrays(int depth) {
+  return std::string(std::size_t(depth), '[') + std::string(std::size_t(depth), ']');
+}
+
+std::string withComponent(const std::string& component) {
+  return R"({"name": "A", "components": [)" + component + "]}";
+}
+
+using HostileContent = BrokenContent;
+
+TEST_P(HostileContent, IsAContentErrorNamingWhereItIs) {
+  const BrokenCase& c = GetParam();
+  ContentFolder folder(c.files);
+  ContentDB db;
+  try {
+    db.load(folder.path());
+    FAIL() << "loaded without complaint";
+  } catch (const ContentError& e) {
+    EXPECT_EQ(e.file(), c.file) << e.what();
+    EXPECT_EQ(e.object(), c.object) << e.what();
+    EXPECT_EQ(e.field(), c.field) << e.what();
+    EXPECT_EQ(std::string(e.what()).find("json.exception"), std::string::npos)
+        << "a raw library message: " << e.what();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HostileContent,
+    ::testing::Values(
+        BrokenCase{"children nested 9000 deep", scene(nestedChildren(9000)), "scenes/course.json:1",
+                   "", ""},
+        BrokenCase{
+            "arrays nested 65000 deep",
+            scene(withComponent(R"({"type": "Linker", "others": )" + nestedArrays(65000) + "}")),
+            "scenes/course.json:1", "", ""},
+        BrokenCase{"nesting of 65, one past the limit", scene(nestedArrays(63)),
+                   "scenes/course.json:1", "", ""},
+        BrokenCase{"a number too large for a double",
+                   {{"scenes/course.json",
+                     "{\"objects\": [\n{\"name\": \"A\", \"position\": "
+                     "[1e400, 0]}]}"}},
+                   "scenes/course.json:2",
+                   "",
+                   ""},
+        BrokenCase{"an exponent far past a double",
+                   {{"scenes/course.json",
+                     "{\"objects\": [\n\n{\"name\": \"A\", \"scale\": "
+                     "[88888888e8884, 1]}]}"}},
+                   "scenes/course.json:3",
+                   "",
+                   ""},
+        BrokenCase{"an int past int's range, not wrapped",
+                   scene(withComponent(R"({"type": "Linker", "number": 99999999999})")),
+                   "scenes/course.json", "A", "Linker.number"},
+        BrokenCase{"an int past every integer type",
+                   scene(withComponent(R"({"type": "Linker", "number": 18446744073709551615})")),
+                   "scenes/course.json", "A", "Linker.number"},
+        BrokenCase{
+            "a particle budget of 2e9",
+            scene(withComponent(R"({"type": "ParticleSystem", "maxParticles": 2000000000})")),
+            "scenes/course.json", "A", "ParticleSystem.maxParticles"},
+        BrokenCase{"a negative particle budget",
+                   scene(withComponent(R"({"type": "ParticleSystem", "maxParticles": -5})")),
+                   "scenes/course.json", "A", "ParticleSystem.maxParticles"},
+        BrokenCase{"a negative particle size",
+                   scene(withComponent(R"({"type": "ParticleSystem", "startSize": -1})")),
+                   "scenes/course.json", "A", "ParticleSystem.startSize"},
+        BrokenCase{"a float of 1e308",
+                   scene(withComponent(R"({"type": "ParticleSystem", "speed": 1e308})")),
+                   "scenes/course.json", "A", "ParticleSystem.speed"},
+        BrokenCase{"a negative scale", scene(R"({"name": "A", "scale": [-1, 1]})"),
+                   "scenes/course.json", "A", "scale"},
+        BrokenCase{"a scale of 1e308", scene(R"({"name": "A", "scale": [1e308, 1]})"),
+                   "scenes/course.json", "A", "scale"},
+        BrokenCase{"a position of 1e308", scene(R"({"name": "A", "position": [0, 1e308]})"),
+                   "scenes/course.json", "A", "position"},
+        BrokenCase{"a rotation of -1e308", scene(R"({"name": "A", "rotation": -1e308})"),
+                   "scenes/course.json", "A", "rotation"},
+        BrokenCase{"a label past the longest string",
+                   scene(withComponent(R"({"type": "Text", "text": ")" + std::string(4097, 'x') +
+                                       R"("})")),
+                   "scenes/course.json", "A", "Text.text"},
+        BrokenCase{"a font size of a million",
+                   scene(withComponent(R"({"type": "Text", "fontSize": 1000000})")),
+                   "scenes/course.json", "A", "Text.fontSize"},
+        BrokenCase{"a content file over its size limit",
+                   scene(R"({"name": "A", "tag": ")" + std::string(9 << 20, 'x') + R"("})"),
+                   "scenes/course.json", "", ""}),
+    test::NameFromWhat{});
+
+// The neighbours of the rows above that are fine: the limits themselves.
+TEST_F(ContentLoad, ValuesAtTheirLimitsLoad) {
+  // 30 objects deep nest the JSON 63 deep.
+  ContentFolder folder(
+      scene(nestedChildren(30) + "," +
+            R"({"name": "B", "scale": [0, 1000], "position": [-1e6, 1e6], "rotation": 1e6,
+          "components": [{"type": "Linker", "number": 2147483647},
+                         {"type": "ParticleSystem", "maxParticles": 10000, "startSize": 0},
+                         {"type": "Text", "fontSize": 1024, "text": ")" +
+            std::string(4096, 'x') + R"("}]},
+         {"name": "C", "components": [{"type": "Linker", "number": -2147483648}]})"));
+  ContentDB db;
+  EXPECT_NO_THROW(db.load(folder.path()));
+}
+
+TEST_F(ContentLoad, ASpecialFileIsRefusedWithoutWaiting) {
+  // A FIFO with no writer would block a plain open for ever.
+  ContentFolder folder({});
+  const fs::path app = fs::path(folder.path()) / "app.json";
+  fs::remove(app);
+  ASSERT_EQ(::mkfifo(app.c_str(), 0600), 0);
+  ContentDB db;
+  try {
+    db.load(folder.path());
+    FAIL() << "loaded a FIFO";
+  } catch (const ContentError& e) {
+    EXPECT_EQ(e.file(), "app.json");
+    EXPECT_NE(std::string(e.what()).find("not a regular file"), std::string::npos) << e.what();
+  }
+}
 
 // The passing side of each check above: a required field given, a nested
 // track path the object has, an operation called without an argument.

@@ -197,17 +197,19 @@ TEST_F(SettingsTest, CorruptFileIsKeptAsideAndTheGameStartsOnDefaults) {
   EXPECT_EQ(readBytes(fs::path(dir) / "settings.txt.corrupt.2"), "second=bad=file");
 }
 
-TEST_F(SettingsTest, UnreadableFileIsKeptAsideToo) {
-  // A directory in the file's place can't be read, even by root.
+TEST_F(SettingsTest, AFolderInTheFilesPlaceIsLeftAlone) {
   fs::create_directory(file());
   writeBytes(file() / "inside", "x");
 
   EXPECT_FALSE(settings.open(dir));
-  EXPECT_TRUE(fs::exists(fs::path(dir) / "settings.txt.corrupt" / "inside"));
+  EXPECT_TRUE(fs::exists(file() / "inside"));
+  EXPECT_FALSE(fs::exists(fs::path(dir) / "settings.txt.corrupt"));
+  EXPECT_TRUE(settings.keptAs().empty());
   EXPECT_EQ(warningsMentioning("not a regular file"), 1);
   settings.setInt("rate", 1);
-  EXPECT_TRUE(settings.lastWriteOk());
-  EXPECT_EQ(Settings::parse(readBytes(file()))->at("rate"), 1);
+  EXPECT_FALSE(settings.lastWriteOk());
+  EXPECT_TRUE(fs::is_directory(file()));
+  EXPECT_EQ(settings.getInt("rate", 0), 1);
 }
 
 TEST_F(SettingsTest, BadFileThatCannotBeKeptAsideIsNeverOverwritten) {

@@ -107,7 +107,7 @@ TEST(Splash, WhereItLeadsByWhatIsStored) {
   const Case cases[] = {
       {"later launches go logo, game", 1, 1, {"game"}, {"logo"}},
       {"warning passed, intro not seen yet", 1, 0, {"opening"}, {"logo"}},
-      {"an unknown intro mark opens nothing", 1, 7, {}, {"logo"}},
+      {"an intro mark out of its range reads as not seen", 1, 7, {"opening"}, {"logo"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

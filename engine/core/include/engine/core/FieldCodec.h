@@ -2,6 +2,7 @@
 // How each field type is read from content JSON. Specialise FieldCodec<T>
 // with typeName() and read(json, T&, FieldReader&); read() reports a bad
 // value through FieldReader::fail, which names file, object and field.
+#include <cstdint>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -47,6 +48,35 @@ class FieldReader {
   virtual std::shared_ptr<const AnimatorController> controller(const std::string& name) = 0;
 };
 
+/// Bounds every content value is read within, whatever its field: far past
+/// anything a scene needs, short of what could exhaust memory or time.
+namespace content_limits {
+inline constexpr double kMaxMagnitude = 1e6;           ///< any number, as a float
+inline constexpr std::size_t kMaxStringLength = 4096;  ///< a label, a name, a path
+inline constexpr std::size_t kMaxListLength = 4096;    ///< entries of a list field
+}  // namespace content_limits
+
+/// Reads a JSON integer that must fit in [lo, hi]; a value outside (or one
+/// too large for any integer type) fails, it is never wrapped.
+inline int readBoundedInt(const nlohmann::json& j, FieldReader& r, long long lo, long long hi) {
+  if (!j.is_number_integer()) r.fail("expected an int");
+  const bool huge = j.is_number_unsigned() && j.get<unsigned long long>() > 0x7fffffffffffffffULL;
+  const long long v = huge ? 0 : j.get<long long>();
+  if (huge || v < lo || v > hi)
+    r.fail("expected an int from " + std::to_string(lo) + " to " + std::to_string(hi) + ", got " +
+           j.dump());
+  return static_cast<int>(v);
+}
+
+/// Reads a finite JSON number of magnitude at most kMaxMagnitude.
+inline float readBoundedFloat(const nlohmann::json& j, FieldReader& r) {
+  if (!j.is_number()) r.fail("expected a number");
+  const double v = j.get<double>();
+  if (!(v >= -content_limits::kMaxMagnitude && v <= content_limits::kMaxMagnitude))
+    r.fail("the number " + j.dump() + " is out of range (at most 1e6 either way)");
+  return static_cast<float>(v);
+}
+
 template <class T>
 struct FieldCodec;
 
@@ -54,8 +84,7 @@ template <>
 struct FieldCodec<int> {
   static std::string_view typeName() { return "int"; }
   static void read(const nlohmann::json& j, int& v, FieldReader& r) {
-    if (!j.is_number_integer()) r.fail("expected an int");
-    v = j.get<int>();
+    v = readBoundedInt(j, r, INT32_MIN, INT32_MAX);
   }
 };
 
@@ -63,8 +92,7 @@ template <>
 struct FieldCodec<float> {
   static std::string_view typeName() { return "float"; }
   static void read(const nlohmann::json& j, float& v, FieldReader& r) {
-    if (!j.is_number()) r.fail("expected a number");
-    v = j.get<float>();
+    v = readBoundedFloat(j, r);
   }
 };
 
@@ -82,6 +110,9 @@ struct FieldCodec<std::string> {
   static std::string_view typeName() { return "string"; }
   static void read(const nlohmann::json& j, std::string& v, FieldReader& r) {
     if (!j.is_string()) r.fail("expected a string");
+    if (j.get_ref<const std::string&>().size() > content_limits::kMaxStringLength)
+      r.fail("a string of " + std::to_string(j.get_ref<const std::string&>().size()) +
+             " bytes; at most " + std::to_string(content_limits::kMaxStringLength));
     v = j.get<std::string>();
   }
 };
@@ -93,7 +124,8 @@ struct FieldCodec<Vec3> {
     if (!j.is_array() || j.size() < 2 || j.size() > 3) r.fail("expected [x, y] or [x, y, z]");
     for (const auto& e : j)
       if (!e.is_number()) r.fail("expected numbers");
-    v = {j[0].get<float>(), j[1].get<float>(), j.size() > 2 ? j[2].get<float>() : 0.0f};
+    v = {readBoundedFloat(j[0], r), readBoundedFloat(j[1], r),
+         j.size() > 2 ? readBoundedFloat(j[2], r) : 0.0f};
   }
 };
 
@@ -117,8 +149,8 @@ struct FieldCodec<Color> {
     if (!j.is_array() || j.size() < 3 || j.size() > 4) r.fail("expected [r, g, b] or [r, g, b, a]");
     for (const auto& e : j)
       if (!e.is_number()) r.fail("expected numbers");
-    v = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(),
-         j.size() > 3 ? j[3].get<float>() : 1.0f};
+    v = {readBoundedFloat(j[0], r), readBoundedFloat(j[1], r), readBoundedFloat(j[2], r),
+         j.size() > 3 ? readBoundedFloat(j[3], r) : 1.0f};
   }
 };
 
@@ -169,6 +201,9 @@ struct FieldCodec<std::vector<T>> {
   static std::string_view typeName() { return "list"; }
   static void read(const nlohmann::json& j, std::vector<T>& v, FieldReader& r) {
     if (!j.is_array()) r.fail("expected a list");
+    if (j.size() > content_limits::kMaxListLength)
+      r.fail("a list of " + std::to_string(j.size()) + " entries; at most " +
+             std::to_string(content_limits::kMaxListLength));
     v.clear();
     v.resize(j.size());
     for (std::size_t i = 0; i < j.size(); ++i) FieldCodec<T>::read(j[i], v[i], r);

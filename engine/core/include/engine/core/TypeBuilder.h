@@ -25,6 +25,25 @@
 
 namespace fl {
 
+/// Bounds the numbers a field reads (a number, or each number of a list such
+/// as [x, y]) to [lo, hi]; a value outside is a content error naming it.
+inline void limitToRange(FieldInfo& f, double lo, double hi) {
+  auto inner = std::move(f.read);
+  f.read = [inner = std::move(inner), lo, hi](Component& c, const nlohmann::json& j,
+                                              FieldReader& r) {
+    const auto check = [&](const nlohmann::json& e) {
+      if (e.is_number() && !(e.get<double>() >= lo && e.get<double>() <= hi))
+        r.fail("expected a value from " + nlohmann::json(lo).dump() + " to " +
+               nlohmann::json(hi).dump() + ", got " + e.dump());
+    };
+    if (j.is_array())
+      for (const auto& e : j) check(e);
+    else
+      check(j);
+    inner(c, j, r);
+  };
+}
+
 template <class T>
 class TypeBuilder {
  public:
@@ -46,6 +65,16 @@ class TypeBuilder {
     if (info_.fields.empty())
       throw std::logic_error(info_.name + ": required() must follow a field()");
     info_.fields.back().required = true;
+    return *this;
+  }
+
+  /// Bounds the numbers of the field declared just before (a number, or each
+  /// number of a list such as [x, y]) to [lo, hi]; a value outside is a
+  /// content error naming the field.
+  TypeBuilder& range(double lo, double hi) {
+    if (info_.fields.empty())
+      throw std::logic_error(info_.name + ": range() must follow a field()");
+    limitToRange(info_.fields.back(), lo, hi);
     return *this;
   }
 

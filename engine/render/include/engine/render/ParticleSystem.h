@@ -55,6 +55,8 @@ class ParticleSystem final : public Component {
   float endSize = 0.2f;
   float endAlpha = 0;  ///< alpha multiplier at the end of a particle's life
   int maxParticles = 64;
+  /// The largest budget content may ask for.
+  static constexpr int kMaxBudget = 10000;
   SpriteRef sprite;  ///< empty: a soft round dot
   int sortingLayer = 0;
 

@@ -12,6 +12,10 @@
 //  - A write that fails (read-only folder, full disk) keeps the value in
 //    memory and logs a warning; the game goes on. The next successful write
 //    stores everything held in memory.
+//  - A special file (a FIFO, a device, a link to one) or one over 1 MiB is not
+//    read: a warning, defaults, and the file is never moved or written over.
+//  - The temporary file is created exclusively under a fresh random name
+//    and never through a link, so a shared folder can't redirect the write.
 //  - A corrupt or unreadable file is moved aside as "settings.txt.corrupt"
 //    (".corrupt.2", ... when that name is taken) and the game starts on
 //    defaults. If it can't be moved aside it is never overwritten: values then
@@ -57,9 +61,16 @@ class Settings {
   std::string filePath() const;
 
   int getInt(std::string_view key, int defaultValue) const;
+  /// As above, for a key whose values lie in [lo, hi]: a stored value outside
+  /// is treated as missing (a warning is logged; the file is not changed).
+  int getInt(std::string_view key, int defaultValue, int lo, int hi) const;
   /// Sets and, when open, stores at once. An empty key is refused (logged).
   void setInt(std::string_view key, int value);
   bool hasKey(std::string_view key) const;
+
+  /// Where the last open() moved a corrupt or unreadable file (its full
+  /// path); empty when it didn't, so the game can tell the player once.
+  const std::string& keptAs() const { return keptAs_; }
 
   /// False when the last attempt to store failed; the value is still held.
   bool lastWriteOk() const { return lastWriteOk_; }
@@ -73,10 +84,12 @@ class Settings {
   bool store();
   void setAside(const std::string& path, const std::string& why);
   void removeStaleTemps();
-  void warn(const std::string& what);
+  static std::string temporaryName();
+  void warn(const std::string& what) const;
 
   World& world_;
   std::string dir_;
+  std::string keptAs_;
   std::map<std::string, int, std::less<>> values_;
   // Set when a bad file couldn't be moved aside: writing would destroy it.
   bool mustNotWrite_ = false;

@@ -1,0 +1,40 @@
+#pragma once
+// Every setting the game stores, with its default and the values it can
+// hold. A stored value outside its range was not written by the game (an
+// edited or damaged file) and reads as missing.
+#include <string_view>
+
+#include "engine/settings/Settings.h"
+
+namespace fl::game {
+
+struct StoredKey {
+  std::string_view name;
+  int defaultValue;
+  int lo, hi;
+};
+
+namespace stored {
+// The cycle past the last is the ending; a stage one past the cycle's last
+// is what a run killed between NextStage's two writes leaves.
+inline constexpr StoredKey kGameCycle{"gamecycle", 1, 1, 11};
+inline constexpr StoredKey kStageAdd{"stageadd", 1, 1, 11};
+inline constexpr StoredKey kTopStage{"topstage", 1, 1, 1000};
+inline constexpr StoredKey kStageClear{"stageclear", 0, 0, 1};
+inline constexpr StoredKey kRate{"rate", 0, 0, 1};
+inline constexpr StoredKey kTuto{"tuto", 0, 0, 1};
+inline constexpr StoredKey kSound{"sound", 1, 0, 1};
+inline constexpr StoredKey kOpenCheck{"opencheck", 0, 0, 1};
+inline constexpr StoredKey kWarning{"warning", 0, 0, 1};
+inline constexpr StoredKey kAch01{"ach01", 0, 0, 1};
+inline constexpr StoredKey kAch02{"ach02", 0, 0, 1};
+inline constexpr StoredKey kAch03{"ach03", 0, 0, 1};
+inline constexpr StoredKey kAch04{"ach04", 0, 0, 1};
+inline constexpr StoredKey kAch05{"ach05", 0, 0, 1};
+}  // namespace stored
+
+inline int readStored(const Settings& s, const StoredKey& k) {
+  return s.getInt(k.name, k.defaultValue, k.lo, k.hi);
+}
+
+}  // namespace fl::game
