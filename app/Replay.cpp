@@ -151,6 +151,7 @@ RecordWriter::~RecordWriter() {
 
 bool RecordWriter::open(const std::string& path, const Recording& h) {
   close();
+  frames_ = 0;
   out_ = std::fopen(path.c_str(), "w");
   if (!out_) return false;
   json head = {{"recording", "frostline"},
@@ -169,10 +170,9 @@ bool RecordWriter::open(const std::string& path, const Recording& h) {
   return true;
 }
 
-void RecordWriter::frame(std::uint64_t number, float dt, const std::vector<InputEvent>& inputs,
-                         int width, int height) {
+void RecordWriter::frame(float dt, const std::vector<InputEvent>& inputs, int width, int height) {
   if (!out_) return;
-  json j = {{"f", number}, {"dt", dt}};
+  json j = {{"f", ++frames_}, {"dt", dt}};
   if (!inputs.empty()) {
     json in = json::array();
     for (const auto& e : inputs) in.push_back(eventJson(e));

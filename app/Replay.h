@@ -69,15 +69,16 @@ class RecordWriter {
   /// the file can't be written.
   bool open(const std::string& path, const Recording& header);
   bool isOpen() const { return out_ != nullptr; }
-  /// The frame about to run: its real dt, the events it will deliver, and the
+  /// The step about to run (numbered from 1 in the file; one step may run
+  /// several engine frames): its real dt, the events it will deliver, and the
   /// current screen size (written only when it changed).
-  void frame(std::uint64_t number, float dt, const std::vector<InputEvent>& inputs, int width,
-             int height);
+  void frame(float dt, const std::vector<InputEvent>& inputs, int width, int height);
   void close();
 
  private:
   std::FILE* out_ = nullptr;
   int width_ = 0, height_ = 0;
+  std::uint64_t frames_ = 0;
 };
 
 }  // namespace fl::app

@@ -576,8 +576,8 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
                         engine.ui().canvasSize());
       // Recorded before the step: these are exactly the events it delivers.
       if (recorder.isOpen())
-        recorder.frame(engine.time().frameCount + 1, dt, engine.input().pending(),
-                       engine.ui().screenWidth(), engine.ui().screenHeight());
+        recorder.frame(dt, engine.input().pending(), engine.ui().screenWidth(),
+                       engine.ui().screenHeight());
       engine.step(dt);
       if (!observer.afterFrame(err) || engine.trace().failed()) {
         status = 1;
@@ -594,16 +594,16 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
       if (fe->paused()) {
         if (engine.input().pending().empty()) continue;
         if (recorder.isOpen())
-          recorder.frame(engine.time().frameCount + 1, 0, engine.input().pending(),
-                         engine.ui().screenWidth(), engine.ui().screenHeight());
+          recorder.frame(0, engine.input().pending(), engine.ui().screenWidth(),
+                         engine.ui().screenHeight());
         engine.step(0);
         observer.afterFrame(err);
         continue;
       }
       const float dt = fe->frameSeconds();
       if (recorder.isOpen())
-        recorder.frame(engine.time().frameCount + 1, dt, engine.input().pending(),
-                       engine.ui().screenWidth(), engine.ui().screenHeight());
+        recorder.frame(dt, engine.input().pending(), engine.ui().screenWidth(),
+                       engine.ui().screenHeight());
       engine.step(dt);
       observer.afterFrame(err);
     }

@@ -1,6 +1,7 @@
 #include "engine/runtime/Engine.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/anim/AnimationSystem.h"
 #include "engine/audio/AudioSystem.h"
@@ -84,16 +85,34 @@ SceneObject* Engine::instantiate(const ObjectDesc& templ) {
   return db->instantiate(*this, templ, nullptr, activeScene());
 }
 
+int Engine::subFrames(float scaledDt, float longest) {
+  // A hair of slack, so that a 60 Hz frame measured a little long (59.94 Hz
+  // displays, float rounding) stays one frame.
+  constexpr float kSlack = 0.01f;
+  if (!(longest > 0) || !(scaledDt > longest * (1 + kSlack))) return 1;
+  return static_cast<int>(std::ceil(scaledDt / longest - kSlack));
+}
+
 void Engine::step(float realDt) {
-  Time& time = this->time();
-  RoutineScheduler& routines = this->routines();
   if (!(realDt >= 0)) realDt = 0;  // also catches NaN
   const float capped = std::min(realDt, Time::kMaxFrame);
+  // A long frame stepped at once would move things further than their own
+  // size between two contact checks (a stalled skier passes through a
+  // tree); it runs as equal frames no longer than a 60 Hz one instead.
+  const int n = subFrames(capped * time().timeScale, longestFrame_);
+  const float each = n == 1 ? capped : capped / static_cast<float>(n);
+  for (int i = 0; i < n; ++i) runFrame(each);
+  if (frameHook_) frameHook_();
+}
+
+void Engine::runFrame(float dt) {
+  Time& time = this->time();
+  RoutineScheduler& routines = this->routines();
   time.frameCount += 1;
-  time.unscaledDeltaTime = capped;
-  time.deltaTime = capped * time.timeScale;
+  time.unscaledDeltaTime = dt;
+  time.deltaTime = dt * time.timeScale;
   time.time += time.deltaTime;
-  time.unscaledTime += capped;
+  time.unscaledTime += dt;
   routines.setClock(time.time, time.frameCount);
 
   if (frameStartHook_) frameStartHook_();
@@ -111,7 +130,6 @@ void Engine::step(float realDt) {
   scenes_->applyPending();
   flushDestroys();
   compactUpdateList();
-  if (frameHook_) frameHook_();
 }
 
 }  // namespace fl

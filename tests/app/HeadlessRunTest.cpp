@@ -174,7 +174,9 @@ TEST_F(HeadlessRun, AnythingTimedAfterTheLastFrameIsAUsageError) {
   const auto in = events(trace("t.jsonl"), "input");
   ASSERT_EQ(in.size(), 2u);
   EXPECT_EQ(in[1]["kind"], "back");
-  EXPECT_EQ(in[1]["frame"], 6);
+  // The sixth step, a third of a second run as 20 frames of 1/60 s, delivers
+  // it in its first frame.
+  EXPECT_EQ(in[1]["frame"], 5 * 20 + 1);
 
   EXPECT_EQ(run(late), 2);
   EXPECT_NE(err.find("late.txt:3:"), std::string::npos) << err;

@@ -28,7 +28,13 @@ using test::AnimProbe;
 class AnimatorTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { test::registerAnimTestTypes(); }
-  AnimatorTest() { engine.setLogToStderr(false); }
+  AnimatorTest() {
+    engine.setLogToStderr(false);
+    // These steps are long on purpose, to cross events or edges within one
+    // frame (as a 60 Hz frame can too); the engine's cutting of long frames
+    // into short ones is tested on its own.
+    engine.setLongestFrame(0);
+  }
 
   /// The animated object "Skier" with a probe, children Body/Arm and Shadow.
   Animator& animate(const char* controller) {

@@ -354,7 +354,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "scenes/course.json:3",
                    "",
                    ""},
-        BrokenCase{"an int past int's range, not wrapped",
+        BrokenCase{"an int past int, not wrapped",
                    scene(withComponent(R"({"type": "Linker", "number": 99999999999})")),
                    "scenes/course.json", "A", "Linker.number"},
         BrokenCase{"an int past every integer type",
@@ -388,7 +388,7 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"a font size of a million",
                    scene(withComponent(R"({"type": "Text", "fontSize": 1000000})")),
                    "scenes/course.json", "A", "Text.fontSize"},
-        BrokenCase{"a content file over its size limit",
+        BrokenCase{"a file over its size limit",
                    scene(R"({"name": "A", "tag": ")" + std::string(9 << 20, 'x') + R"("})"),
                    "scenes/course.json", "", ""}),
     test::NameFromWhat{});

@@ -219,6 +219,7 @@ TEST_F(Lifecycle, OperationsAreCalledByNameWithTheirArgument) {
 
 TEST(FrameTime, IsCappedThenScaled) {
   Engine engine;
+  engine.setLongestFrame(0);
   engine.step(2.0f);
   EXPECT_FLOAT_EQ(engine.time().unscaledDeltaTime, Time::kMaxFrame);
   EXPECT_FLOAT_EQ(engine.time().deltaTime, Time::kMaxFrame);
@@ -231,6 +232,44 @@ TEST(FrameTime, IsCappedThenScaled) {
   EXPECT_EQ(engine.time().deltaTime, 0.0f);
   EXPECT_EQ(engine.time().time, t);
   EXPECT_EQ(engine.time().frameCount, 3u);
+}
+
+// A frame longer than 1/60 s of scaled time runs as equal frames of at most
+// that; the capped total is kept, and a frozen or short frame stays one.
+TEST(FrameTime, LongFramesAreCutIntoEqualShortOnes) {
+  struct Case {
+    const char* what;
+    float scale, dt;
+    std::uint64_t frames;
+    double scaledTotal;
+  };
+  const Case cases[] = {
+      {"a 60 Hz frame stays one", 1, 1.0f / 60, 1, 1.0 / 60},
+      {"a 30 Hz frame is two", 1, 1.0f / 30, 2, 1.0 / 30},
+      {"a 5 s stall is a third of a second in 20", 1, 5, 20, 1.0 / 3},
+      {"at half speed a 30 Hz frame stays one", 0.5f, 1.0f / 30, 1, 1.0 / 60},
+      {"at double speed a 60 Hz frame is two", 2, 1.0f / 60, 2, 2.0 / 60},
+      {"frozen, a stall is one frame", 0, 5, 1, 0},
+      {"a little over 60 Hz stays one", 1, 1.0f / 59.94f, 1, 1.0 / 59.94},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Engine engine;
+    engine.setTimeScale(c.scale);
+    std::vector<float> seen;
+    engine.setFrameStartHook([&] { seen.push_back(engine.time().deltaTime); });
+    int drawn = 0;
+    engine.setFrameHook([&] { ++drawn; });
+    engine.step(c.dt);
+    EXPECT_EQ(engine.time().frameCount, c.frames);
+    EXPECT_EQ(drawn, 1) << "drawn once, after the last of them";
+    ASSERT_EQ(seen.size(), c.frames);
+    for (const float d : seen) {
+      EXPECT_FLOAT_EQ(d, seen.front()) << "equal frames";
+      EXPECT_LE(d, Time::kMaxSubFrame * 1.01f) << "within the slack of a 60 Hz frame";
+    }
+    EXPECT_NEAR(engine.time().time, c.scaledTotal, 1e-6);
+  }
 }
 
 TEST(RandomSource, RangesAndSeeds) {

@@ -77,6 +77,10 @@ class ChMoveTest : public ::testing::Test {
     (void)probes;
     resetGameStatics();
     engine.setLogToStderr(false);
+    // These steps are long on purpose, to cross events or edges within one
+    // frame (as a 60 Hz frame can too); the engine's cutting of long frames
+    // into short ones is tested on its own.
+    engine.setLongestFrame(0);
     engine.audio().setBackend(std::make_unique<ClipLog>(&sounds));
 
     ObjectDesc spray;

@@ -35,6 +35,10 @@ class ZombieTest : public ::testing::Test {
     registerGameTypes();
     resetGameStatics();
     engine.setLogToStderr(false);
+    // These steps are long on purpose, to cross events or edges within one
+    // frame (as a 60 Hz frame can too); the engine's cutting of long frames
+    // into short ones is tested on its own.
+    engine.setLongestFrame(0);
     engine.audio().setBackend(std::make_unique<ClipLog>(&sounds));
     SceneObject& se = engine.createObject("se");
     se.setActive(false);

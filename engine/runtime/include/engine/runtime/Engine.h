@@ -4,8 +4,13 @@
 // none of them includes this header. They reach one another through the
 // world's services, which the engine registers here.
 //
-// One frame, Engine::step(realDt), always in this order:
-//   1. time        the real frame time is capped at Time::kMaxFrame, then scaled;
+// Engine::step(realDt) caps the real frame time at Time::kMaxFrame; when that,
+// scaled, is longer than Time::kMaxSubFrame it is cut into equal frames no
+// longer than that, each run as below (input, routines, animations and
+// contacts all see each of them), and then the frame hook runs once.
+//
+// One frame, always in this order:
+//   1. time        the frame's share of the capped time, then scaled;
 //                  then the frame-start hook, when one is set (answers that
 //                  outside services queued for the game's thread)
 //   2. input       queued presses, taps and the back key are delivered (Input)
@@ -55,8 +60,16 @@ class Engine : public World {
   SceneObject* instantiate(const ObjectDesc& templ);
 
   // --- frame --------------------------------------------------------------
-  /// Runs one frame of `realDt` seconds (see the order above).
+  /// Runs `realDt` seconds: one frame, or several equal ones for a long
+  /// frame (see above).
   void step(float realDt);
+  /// How many frames step() cuts `scaledDt` seconds of scaled time into,
+  /// each at most `longest`.
+  static int subFrames(float scaledDt, float longest = Time::kMaxSubFrame);
+  /// The longest frame, in scaled seconds, that step() runs as one
+  /// (Time::kMaxSubFrame unless set); 0 runs every step as one frame, which
+  /// tests of how a component copes with one long frame use.
+  void setLongestFrame(float seconds) { longestFrame_ = seconds; }
   /// Called at the end of every frame (drawing, snapshots).
   void setFrameHook(std::function<void()> hook) { frameHook_ = std::move(hook); }
   /// Called at the start of every frame, once the frame's time is set and
@@ -77,6 +90,8 @@ class Engine : public World {
   void setContent(const ContentDB* c);
 
  private:
+  void runFrame(float dt);
+  float longestFrame_ = Time::kMaxSubFrame;
   std::function<void()> frameHook_;
   std::function<void()> frameStartHook_;
 
