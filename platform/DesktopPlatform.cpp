@@ -19,9 +19,8 @@ std::string DesktopPlatform::temporaryCachePath() {
   return ensureDir(dir);
 }
 
-bool DesktopPlatform::openUrl(const std::string& url) {
-  noteLink(url);
-  return !url.empty() && SDL_OpenURL(url.c_str()) == 0;
+bool DesktopPlatform::launch(const std::string& url) {
+  return SDL_OpenURL(url.c_str()) == 0;
 }
 
 bool DesktopPlatform::setClipboardText(const std::string& text) {

@@ -16,11 +16,13 @@ class DesktopPlatform : public HeadlessPlatform {
   /// As the headless platform, then SDL's per-user preference folder where
   /// there is no HOME.
   std::string temporaryCachePath() override;
-  /// Records the link, then opens it through SDL_OpenURL (never a shell);
-  /// false when that fails.
-  bool openUrl(const std::string& url) override;
   /// SDL's clipboard (the window's); false when SDL refuses.
   bool setClipboardText(const std::string& text) override;
+
+ protected:
+  /// Opens a checked link through SDL_OpenURL (never a shell); false when
+  /// that fails.
+  bool launch(const std::string& url) override;
 };
 
 }  // namespace fl

@@ -1,5 +1,6 @@
 #include "platform/HeadlessPlatform.h"
 
+#include <sys/stat.h>
 #include <zlib.h>
 
 #include <array>
@@ -7,6 +8,7 @@
 #include <filesystem>
 
 #include "platform/AtomicFile.h"
+#include "platform/WebLink.h"
 #if defined(__APPLE__)
 #include <TargetConditionals.h>
 #endif
@@ -128,8 +130,10 @@ std::string HeadlessPlatform::temporaryCachePath() {
 }
 
 bool HeadlessPlatform::writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  return writeFileAtomically(
+  const bool ok = writeFileAtomically(
       path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  if (ok) lastWritten_ = path;
+  return ok;
 }
 
 bool HeadlessPlatform::setClipboardText(const std::string& text) {
@@ -144,7 +148,38 @@ void HeadlessPlatform::noteLink(const std::string& url) {
 
 bool HeadlessPlatform::openUrl(const std::string& url) {
   noteLink(url);
-  return false;
+  return isWebLink(url) && launch(url);
+}
+
+bool HeadlessPlatform::openPicture(const std::string& path) {
+  if (path.empty() || path != lastWritten_) return false;
+  // Replaced by a link or a device since it was written: not ours any more.
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  const std::string url = fileUrl(path);
+  noteLink(url);
+  return launch(url);
+}
+
+std::string HeadlessPlatform::fileUrl(const std::string& path) {
+  std::error_code ec;
+  std::string abs = std::filesystem::absolute(path, ec).string();
+  if (ec) abs = path;
+  static const char* hex = "0123456789ABCDEF";
+  std::string out = "file://";
+  for (const char ch : abs) {
+    const auto c = static_cast<unsigned char>(ch);
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                       c == '/' || c == '-' || c == '_' || c == '.' || c == '~';
+    if (plain) {
+      out += ch;
+    } else {
+      out += '%';
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    }
+  }
+  return out;
 }
 
 }  // namespace fl

@@ -55,9 +55,15 @@ class HeadlessPlatform : public Platform {
   bool writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) override;
   /// Remembers the text; true.
   bool setClipboardText(const std::string& text) override;
-  /// Records the link and tells the observer; opens nothing, returns false.
-  /// A scripted press on a rate button in CI must not start a browser.
+  /// Records the link and tells the observer; opens it through launch() if
+  /// it is a web link. A refused link is recorded too (the trace shows what
+  /// content asked for), but never launched.
   bool openUrl(const std::string& url) override;
+  /// The written picture's file:// link, recorded and launched as above.
+  bool openPicture(const std::string& path) override;
+  /// `path` as an absolute file:// link, every byte but [A-Za-z0-9/._~-]
+  /// percent-encoded.
+  static std::string fileUrl(const std::string& path);
   void quit() override { quit_ = true; }
   bool quitRequested() const override { return quit_; }
 
@@ -69,6 +75,12 @@ class HeadlessPlatform : public Platform {
   static std::string ensureDir(const std::string& dir);
   /// Records and reports a link without opening it.
   void noteLink(const std::string& url);
+  /// Hands a checked link to the system. Opens nothing here and returns
+  /// false: a scripted press on a rate button in CI must not start a browser.
+  virtual bool launch(const std::string& url) {
+    (void)url;
+    return false;
+  }
 
  private:
   Screen screen_;
@@ -76,6 +88,7 @@ class HeadlessPlatform : public Platform {
   std::vector<std::string> links_;
   std::string cacheDir_;
   std::string clipboard_;
+  std::string lastWritten_;
   bool quit_ = false;
 };
 

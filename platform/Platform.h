@@ -60,7 +60,16 @@ class Platform {
   /// Writes (replaces) a file; false on failure.
   virtual bool writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) = 0;
   /// Opens a link in the system's browser or store; never through a shell.
+  /// Only an https: or http: link (platform/WebLink.h) is opened; false for
+  /// anything else.
   virtual bool openUrl(const std::string& url) = 0;
+  /// Shows, in the system's viewer, the file at `path` if it is the one this
+  /// platform's writeFile() last wrote and still a regular file there; false
+  /// (nothing opened) for any other path.
+  virtual bool openPicture(const std::string& path) {
+    (void)path;
+    return false;
+  }
   /// Asks the app to quit at the end of the frame.
   virtual void quit() = 0;
   virtual bool quitRequested() const = 0;

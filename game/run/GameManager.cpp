@@ -13,6 +13,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/settings/Settings.h"
 #include "game/character/chMove.h"
+#include "game/services/LinkField.h"
 #include "game/ui/CountStart.h"
 #include "game/ui/SEmanager.h"
 #include "game/ui/score.h"
@@ -159,7 +160,9 @@ void GameManager::reflect(TypeBuilder<GameManager>& t) {
       .field("sleigh", &GameManager::sleigh)
       .field("smoothValue", &GameManager::smoothValue)
       .field("storeLink", &GameManager::storeLink)
+      .satisfies(isLinkValue, kLinkExpected)
       .field("otherGamesLink", &GameManager::otherGamesLink)
+      .satisfies(isLinkValue, kLinkExpected)
       .field("rewardedAdUnit", &GameManager::rewardedAdUnit)
       .op("SetState", &GameManager::SetState)
       .op("Restart", &GameManager::Restart)

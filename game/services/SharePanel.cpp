@@ -53,32 +53,13 @@ void SharePanel::CopyText() {
 
 void SharePanel::OpenPicture() {
   if (request_.file.empty()) return;
-  Platform::current().openUrl(fileUrl(request_.file));
+  // Only the picture the platform wrote: whatever else a request names is
+  // never handed to the system's opener.
+  Platform::current().openPicture(request_.file);
 }
 
 void SharePanel::Close() {
   if (SceneObject* o = panel.get()) o->setActive(false);
-}
-
-std::string SharePanel::fileUrl(const std::string& path) {
-  std::error_code ec;
-  std::string abs = std::filesystem::absolute(path, ec).string();
-  if (ec) abs = path;
-  static const char* hex = "0123456789ABCDEF";
-  std::string out = "file://";
-  for (const char ch : abs) {
-    const auto c = static_cast<unsigned char>(ch);
-    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                       c == '/' || c == '-' || c == '_' || c == '.' || c == '~';
-    if (plain) {
-      out += ch;
-    } else {
-      out += '%';
-      out += hex[c >> 4];
-      out += hex[c & 15];
-    }
-  }
-  return out;
 }
 
 }  // namespace fl::game

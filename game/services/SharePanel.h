@@ -34,8 +34,6 @@ class SharePanel : public Behaviour {
   void Close();
 
   const ShareRequest& request() const { return request_; }
-  /// A file:// link to `path`, with the bytes a link can't carry escaped.
-  static std::string fileUrl(const std::string& path);
 
  private:
   ShareRequest request_;

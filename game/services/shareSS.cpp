@@ -4,12 +4,14 @@
 
 #include "engine/core/TypeBuilder.h"
 #include "engine/runtime/Engine.h"
+#include "game/services/LinkField.h"
 #include "platform/Platform.h"
 
 namespace fl::game {
 
 void shareSS::reflect(TypeBuilder<shareSS>& t) {
   t.field("storeLink", &shareSS::storeLink)
+      .satisfies(isLinkValue, kLinkExpected)
       .op("ScreenShot", &shareSS::ScreenShot)
       .routine("TakeSSAndShare", &shareSS::TakeSSAndShare);
 }

@@ -441,8 +441,24 @@ TEST(SharePanel, ShowsThePictureAndTextAndItsButtonsCopyOpenAndClose) {
   sp.CopyText();
   EXPECT_EQ(r.platform->clipboard(), "https://s.example/x");
   sp.OpenPicture();
-  EXPECT_EQ(r.platform->links(),
-            (std::vector<std::string>{"file:///tmp/cache%20dir/shared%20img.png"}));
+  EXPECT_TRUE(r.platform->links().empty()) << "a picture the platform didn't write is not opened";
+
+  // The picture the platform wrote is; its name is written out as a file link.
+  const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "cache dir";
+  std::filesystem::create_directories(dir);
+  const std::string written = (dir / "shared img.png").string();
+  ASSERT_TRUE(Platform::current().writeFile(written, {1, 2, 3}));
+  Platform::current().shareSheet().show({written, "", "Frostline", "https://s.example/x"});
+  sp.OpenPicture();
+  ASSERT_EQ(r.platform->links().size(), 1u);
+  EXPECT_EQ(r.platform->links()[0], HeadlessPlatform::fileUrl(written));
+  EXPECT_NE(r.platform->links()[0].find("/cache%20dir/shared%20img.png"), std::string::npos);
+  // Swapped for a link to something else since: refused.
+  std::filesystem::remove(written);
+  std::filesystem::create_symlink("/etc/passwd", written);
+  sp.OpenPicture();
+  EXPECT_EQ(r.platform->links().size(), 1u);
+  std::filesystem::remove_all(dir);
   sp.Close();
   EXPECT_FALSE(panel.activeSelf());
 }

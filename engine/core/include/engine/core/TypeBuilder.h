@@ -13,6 +13,7 @@
 // Field types are read by FieldCodec<M> (engine/core/FieldCodec.h), which
 // knows ints, floats, bools, strings, vectors, colours, object references,
 // templates, sprites, sounds, curves, animator controllers and lists of those.
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -75,6 +76,21 @@ class TypeBuilder {
     if (info_.fields.empty())
       throw std::logic_error(info_.name + ": range() must follow a field()");
     limitToRange(info_.fields.back(), lo, hi);
+    return *this;
+  }
+
+  /// Checks the value of the field declared just before with `ok`; a value it
+  /// refuses is a content error "expected `what`".
+  TypeBuilder& satisfies(std::function<bool(const nlohmann::json&)> ok, std::string what) {
+    if (info_.fields.empty())
+      throw std::logic_error(info_.name + ": satisfies() must follow a field()");
+    FieldInfo& f = info_.fields.back();
+    auto inner = std::move(f.read);
+    f.read = [inner = std::move(inner), ok = std::move(ok), what = std::move(what)](
+                 Component& c, const nlohmann::json& j, FieldReader& r) {
+      if (!ok(j)) r.fail("expected " + what + ", got " + j.dump());
+      inner(c, j, r);
+    };
     return *this;
   }
 
