@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -471,6 +472,144 @@ TEST_F(SettingsTest, SurvivesBeingKilledAtAnyMoment) {
   reader.setLogToStderr(false);
   EXPECT_TRUE(reader.settings().open(dir));
   EXPECT_EQ(reader.settings().getInt(key(0), -1), previous);
+}
+
+// Files no game wrote, put where the settings are: never read whole, never
+// waited on, never moved aside and never written through. The game runs on
+// defaults with a warning, and keeps what it sets in memory.
+TEST_F(SettingsTest, SpecialAndOversizedFilesAreLeftAlone) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> plant;
+    const char* warning;
+  };
+  const Case cases[] = {
+      {"a link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
+       "not a regular file"},
+      {"a FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+       "not a regular file"},
+      {"a link to a FIFO",
+       [](const fs::path& p) {
+         const fs::path fifo = p.parent_path() / "fifo";
+         ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+         fs::create_symlink(fifo, p);
+       },
+       "not a regular file"},
+      {"one byte over 1 MiB",
+       [](const fs::path& p) {
+         writeBytes(p, "#" + std::string(std::size_t(1) << 20, 'x') + "\n");
+       },
+       "too large"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path sub = fs::path(dir) / std::to_string(n++);
+    fs::create_directories(sub);
+    const fs::path f = sub / Settings::kFileName;
+    c.plant(f);
+    struct stat before {};
+    ASSERT_EQ(::lstat(f.c_str(), &before), 0);
+    const int warned = warningsMentioning(c.warning);
+
+    ::alarm(20);  // a blocking open would otherwise hang the test run
+    EXPECT_FALSE(settings.open(sub.string()));
+    ::alarm(0);
+    EXPECT_EQ(warningsMentioning(c.warning), warned + 1);
+    EXPECT_TRUE(settings.keptAs().empty());
+    settings.setInt("topstage", 5);
+    EXPECT_FALSE(settings.lastWriteOk());
+    EXPECT_EQ(settings.getInt("topstage", 1), 5) << "held in memory";
+
+    struct stat after {};
+    ASSERT_EQ(::lstat(f.c_str(), &after), 0);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(after.st_size, before.st_size);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_FALSE(fs::exists(sub / "settings.txt.corrupt"));
+  }
+}
+
+// The neighbours that are fine: a file of exactly the limit, and a link to a
+// real settings file (read through; a write replaces the link, not its target).
+TEST_F(SettingsTest, AFileAtTheLimitAndALinkToASettingsFileAreRead) {
+  const std::string line = "topstage=7\n";
+  writeBytes(file(),
+             line + "#" + std::string((std::size_t(1) << 20) - line.size() - 2, 'x') + "\n");
+  ASSERT_EQ(fs::file_size(file()), std::size_t(1) << 20);
+  EXPECT_TRUE(settings.open(dir));
+  EXPECT_EQ(settings.getInt("topstage", 1), 7);
+
+  const fs::path elsewhere = fs::path(dir) / "elsewhere.txt";
+  writeBytes(elsewhere, "topstage=9\n");
+  fs::remove(file());
+  fs::create_symlink(elsewhere, file());
+  EXPECT_TRUE(settings.open(dir));
+  EXPECT_EQ(settings.getInt("topstage", 1), 9);
+  settings.setInt("rate", 1);
+  EXPECT_TRUE(settings.lastWriteOk());
+  EXPECT_FALSE(fs::is_symlink(file()));
+  EXPECT_EQ(readBytes(elsewhere), "topstage=9\n");
+}
+
+// Another user of a shared data folder plants a link under the name the next
+// write will use. The write never opens it: it takes another fresh name.
+TEST_F(SettingsTest, ATemporaryNamePlantedAsALinkIsNeverWrittenThrough) {
+  const fs::path victim = fs::path(dir) / "victim";
+  writeBytes(victim, "precious\n");
+  ASSERT_TRUE(settings.open(dir));
+  const std::string planted = "settings.txt.tmp." + std::to_string(::getpid()) + ".planted";
+  fs::create_symlink(victim, fs::path(dir) / planted);
+  // The predictable name of before, too.
+  const std::string old = "settings.txt.tmp." + std::to_string(::getpid());
+  fs::create_symlink(victim, fs::path(dir) / old);
+
+  std::vector<std::string> names = {planted, "settings.txt.tmp.fresh"};
+  std::size_t next = 0;
+  settings.setTemporaryNames([&] { return names[std::min(next++, names.size() - 1)]; });
+  settings.setInt("rate", 1);
+  EXPECT_TRUE(settings.lastWriteOk());
+  EXPECT_EQ(next, 2u) << "the planted name was refused, the fresh one used";
+  EXPECT_EQ(readBytes(victim), "precious\n");
+  EXPECT_TRUE(fs::is_symlink(fs::path(dir) / planted)) << "left as it was";
+  EXPECT_FALSE(fs::exists(fs::path(dir) / "settings.txt.tmp.fresh")) << "renamed into place";
+  EXPECT_EQ(Settings::parse(readBytes(file()))->at("rate"), 1);
+
+  // Every name it tries taken: the write fails, and still writes nothing through.
+  settings.setTemporaryNames([&] { return planted; });
+  settings.setInt("rate", 2);
+  EXPECT_FALSE(settings.lastWriteOk());
+  EXPECT_EQ(readBytes(victim), "precious\n");
+  EXPECT_EQ(Settings::parse(readBytes(file()))->at("rate"), 1);
+  EXPECT_EQ(settings.getInt("rate", 0), 2);
+
+  // The random names: the old predictable one is never touched.
+  settings.setTemporaryNames(nullptr);
+  settings.setInt("rate", 3);
+  EXPECT_TRUE(settings.lastWriteOk());
+  EXPECT_EQ(readBytes(victim), "precious\n");
+  EXPECT_EQ(Settings::parse(readBytes(file()))->at("rate"), 3);
+}
+
+// A value outside its key's range is read as missing; the file keeps it.
+TEST_F(SettingsTest, ValuesOutsideTheirRangeReadAsTheDefault) {
+  const std::string text = "gamecycle=2147483647\nsound=1\nstageadd=-2147483648\ntopstage=11\n";
+  writeBytes(file(), text);
+  ASSERT_TRUE(settings.open(dir));
+  struct Case {
+    const char* key;
+    int def, lo, hi, expected;
+  };
+  const Case cases[] = {
+      {"gamecycle", 1, 1, 11, 1}, {"sound", 0, 0, 1, 1},     {"stageadd", 1, 1, 11, 1},
+      {"topstage", 1, 1, 11, 11}, {"topstage", 1, 1, 10, 1}, {"missing", 4, 0, 1, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    EXPECT_EQ(settings.getInt(c.key, c.def, c.lo, c.hi), c.expected);
+  }
+  EXPECT_EQ(warningsMentioning("outside"), 3);
+  EXPECT_EQ(readBytes(file()), text) << "reading changes nothing";
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 // break a line ('=', '%', '#', whitespace, control bytes) are written as %XX,
 // so any key round-trips. The file ends with a newline, so a file cut short
 // mid-line reads as corrupt rather than as a wrong number.
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -72,6 +73,11 @@ class Settings {
   /// path); empty when it didn't, so the game can tell the player once.
   const std::string& keptAs() const { return keptAs_; }
 
+  /// Replaces the source of temporary file names (each a name inside the
+  /// folder), so a test can plant files under the names a write will try.
+  /// Null restores the random names.
+  void setTemporaryNames(std::function<std::string()> next) { nextTemp_ = std::move(next); }
+
   /// False when the last attempt to store failed; the value is still held.
   bool lastWriteOk() const { return lastWriteOk_; }
 
@@ -90,6 +96,7 @@ class Settings {
   World& world_;
   std::string dir_;
   std::string keptAs_;
+  std::function<std::string()> nextTemp_;
   std::map<std::string, int, std::less<>> values_;
   // Set when a bad file couldn't be moved aside: writing would destroy it.
   bool mustNotWrite_ = false;
