@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -532,6 +534,34 @@ TEST(Recording, DamagedFilesAreRejectedWithTheirLine) {
       {R"({"recording": "frostline", "format": 1, "seed": 3, "scene": "menu", "ads": "maybe"})"
        "\n",
        "unknown ad network"},
+      // Fields of the wrong type are the line's fault, not a library's message.
+      {R"({"recording": "frostline", "format": "game", "seed": 3, "scene": "menu"})"
+       "\n",
+       "s.rec:1: malformed"},
+      {R"({"recording": "frostline", "format": 1, "seed": 3, "scene": "menu", "version": 7})"
+       "\n",
+       "s.rec:1: malformed"},
+      // Sizes the command line would refuse, and one that would wrap to 1.
+      {R"({"recording": "frostline", "format": 1, "seed": 3, "scene": "menu",)"
+       R"( "size": [20000, 20000]})"
+       "\n",
+       "s.rec:1: bad size"},
+      {R"({"recording": "frostline", "format": 1, "seed": 3, "scene": "menu",)"
+       R"( "size": [4294967297, 960]})"
+       "\n",
+       "s.rec:1: bad size"},
+      {head + R"({"f": 1, "dt": 0.1, "size": [8193, 960]})"
+              "\n",
+       ":2: bad size"},
+      {head + R"({"f": 1, "dt": 0.1, "size": [15, 960]})"
+              "\n",
+       ":2: bad size"},
+      {head + R"({"f": 1, "dt": 1e308})"
+              "\n",
+       ":2: a frame needs its dt"},
+      {head + R"({"f": 1, "dt": 1e400})"
+              "\n",
+       ":2: not a JSON object"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -552,6 +582,70 @@ TEST(Recording, DamagedFilesAreRejectedWithTheirLine) {
   EXPECT_EQ(r.frames[0].inputs[0].target, "Ok");
   EXPECT_EQ(r.frames[0].inputs[2].kind, InputEvent::Kind::FocusLost);
   EXPECT_EQ(r.frames[0].width, 100);
+  // The edges themselves are fine.
+  const Recording edges = parseRecording(head + R"({"f": 1, "dt": 60, "size": [8192, 16]})"
+                                                "\n");
+  EXPECT_EQ(edges.frames[0].width, 8192);
+  EXPECT_EQ(edges.frames[0].height, 16);
+}
+
+// Whatever is named on the command line as a file to read is opened as a
+// regular file of a bounded size, without waiting on a FIFO: anything else is
+// a clear error naming it, and the run does not start.
+TEST_F(HeadlessRun, SpecialAndOversizedInputFilesAreRefusedNamingThem) {
+  ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0600), 0);
+  fs::create_directories(path("folder"));
+  {
+    std::ofstream big(path("big.txt"));
+    big << std::string((std::size_t(16) << 20) + 1, '#');
+  }
+  struct Case {
+    const char* flag;
+    std::string file;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"--input", "/dev/zero", "not a regular file"},
+      {"--input", path("fifo"), "not a regular file"},
+      {"--input", path("folder"), "directory"},
+      {"--input", path("big.txt"), "too large"},
+      {"--input", path("missing.txt"), "does not exist"},
+      {"--replay", "/dev/zero", "not a regular file"},
+      {"--replay", path("fifo"), "not a regular file"},
+      {"--replay", path("folder"), "directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.flag) + " " + c.file);
+    ::alarm(20);  // a blocking open would otherwise hang the test run
+    std::vector<std::string> args = {"--content",  kContent, "--data-dir",
+                                     path("data"), c.flag,   c.file};
+    if (std::string(c.flag) == "--input") args.insert(args.end(), {"--headless", "--frames", "1"});
+    EXPECT_EQ(run(args), 2);
+    ::alarm(0);
+    EXPECT_NE(err.find(c.file), std::string::npos) << err;
+    EXPECT_NE(err.find(c.says), std::string::npos) << err;
+  }
+}
+
+// A link in content that is not a web address stops the check, naming where.
+TEST_F(HeadlessRun, ContentLinksOtherThanWebAddressesAreRefusedAtLoad) {
+  const std::string copy = path("content");
+  fs::copy(FROSTLINE_CONTENT_DIR, copy, fs::copy_options::recursive);
+  const fs::path scene = fs::path(copy) / "scenes" / "game.json";
+  const std::string original = text("content/scenes/game.json");
+  const std::string good = R"("otherGamesLink": "https://frostline.example/games")";
+  ASSERT_NE(original.find(good), std::string::npos);
+  for (const std::string bad : {"file:///etc/passwd", "--help", "javascript:alert(1)"}) {
+    SCOPED_TRACE(bad);
+    std::string edited = original;
+    edited.replace(edited.find(good), good.size(), R"("otherGamesLink": ")" + bad + "\"");
+    std::ofstream(scene, std::ios::trunc) << edited;
+    EXPECT_EQ(run({"--check-content", "--content", copy}), 2);
+    EXPECT_NE(err.find("scenes/game.json"), std::string::npos) << err;
+    EXPECT_NE(err.find("GameManager.otherGamesLink"), std::string::npos) << err;
+  }
+  std::ofstream(scene, std::ios::trunc) << original;
+  EXPECT_EQ(run({"--check-content", "--content", copy}), 0) << err;
 }
 
 }  // namespace

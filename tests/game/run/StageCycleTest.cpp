@@ -165,6 +165,33 @@ TEST(StageCycle, AfterStageHundredTheNextSetUpLoadsTheEnding) {
   EXPECT_EQ(r.engine.settings().getInt("stageclear", 0), 1);
 }
 
+// A stored cycle or stage no game wrote (an edited file) reads as missing:
+// the run starts from stage 1 rather than overflowing the stage number.
+TEST(StageCycle, StoredValuesOutsideTheirRangeStartFromStageOne) {
+  struct Case {
+    const char* what;
+    int cycle, stageInCycle;
+  };
+  const Case cases[] = {
+      {"the largest int as the cycle", 2147483647, 1},
+      {"the smallest int as the cycle", -2147483647 - 1, 1},
+      {"a stage past the cycle's", 1, 2147483647},
+      {"cycle zero", 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RunRig r;
+    r.stored(c.cycle, c.stageInCycle);
+    r.start();
+    EXPECT_EQ(GameManager::gamecycle, 1);
+    EXPECT_EQ(GameManager::stage, 1);
+  }
+  RunRig r;
+  r.stored(11, 11);
+  r.start();
+  EXPECT_EQ(GameManager::gamecycle, 11) << "the ending's cycle is in range";
+}
+
 // --- the spawner ------------------------------------------------------------------
 
 // Game times of the pool's spawn events over the first `seconds` of a run.
