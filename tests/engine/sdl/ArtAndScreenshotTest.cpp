@@ -75,6 +75,16 @@ TEST(SvgSize, ReadsTheViewBoxOrTheSize) {
        {8, 9}},
       {R"(<svg width="64">)", false, {}},
       {R"(<html viewBox="0 0 1 1">)", false, {}},
+      // Proportions and sides that would ask the rasteriser for gigabytes or
+      // for a picture of no pixels at all.
+      {R"(<svg viewBox="0 0 1 1000000">)", false, {}},
+      {R"(<svg viewBox="0 0 1e-30 1">)", false, {}},
+      {R"(<svg viewBox="0 0 200000 100000">)", false, {}},
+      {R"(<svg viewBox="0 0 6500 100">)", false, {}},
+      {R"(<svg viewBox="0 0 nan 1">)", false, {}},
+      {R"(<svg width="1" height="1e9">)", false, {}},
+      {R"(<svg viewBox="0 0 6400 100">)", true, {6400, 100}},
+      {R"(<svg viewBox="0 0 1 1">)", true, {1, 1}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.svg);
