@@ -12,6 +12,18 @@ SDL_Color toSdl(Color c) {
   auto ch = [](float v) { return Uint8(std::lround(clamp01(v) * 255)); };
   return {ch(c.r), ch(c.g), ch(c.b), ch(c.a)};
 }
+
+// Past this many bytes a label is drawn cut short: the glyph surface of a
+// text without end would run the renderer out of memory.
+constexpr std::size_t kMaxDrawnBytes = 4096;
+
+// `text` cut to at most kMaxDrawnBytes, not inside a UTF-8 sequence.
+std::string drawable(const std::string& text) {
+  if (text.size() <= kMaxDrawnBytes) return text;
+  std::size_t n = kMaxDrawnBytes;
+  while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+  return text.substr(0, n);
+}
 }  // namespace
 
 TextCache::TextCache(SDL_Renderer* renderer, std::string fontFile, bool cpuRasters)
@@ -43,8 +55,11 @@ TTF_Font* TextCache::font(int pixelSize, int outline) {
   return f;
 }
 
-SDL_Surface* TextCache::render(const Text& t, float scale) {
+SDL_Surface* TextCache::render(const Text& t, float scale, float boxW) {
   const int px = std::max(1, int(std::lround(t.fontSize() * scale)));
+  const std::string text = drawable(t.text());
+  // Wrapped at the box, or only at the text's own line breaks.
+  const Uint32 wrapAt = t.wrap() && boxW >= 1 ? Uint32(boxW) : 0;
   TTF_Font* fill = font(px, 0);
   if (!fill) return nullptr;
   const int wrapAlign = t.align() == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
@@ -53,7 +68,7 @@ SDL_Surface* TextCache::render(const Text& t, float scale) {
   TTF_SetFontWrappedAlign(fill, wrapAlign);
   Color solid = t.color();
   solid.a = 1;  // the label's alpha is applied to the whole texture, outline included
-  SDL_Surface* body = TTF_RenderUTF8_Blended_Wrapped(fill, t.text().c_str(), toSdl(solid), 0);
+  SDL_Surface* body = TTF_RenderUTF8_Blended_Wrapped(fill, text.c_str(), toSdl(solid), wrapAt);
   if (!body) return nullptr;
   const int outline = int(std::lround(t.outlineWidth() * scale));
   if (outline <= 0 || t.outlineColor().a <= 0) return body;
@@ -61,7 +76,7 @@ SDL_Surface* TextCache::render(const Text& t, float scale) {
   if (!ring) return body;
   TTF_SetFontWrappedAlign(ring, wrapAlign);
   SDL_Surface* under =
-      TTF_RenderUTF8_Blended_Wrapped(ring, t.text().c_str(), toSdl(t.outlineColor()), 0);
+      TTF_RenderUTF8_Blended_Wrapped(ring, text.c_str(), toSdl(t.outlineColor()), wrapAt);
   if (!under) return body;
   SDL_SetSurfaceBlendMode(body, SDL_BLENDMODE_BLEND);
   SDL_Rect at{outline, outline, body->w, body->h};
@@ -85,7 +100,7 @@ const TextCache::Texture* TextCache::get(const Text& t, ObjectId owner, float sc
   e.scale = scale;
   e.boxW = boxW;
   e.boxH = boxH;
-  SDL_Surface* s = render(t, scale);
+  SDL_Surface* s = render(t, scale, boxW);
   // Glyphs don't shrink quite in proportion at small sizes (hinting), so a
   // second or third try may be needed; each asks a little more than the last.
   float size = scale;
@@ -96,7 +111,7 @@ const TextCache::Texture* TextCache::get(const Text& t, ObjectId owner, float sc
     if (k >= 1) break;
     SDL_FreeSurface(s);
     size *= k * (attempt == 0 ? 1.0f : 0.97f);
-    s = render(t, size);
+    s = render(t, size, boxW);
   }
   if (!s) return nullptr;
   ++builds_;

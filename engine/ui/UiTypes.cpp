@@ -86,6 +86,7 @@ void registerText() {
   limitToRange(t.fields.back(), 0, kMaxOutlineWidth);
   codecField(t, "fontSize", &Text::fontSize_);
   limitToRange(t.fields.back(), 1, kMaxFontSize);
+  codecField(t, "wrap", &Text::wrap_);
   t.fields.push_back(
       FieldInfo{"align", "alignment", [](Component& c, const nlohmann::json& j, FieldReader& r) {
                   const std::string s = j.is_string() ? j.get<std::string>() : std::string();

@@ -4,6 +4,7 @@
 #include "game/ui/HintFade.h"
 #include "game/ui/PauseGame.h"
 #include "game/ui/SEmanager.h"
+#include "game/ui/SaveNotice.h"
 #include "game/ui/androidSet.h"
 #include "game/ui/aniend.h"
 #include "game/ui/goState.h"
@@ -34,11 +35,13 @@ void registerUiTypes() {
   registerType<PauseGame>("PauseGame");
   registerType<HintFade>("HintFade");
   registerType<handFollow>("handFollow");
+  registerType<SaveNotice>("SaveNotice");
 }
 
 void resetUiStatics() {
   score::resetStatics();
   SEmanager::resetStatics();
+  SaveNotice::resetStatics();
 }
 
 }  // namespace fl::game

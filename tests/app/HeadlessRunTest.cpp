@@ -648,5 +648,46 @@ TEST_F(HeadlessRun, ContentLinksOtherThanWebAddressesAreRefusedAtLoad) {
   EXPECT_EQ(run({"--check-content", "--content", copy}), 0) << err;
 }
 
+// A settings file the game can't read is kept aside, and the player is told
+// once, over the splash, which waits for the tap.
+TEST_F(HeadlessRun, AnUnreadableSaveIsKeptAsideAndThePlayerToldOnce) {
+  write("data/settings.txt", "topstage=\n");
+  write("taps.txt", "1 tap 540 960\n");
+  const std::vector<std::string> args = {"--headless",
+                                         "--content",
+                                         FROSTLINE_CONTENT_DIR,
+                                         "--data-dir",
+                                         path("data"),
+                                         "--seconds",
+                                         "2",
+                                         "--trace",
+                                         path("t.jsonl"),
+                                         "--snapshot-every",
+                                         "30",
+                                         "--watch",
+                                         "SaveNoticeText",
+                                         "--watch",
+                                         "SaveNoticePanel",
+                                         "--input",
+                                         path("taps.txt")};
+  ASSERT_EQ(run(args), 0) << err;
+  EXPECT_TRUE(fs::exists(path("data/settings.txt.corrupt")));
+  const auto lines = trace("t.jsonl");
+  ASSERT_EQ(events(lines, "notice").size(), 1u);
+  const auto shots = events(lines, "snapshot");
+  ASSERT_GE(shots.size(), 3u);
+  EXPECT_EQ(shots[0]["watch"]["SaveNoticeText"]["text"],
+            "Your saved progress could not be read. It was kept as settings.txt.corrupt; the "
+            "game starts from stage 1.");
+  EXPECT_EQ(shots[0]["watch"]["SaveNoticePanel"]["active"], true);
+  EXPECT_EQ(shots[1]["time"], shots[0]["time"]) << "the splash waits while it shows";
+  EXPECT_EQ(shots.back()["watch"]["SaveNoticePanel"]["active"], false) << "a tap closes it";
+  EXPECT_GT(shots.back()["time"].get<double>(), 0.5) << "and the splash goes on";
+
+  // The next start reads the fresh file the game wrote: nothing to tell.
+  ASSERT_EQ(run(args), 0) << err;
+  EXPECT_TRUE(events(trace("t.jsonl"), "notice").empty());
+}
+
 }  // namespace
 }  // namespace fl::app

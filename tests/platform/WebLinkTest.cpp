@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,10 @@ struct LinkCase {
   std::string url;
   bool opened;
 };
+
+void PrintTo(const LinkCase& c, std::ostream* os) {
+  *os << c.what;
+}
 
 class WebLinks : public ::testing::TestWithParam<LinkCase> {};
 

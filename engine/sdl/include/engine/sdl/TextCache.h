@@ -57,7 +57,7 @@ class TextCache {
     unsigned long long lastUsed = 0;
   };
   TTF_Font* font(int pixelSize, int outline);
-  SDL_Surface* render(const Text& t, float scale);
+  SDL_Surface* render(const Text& t, float scale, float boxW);
 
   SDL_Renderer* renderer_;
   std::string fontFile_;

@@ -24,6 +24,8 @@ class Text final : public Component {
   void setOutlineWidth(float w) { if (w != outlineWidth_) { outlineWidth_ = w; ++revision_; } }
   float fontSize() const { return fontSize_; }
   void setFontSize(float s) { if (s != fontSize_) { fontSize_ = s; ++revision_; } }
+  /// Whether lines break at the label's box width as well as at '\n'.
+  bool wrap() const { return wrap_; }
   TextAlign align() const { return align_; }
   void setAlign(TextAlign a) { if (a != align_) { align_ = a; ++revision_; } }
   /// Changes whenever anything that affects the drawn texture changes.
@@ -36,6 +38,7 @@ class Text final : public Component {
   float outlineWidth_ = 0;
   float fontSize_ = 60;  ///< in canvas units (reference 1080x1920)
   TextAlign align_ = TextAlign::Center;
+  bool wrap_ = false;
   void touch() { ++revision_; }
 
  private:

@@ -1,0 +1,36 @@
+#pragma once
+// Tells the player, once, that their stored progress could not be read: the
+// settings moved the damaged file aside when the game opened them, and the
+// game starts over from stage 1. The notice is content (`panel`, with its
+// text, over the splash); it shows at the start when the settings report a
+// file kept aside and no notice has been shown in this process. Game time
+// holds while it is up, so the splash waits; a tap on it, Close(), lets go.
+#include "engine/core/Behaviour.h"
+#include "engine/core/SceneObject.h"
+
+namespace fl {
+template <class T>
+class TypeBuilder;
+}
+
+namespace fl::game {
+
+class SaveNotice : public Behaviour {
+ public:
+  static void reflect(TypeBuilder<SaveNotice>& t);
+  static void resetStatics() { shown_ = false; }
+
+  fl::ObjectRef panel;  ///< switched on to show the notice; required
+
+  void start() override;
+  void onDisable() override;
+  void Close();
+
+  bool showing() const { return showing_; }
+
+ private:
+  static inline bool shown_ = false;
+  bool showing_ = false;
+};
+
+}  // namespace fl::game
