@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <random>
 
 namespace fl {
 
@@ -46,14 +48,25 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes, std::s
     if (why) *why = path + " is not a regular file";
     return false;
   }
-  const std::string tmp = path + ".tmp." + std::to_string(::getpid());
+  // A fresh, unguessable name, created exclusively and never through a
+  // link: in a folder others can write to, a planted link can't redirect it.
+  static std::mt19937_64 rng{std::random_device{}()};
+  std::string tmp;
+  int fd = -1;
+  for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+    char suffix[17];
+    std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(rng()));
+    tmp = path + ".tmp." + std::to_string(::getpid()) + "." + suffix;
+    fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  const bool created = fd >= 0;
   const auto fail = [&](const char* step) {
     const int err = errno;
-    ::unlink(tmp.c_str());
+    if (created) ::unlink(tmp.c_str());
     if (why) *why = std::string(step) + " " + tmp + ": " + std::strerror(err);
     return false;
   };
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return fail("create");
   if (!writeAll(fd, bytes) || ::fsync(fd) != 0) {
     const int err = errno;
@@ -79,9 +92,14 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes, std::s
 
 ReadStatus readWholeFile(const std::string& path, std::string& out, std::size_t maxBytes,
                          std::string* why) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // O_NONBLOCK: a FIFO with no writer would otherwise hold the open for ever.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
     if (errno == ENOENT || errno == ENOTDIR) return ReadStatus::Missing;
+    if (errno == ENXIO) {
+      if (why) *why = "it is not a regular file";
+      return ReadStatus::Failed;
+    }
     if (why) *why = std::string("cannot open it: ") + std::strerror(errno);
     return ReadStatus::Failed;
   }
@@ -93,6 +111,7 @@ ReadStatus readWholeFile(const std::string& path, std::string& out, std::size_t 
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return failed("it is not a regular file");
   if (std::size_t(st.st_size) > maxBytes) return failed("it is too large");
+  if (const int flags = ::fcntl(fd, F_GETFL); flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   out.clear();
   char buf[4096];
   for (;;) {

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <cstdlib>
@@ -7,6 +9,7 @@
 #include <random>
 #include <string>
 
+#include "platform/AtomicFile.h"
 #include "platform/HeadlessPlatform.h"
 
 namespace fl {
@@ -244,6 +247,32 @@ TEST_F(HeadlessPlatformTest, WriteFileReplacesTheFileAndFailsWhereItCannot) {
   }
   for (const auto& e : fs::directory_iterator(dir))
     EXPECT_EQ(e.path().string().find(".tmp."), std::string::npos) << e.path();
+}
+
+// The platform's files (the services' records, the shared picture) live in
+// folders others may write to: a link planted under the name a write of old
+// would have used is never written through, and a FIFO is never waited on.
+TEST(AtomicFile, APlantedLinkIsNeverWrittenThroughAndAFifoNeverWaitedOn) {
+  const fs::path dir = fs::path(::testing::TempDir()) / ("atomic-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const fs::path victim = dir / "victim";
+  std::ofstream(victim) << "precious";
+  const fs::path target = dir / "services.json";
+  fs::create_symlink(victim, dir / ("services.json.tmp." + std::to_string(::getpid())));
+  ASSERT_TRUE(writeFileAtomically(target.string(), "{}"));
+  std::string text, why;
+  ASSERT_EQ(readWholeFile(victim.string(), text, 100, &why), ReadStatus::Ok);
+  EXPECT_EQ(text, "precious");
+  ASSERT_EQ(readWholeFile(target.string(), text, 100, &why), ReadStatus::Ok);
+  EXPECT_EQ(text, "{}");
+
+  const fs::path fifo = dir / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  ::alarm(20);  // a blocking open would otherwise hang the test run
+  EXPECT_EQ(readWholeFile(fifo.string(), text, 100, &why), ReadStatus::Failed);
+  ::alarm(0);
+  EXPECT_EQ(why, "it is not a regular file");
+  fs::remove_all(dir);
 }
 
 }  // namespace
