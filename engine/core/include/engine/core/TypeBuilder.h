@@ -26,6 +26,13 @@
 
 namespace fl {
 
+/// A range's end as content would write it: 10000, not 10000.0.
+inline std::string rangeBound(double v) {
+  if (v > -1e15 && v < 1e15 && v == static_cast<double>(static_cast<long long>(v)))
+    return std::to_string(static_cast<long long>(v));
+  return nlohmann::json(v).dump();
+}
+
 /// Bounds the numbers a field reads (a number, or each number of a list such
 /// as [x, y]) to [lo, hi]; a value outside is a content error naming it.
 inline void limitToRange(FieldInfo& f, double lo, double hi) {
@@ -34,8 +41,8 @@ inline void limitToRange(FieldInfo& f, double lo, double hi) {
                                               FieldReader& r) {
     const auto check = [&](const nlohmann::json& e) {
       if (e.is_number() && !(e.get<double>() >= lo && e.get<double>() <= hi))
-        r.fail("expected a value from " + nlohmann::json(lo).dump() + " to " +
-               nlohmann::json(hi).dump() + ", got " + e.dump());
+        r.fail("expected a value from " + rangeBound(lo) + " to " + rangeBound(hi) + ", got " +
+               e.dump());
     };
     if (j.is_array())
       for (const auto& e : j) check(e);
