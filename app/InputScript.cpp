@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "engine/core/BoundedFile.h"
@@ -70,6 +71,9 @@ std::vector<ScriptEvent> parseInputScript(std::string_view text, const std::stri
         if (!number(xs, x) || !number(ys, y))
           fail("a tap takes no position or both X and Y, as numbers");
         if (!rest.empty()) fail("unexpected '" + std::string(rest) + "' after the tap position");
+        // Converting a double beyond a float's range is undefined, not infinity.
+        constexpr double kMax = std::numeric_limits<float>::max();
+        if (std::fabs(x) > kMax || std::fabs(y) > kMax) fail("the tap position is out of range");
         e.reference = {float(x), float(y)};
       }
     } else if (kind == "back") {

@@ -1,8 +1,10 @@
 #include "app/Replay.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -30,10 +32,16 @@ json eventJson(const InputEvent& e) {
   return json::array();
 }
 
+// A number a float holds: converting a double beyond that range is
+// undefined, not infinity.
+bool isFloat(const json& j) {
+  return j.is_number() && std::fabs(j.get<double>()) <= std::numeric_limits<float>::max();
+}
+
 bool readEvent(const json& j, InputEvent& e) {
   if (!j.is_array() || j.empty() || !j[0].is_string()) return false;
   const std::string& k = j[0].get_ref<const std::string&>();
-  if (k == "tap" && j.size() == 3 && j[1].is_number() && j[2].is_number()) {
+  if (k == "tap" && j.size() == 3 && isFloat(j[1]) && isFloat(j[2])) {
     e = {InputEvent::Kind::Tap, {j[1].get<float>(), j[2].get<float>()}, {}};
     return true;
   }

@@ -2,8 +2,16 @@
 # Installs the Debian packages Frostline builds, tests and packages with (when
 # some are missing), then configures and builds with the "default" CMake preset.
 # As root it runs apt-get itself; otherwise it prints the command to run.
+#
+# scripts/setup.sh --fuzz does the same for the "fuzz" preset instead: clang
+# and its sanitizer and libFuzzer runtimes, which only the fuzz harnesses use
+# (every other build stays on g++).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+preset=default
+if [[ ${1:-} == --fuzz ]]; then
+  preset=fuzz
+fi
 
 packages=(
   build-essential cmake ninja-build pkg-config
@@ -15,6 +23,9 @@ packages=(
   librsvg2-bin help2man gzip dpkg-dev file
   desktop-file-utils appstream lintian
 )
+if [[ $preset == fuzz ]]; then
+  packages+=(clang-14 libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -36,5 +47,5 @@ if ((${#missing[@]})); then
   fi
 fi
 
-cmake --preset default
-cmake --build --preset default
+cmake --preset "$preset"
+cmake --build --preset "$preset"

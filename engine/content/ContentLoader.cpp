@@ -202,14 +202,20 @@ void checkTree(const ContentDB& db, const std::vector<const ObjectDesc*>& roots)
 
 }  // namespace
 
+void ContentDB::checkScene(const SceneDesc& scene) const {
+  std::vector<const ObjectDesc*> roots;
+  roots.reserve(scene.roots.size());
+  for (const auto& r : scene.roots) roots.push_back(&r);
+  checkTree(*this, roots);
+}
+
+void ContentDB::checkTemplate(const ObjectDesc& templ) const {
+  checkTree(*this, {&templ});
+}
+
 void ContentDB::validate() const {
-  for (const auto& [name, t] : templates) checkTree(*this, {&t});
-  for (const auto& [name, s] : scenes) {
-    std::vector<const ObjectDesc*> roots;
-    roots.reserve(s.roots.size());
-    for (const auto& r : s.roots) roots.push_back(&r);
-    checkTree(*this, roots);
-  }
+  for (const auto& [name, t] : templates) checkTemplate(t);
+  for (const auto& [name, s] : scenes) checkScene(s);
   if (!firstScene.empty() && !scene(firstScene))
     bad("app.json", "", "firstScene", "no scene named '" + firstScene + "' in scenes/");
 }

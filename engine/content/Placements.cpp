@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "engine/content/ContentReaders.h"
@@ -44,17 +46,23 @@ std::string at(const std::string& file, int line) {
   return file + ":" + std::to_string(line);
 }
 
+// Every number of a placement line ends up in a float or an integer field, so
+// one beyond a float's range (or "inf", "nan", which from_chars reads) is not
+// a number here: converting it would be undefined.
 bool readNumber(std::string_view s, double& out) {
   if (s.empty()) return false;
   // from_chars rejects a leading '+', which people write.
   if (s.front() == '+') s.remove_prefix(1);
   const auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-  return r.ec == std::errc() && r.ptr == s.data() + s.size();
+  return r.ec == std::errc() && r.ptr == s.data() + s.size() &&
+         std::fabs(out) <= std::numeric_limits<float>::max();
 }
 
 json numberJson(std::string_view s, double v) {
   const bool integral = s.find_first_of(".eE") == std::string_view::npos;
-  if (integral) return json(static_cast<std::int64_t>(v));
+  // 2^63: the first double an int64 can't hold.
+  constexpr double kInt64End = 9223372036854775808.0;
+  if (integral && v > -kInt64End && v < kInt64End) return json(static_cast<std::int64_t>(v));
   return json(v);
 }
 

@@ -530,6 +530,9 @@ TEST(Recording, DamagedFilesAreRejectedWithTheirLine) {
       {head + "{\"f\": 2, \"dt\": 0.1}\n", ":2: expected frame 1"},
       {head + "{\"f\": 1}\n", "dt"},
       {head + "{\"f\": 1, \"dt\": 0.1, \"in\": [[\"tap\", 1]]}\n", "bad input event"},
+      // Beyond a float: converting them would be undefined, not infinity.
+      {head + "{\"f\": 1, \"dt\": 0.1, \"in\": [[\"tap\", 1e39, 5]]}\n", "bad input event"},
+      {head + "{\"f\": 1, \"dt\": 1e300}\n", ":2: a frame needs its dt"},
       {head + "garbage\n", ":2: not a JSON object"},
       {R"({"recording": "frostline", "format": 1, "seed": 3, "scene": "menu", "ads": "maybe"})"
        "\n",

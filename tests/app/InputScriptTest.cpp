@@ -48,6 +48,8 @@ TEST(InputScript, BadLineIsAnErrorNamingItsLine) {
       {"1\n", 1, "tap, back, press or focus-lost"},
       {"1 focus-lost now\n", 1, "now"},
       {"1 tap\n2 tap\n3 tap 5\n", 3, "X and Y"},
+      {"1 tap 100 1e39\n", 1, "out of range"},
+      {"1 tap -4e38 5\n", 1, "out of range"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

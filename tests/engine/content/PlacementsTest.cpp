@@ -161,6 +161,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadPlacement{"UnknownKind", placed("walker 0 0\nyeti 1 1\n"), kTrack + ":2", "Track", ""},
         BadPlacement{"BadNumber", placed("walker 0 x\n"), kTrack + ":1", "Track", ""},
+        // Numbers no float holds would be undefined to convert, not infinite.
+        BadPlacement{"NumberBeyondFloat", placed("walker 0 1e39\n"), kTrack + ":1", "Track", ""},
+        BadPlacement{"NotANumber", placed("walker nan 0\n"), kTrack + ":1", "Track", ""},
+        BadPlacement{"IntegerBeyondInt64", placed("walker 0 0 number=99999999999999999999\n"),
+                     kTrack + ":1", "Track/walker01", "Linker.number"},
         BadPlacement{"TooFewWords", placed("\nwalker 3\n"), kTrack + ":2", "Track", ""},
         BadPlacement{"BareWordOption", placed("walker 0 0 fast\n"), kTrack + ":1", "", ""},
         BadPlacement{"UnknownField", placed("walker 0 0 speed=3\n"), kTrack + ":1",

@@ -85,6 +85,10 @@ class ContentDB {
   /// type's factory that is never attached to an object, so factories,
   /// destructors and codecs must not reach for an object or the engine.
   void validate() const;
+  /// Checks one scene or one template as validate() does, against what this
+  /// database holds; for a tool that reads a single file. Throws ContentError.
+  void checkScene(const SceneDesc& scene) const;
+  void checkTemplate(const ObjectDesc& templ) const;
 
   const SceneDesc* scene(const std::string& name) const;
   const ObjectDesc* templ(const std::string& name) const;
