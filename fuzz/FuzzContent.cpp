@@ -161,25 +161,41 @@ nlohmann::json parseJson(const std::string& text, const std::string& file) {
   }
 }
 
+// The name a scene or template file gives itself, which its file is named
+// after: the fuzzed file stands in for the shipped one of that name.
+std::string ownName(const nlohmann::json& j) {
+  if (j.is_object()) {
+    const auto it = j.find("name");
+    if (it != j.end() && it->is_string() && !it->get<std::string>().empty() &&
+        it->get<std::string>().find('/') == std::string::npos)
+      return it->get<std::string>();
+  }
+  return "fuzz";
+}
+
 void feed(const std::string& text) {
   Shipped& s = shipped();
   if (kKind != kCourse && nestedTooDeep(text)) return;
   fl::ContentDB& db = s.db;
   switch (kKind) {
     case kScene: {
-      const std::string file = "scenes/fuzz.json";
-      fl::SceneDesc scene = fl::parseSceneDesc(parseJson(text, file), file, "fuzz");
+      const nlohmann::json j = parseJson(text, "scenes/fuzz.json");
+      const std::string name = ownName(j);
+      const std::string file = "scenes/" + name + ".json";
+      fl::SceneDesc scene = fl::parseSceneDesc(j, file, name);
       db.checkScene(scene);
-      Swap swap(db.scenes, "fuzz", std::move(scene));
-      play(db, [](fl::Engine& e) { e.scenes().loadNow("fuzz"); });
+      Swap swap(db.scenes, name, std::move(scene));
+      play(db, [&name](fl::Engine& e) { e.scenes().loadNow(name); });
       break;
     }
     case kTemplate: {
-      const std::string file = "templates/fuzz.json";
-      fl::ObjectDesc t = fl::parseTemplateDesc(parseJson(text, file), file, "fuzz");
+      const nlohmann::json j = parseJson(text, "templates/fuzz.json");
+      const std::string name = ownName(j);
+      const std::string file = "templates/" + name + ".json";
+      fl::ObjectDesc t = fl::parseTemplateDesc(j, file, name);
       db.checkTemplate(t);
-      Swap swap(db.templates, "fuzz", std::move(t));
-      play(db, [&db](fl::Engine& e) { e.instantiate(*db.templ("fuzz")); });
+      Swap swap(db.templates, name, std::move(t));
+      play(db, [&db, &name](fl::Engine& e) { e.instantiate(*db.templ(name)); });
       break;
     }
     case kAnim: {
