@@ -94,7 +94,11 @@ Recording parseRecording(const std::string& text, const std::string& source) {
     if (j.is_discarded() || !j.is_object()) fail("not a JSON object");
     if (!header) {
       if (j.value("recording", "") != "frostline") fail("not a Frostline recording");
-      if (j.value("format", 0) != 1) fail("unknown recording format");
+      // Compared as JSON: reading a format beyond an int as one is undefined.
+      const auto format = j.find("format");
+      if (format != j.end() && !format->is_number()) fail("malformed: \"format\" is not a number");
+      if (format == j.end() || !format->is_number_integer() || *format != 1)
+        fail("unknown recording format");
       if (!j.contains("seed") || !j["seed"].is_number_unsigned()) fail("the header needs a seed");
       if (!j.contains("scene") || !j["scene"].is_string()) fail("the header needs a scene");
       r.seed = j["seed"].get<std::uint64_t>();

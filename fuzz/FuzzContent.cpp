@@ -124,41 +124,8 @@ class Swap {
   bool had_ = false;
 };
 
-// Faults the loader still has, held back here so the fuzzer can look past
-// them; each has its input in regressions/. Take a guard out once the loader
-// refuses such files itself.
-//  - a number too large for a double throws the JSON library's out_of_range
-//    instead of a ContentError;
-//  - objects or arrays nested thousands deep overflow the stack.
-constexpr int kKnownDepthLimit = 64;
-
-bool nestedTooDeep(const std::string& text) {
-  int depth = 0;
-  bool inString = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (inString) {
-      if (c == '\\')
-        ++i;
-      else if (c == '"')
-        inString = false;
-    } else if (c == '"') {
-      inString = true;
-    } else if (c == '[' || c == '{') {
-      if (++depth > kKnownDepthLimit) return true;
-    } else if (c == ']' || c == '}') {
-      --depth;
-    }
-  }
-  return false;
-}
-
 nlohmann::json parseJson(const std::string& text, const std::string& file) {
-  try {
-    return fl::parseContentJson(text, file);
-  } catch (const nlohmann::json::out_of_range&) {
-    throw fl::ContentError(file, "", "", "known: a number out of range");
-  }
+  return fl::parseContentJson(text, file);
 }
 
 // The name a scene or template file gives itself, which its file is named
@@ -175,7 +142,6 @@ std::string ownName(const nlohmann::json& j) {
 
 void feed(const std::string& text) {
   Shipped& s = shipped();
-  if (kKind != kCourse && nestedTooDeep(text)) return;
   fl::ContentDB& db = s.db;
   switch (kKind) {
     case kScene: {

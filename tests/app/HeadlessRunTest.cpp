@@ -533,6 +533,8 @@ TEST(Recording, DamagedFilesAreRejectedWithTheirLine) {
       // Beyond a float: converting them would be undefined, not infinity.
       {head + "{\"f\": 1, \"dt\": 0.1, \"in\": [[\"tap\", 1e39, 5]]}\n", "bad input event"},
       {head + "{\"f\": 1, \"dt\": 1e300}\n", ":2: a frame needs its dt"},
+      {"{\"recording\": \"frostline\", \"format\": 1e68, \"seed\": 3, \"scene\": \"menu\"}\n",
+       ":1: unknown recording format"},
       {head + "garbage\n", ":2: not a JSON object"},
       {R"({"recording": "frostline", "format": 1, "seed": 3, "scene": "menu", "ads": "maybe"})"
        "\n",
