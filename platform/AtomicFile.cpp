@@ -8,6 +8,9 @@
 #include <cstdio>
 #include <cstring>
 #include <random>
+#include <utility>
+
+#include "engine/core/BoundedFile.h"
 
 namespace fl {
 
@@ -92,38 +95,16 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes, std::s
 
 ReadStatus readWholeFile(const std::string& path, std::string& out, std::size_t maxBytes,
                          std::string* why) {
-  // O_NONBLOCK: a FIFO with no writer would otherwise hold the open for ever.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) {
-    if (errno == ENOENT || errno == ENOTDIR) return ReadStatus::Missing;
-    if (errno == ENXIO) {
-      if (why) *why = "it is not a regular file";
+  std::string reason;
+  switch (readBoundedFile(path, maxBytes, out, reason)) {
+    case FileRead::Ok:
+      return ReadStatus::Ok;
+    case FileRead::Missing:
+      return ReadStatus::Missing;
+    default:
+      if (why) *why = std::move(reason);
       return ReadStatus::Failed;
-    }
-    if (why) *why = std::string("cannot open it: ") + std::strerror(errno);
-    return ReadStatus::Failed;
   }
-  const auto failed = [&](std::string text) {
-    ::close(fd);
-    if (why) *why = std::move(text);
-    return ReadStatus::Failed;
-  };
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return failed("it is not a regular file");
-  if (std::size_t(st.st_size) > maxBytes) return failed("it is too large");
-  if (const int flags = ::fcntl(fd, F_GETFL); flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-  out.clear();
-  char buf[4096];
-  for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return failed(std::string("cannot read it: ") + std::strerror(errno));
-    if (n == 0) break;
-    out.append(buf, std::size_t(n));
-    if (out.size() > maxBytes) return failed("it is too large");
-  }
-  ::close(fd);
-  return ReadStatus::Ok;
 }
 
 std::string setAside(const std::string& path) {
