@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/TypeBuilder.h"
+#include "engine/input/Input.h"
 #include "engine/runtime/Engine.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -31,6 +32,11 @@ void AdCard::onEnable() {
 
 void AdCard::update() {
   if (ended_) return;
+  // A phone's back key ends a rewarded video early, without the reward.
+  if (engine().input().backDown()) {
+    Close();
+    return;
+  }
   // Real time: the game's clock stands still under the card.
   elapsed_ += engine().time().unscaledDeltaTime;
   show();

@@ -3,7 +3,7 @@
 // for a rewarded video where there is no ad network (HouseAdCard puts it up).
 // Its progress ring fills over `duration` seconds of real time, while the
 // game under it stands still; played to the end it grants the reward, and
-// its close control ("Close") ends it early without.
+// its close control ("Close") or the back key ends it early without.
 //
 // Contract: the ring's children are its marks, lit in order as the time
 // passes; `countText` shows the whole seconds left. The card reports its end

@@ -29,12 +29,19 @@ void HouseAdCard::cardEnded(bool watched) {
   if (!self) return;
   current_ = nullptr;
   if (Engine* e = Engine::current()) {
+    endedFrame_ = e->time().frameCount;
     e->releaseTime(self);
     e->scenes().unload(self->scene_);
   }
   auto finished = std::move(self->finished_);
   self->finished_ = nullptr;
   if (finished) finished(watched);
+}
+
+bool HouseAdCard::holdsBackKey() {
+  if (current_) return true;
+  const Engine* e = Engine::current();
+  return e && endedFrame_ != 0 && endedFrame_ == e->time().frameCount;
 }
 
 }  // namespace fl::game

@@ -4,6 +4,7 @@
 // a phone pauses an app under a full-screen advert; the hold goes when the
 // card ends, and a pause the player asked for meanwhile stays. Only one card
 // at a time.
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -24,11 +25,18 @@ class HouseAdCard : public HouseAds::Card {
   /// is up.
   static void cardEnded(bool watched);
   static bool showing() { return current_ != nullptr; }
+  /// The back key belongs to the card while it is up, and in the frame it
+  /// ended in: the key that closed it must not also reach what lies beneath
+  /// (the quit panel), whichever of the two saw the frame first.
+  static bool holdsBackKey();
+  /// Forgets the frame the last card ended in (a new engine counts afresh).
+  static void resetStatics() { endedFrame_ = 0; }
 
  private:
   std::string scene_;
   std::function<void(bool)> finished_;
   static inline HouseAdCard* current_ = nullptr;
+  static inline std::uint64_t endedFrame_ = 0;
 };
 
 }  // namespace fl::game

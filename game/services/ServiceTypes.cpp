@@ -1,6 +1,7 @@
 #include "engine/core/TypeBuilder.h"
 #include "game/GameTypes.h"
 #include "game/services/AdCard.h"
+#include "game/services/HouseAdCard.h"
 #include "game/services/LeaderboardManager.h"
 #include "game/services/ServicesPanel.h"
 #include "game/services/SharePanel.h"
@@ -18,6 +19,7 @@ void registerServiceTypes() {
 
 void resetServiceStatics() {
   LeaderboardManager::resetStatics();
+  HouseAdCard::resetStatics();
 }
 
 }  // namespace fl::game

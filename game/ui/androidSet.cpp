@@ -3,6 +3,7 @@
 #include "engine/core/TypeBuilder.h"
 #include "engine/input/Input.h"
 #include "engine/runtime/Engine.h"
+#include "game/services/HouseAdCard.h"
 #include "platform/Platform.h"
 
 namespace fl::game {
@@ -13,6 +14,7 @@ void androidSet::reflect(TypeBuilder<androidSet>& t) {
 
 void androidSet::update() {
   if (!engine().input().backDown() || !Platform::current().hasBackKey()) return;
+  if (HouseAdCard::holdsBackKey()) return;
   if (auto* o = AppOver.get()) o->setActive(true);
 }
 

@@ -2,7 +2,7 @@
 // The back key: on a platform that has one (an Android phone's back button,
 // a desktop's Escape) it opens the quit panel, whose confirm button calls
 // AppExit. The panel stays until its own buttons act; its other button just
-// closes it (content).
+// closes it (content). While the advert card is up the key is the card's.
 #include "engine/core/Behaviour.h"
 #include "engine/core/SceneObject.h"
 

@@ -9,6 +9,7 @@
 
 #include "engine/content/ContentDB.h"
 #include "engine/content/EngineTypes.h"
+#include "engine/input/Input.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Image.h"
@@ -17,6 +18,8 @@
 #include "game/services/AdCard.h"
 #include "game/services/HouseAdCard.h"
 #include "game/ui/PauseGame.h"
+#include "game/ui/androidSet.h"
+#include "platform/HeadlessPlatform.h"
 #include "platform/HouseAds.h"
 
 namespace fl::game {
@@ -130,6 +133,36 @@ TEST(AdCard, ClosedEarlyEndsWithoutTheReward) {
   EXPECT_EQ(r.heard, std::vector<std::string>{"closed"});
   EXPECT_EQ(r.engine.time().timeScale, 0.5f) << "the scale the game had comes back";
   EXPECT_FALSE(r.engine.scenes().isLoaded("card"));
+}
+
+// The back key ends the card as a phone's does a video, and the key that
+// closed it opens nothing under it, whether the quit key's watcher runs
+// before the card in the frame (it was there first) or after it.
+TEST(AdCard, TheBackKeyClosesItWithoutOpeningTheQuitPanelBeneath) {
+  Platform::set(std::make_unique<HeadlessPlatform>());
+  ASSERT_TRUE(Platform::current().hasBackKey());
+  for (bool watcherFirst : {true, false}) {
+    SCOPED_TRACE(watcherFirst ? "quit watcher updated first" : "card updated first");
+    CardRig r;
+    r.heard.clear();
+    SceneObject& quit = r.engine.createObject("AppOver");
+    quit.setActive(false);
+    auto add = [&] { r.engine.createObject("back").addComponent<androidSet>().AppOver = &quit; };
+    if (watcherFirst) add();
+    r.ad->show();
+    r.run(1);
+    if (!watcherFirst) add();
+    ASSERT_TRUE(HouseAdCard::showing());
+    r.engine.input().pushBack();
+    r.run(kDt * 2);
+    EXPECT_EQ(r.heard, std::vector<std::string>{"closed"}) << "no reward";
+    EXPECT_FALSE(HouseAdCard::showing());
+    EXPECT_FALSE(quit.activeSelf());
+    r.engine.input().pushBack();
+    r.run(kDt);
+    EXPECT_TRUE(quit.activeSelf()) << "with the card gone the key is the quit key again";
+  }
+  Platform::set(nullptr);
 }
 
 // The player's pause and the card both stop game time: a pause taken while
