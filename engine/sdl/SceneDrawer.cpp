@@ -86,7 +86,7 @@ SceneDrawer::SceneDrawer(SDL_Renderer* renderer, std::string artDir, std::string
       target_(target),
       threads_(threads),
       art_(renderer, std::move(artDir), target != nullptr),
-      text_(renderer, std::move(fontFile), target != nullptr) {
+      text_(renderer, fontFile, target != nullptr) {
   if (SDL_Surface* dot = makeDot(64)) {
     art_.put(kDot, dot);
     SDL_FreeSurface(dot);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <map>
 
+#include "engine/sdl/FontFile.h"
 #include "engine/sdl/SoftRaster.h"
 #include "engine/sdl/SvgArt.h"
 
@@ -19,13 +20,14 @@ struct Sketch::Impl {
   SDL_Surface* surface = nullptr;
   std::unique_ptr<SoftTarget> target;
   std::unique_ptr<SvgArt> art;
+  FontFile fontFile;  // outlives fonts, which read from its bytes
   std::map<std::pair<int, int>, TTF_Font*> fonts;
   std::string error;
 
   TTF_Font* font(int px, int outline) {
     auto it = fonts.find({px, outline});
     if (it != fonts.end()) return it->second;
-    TTF_Font* f = TTF_OpenFont(FROSTLINE_FONT_FILE, px);
+    TTF_Font* f = fontFile.open(px);
     if (f && outline > 0) TTF_SetFontOutline(f, outline);
     fonts[{px, outline}] = f;
     return f;
@@ -52,6 +54,8 @@ Sketch::Sketch(int width, int height, const std::string& artDir) : impl_(std::ma
   impl_->art = std::make_unique<SvgArt>(nullptr, artDir, true);
   if (!TTF_WasInit() && TTF_Init() != 0)
     impl_->error = std::string("SDL_ttf: ") + TTF_GetError();
+  else if (!impl_->fontFile.load(FROSTLINE_FONT_FILE))
+    impl_->error = impl_->fontFile.error();
   else if (!impl_->font(16, 0))
     impl_->error = std::string(FROSTLINE_FONT_FILE) + ": " + TTF_GetError();
 }

@@ -26,17 +26,20 @@ std::string drawable(const std::string& text) {
 }
 }  // namespace
 
-TextCache::TextCache(SDL_Renderer* renderer, std::string fontFile, bool cpuRasters)
-    : renderer_(renderer), fontFile_(std::move(fontFile)), cpu_(cpuRasters) {
+TextCache::TextCache(SDL_Renderer* renderer, const std::string& fontFile, bool cpuRasters)
+    : renderer_(renderer), cpu_(cpuRasters) {
   if (!TTF_WasInit() && TTF_Init() != 0) {
     error_ = std::string("SDL_ttf: ") + TTF_GetError();
     return;
   }
-  if (TTF_Font* f = font(32, 0)) {
-    ok_ = f != nullptr;
-  } else {
-    error_ = fontFile_ + ": " + TTF_GetError();
+  if (!fontFile_.load(fontFile)) {
+    error_ = fontFile_.error();
+    return;
   }
+  if (font(32, 0))
+    ok_ = true;
+  else
+    error_ = fontFile + ": " + TTF_GetError();
 }
 
 TextCache::~TextCache() {
@@ -49,7 +52,7 @@ TTF_Font* TextCache::font(int pixelSize, int outline) {
   const auto key = std::make_pair(pixelSize, outline);
   auto it = fonts_.find(key);
   if (it != fonts_.end()) return it->second;
-  TTF_Font* f = TTF_OpenFont(fontFile_.c_str(), pixelSize);
+  TTF_Font* f = fontFile_.open(pixelSize);
   if (f && outline > 0) TTF_SetFontOutline(f, outline);
   if (f) fonts_[key] = f;
   return f;

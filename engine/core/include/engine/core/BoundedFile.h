@@ -38,6 +38,8 @@ inline constexpr std::size_t kContent = std::size_t(8) << 20;       // 8 MiB a f
 inline constexpr std::size_t kArt = std::size_t(4) << 20;           // 4 MiB an SVG
 inline constexpr std::size_t kInputScript = std::size_t(16) << 20;  // 16 MiB
 inline constexpr std::size_t kRecording = std::size_t(256) << 20;   // 256 MiB
+/// The label font: DejaVu Sans Bold is 0.7 MB, a whole CJK face about 20 MB.
+inline constexpr std::size_t kFont = std::size_t(32) << 20;  // 32 MiB
 }  // namespace file_limits
 
 }  // namespace fl

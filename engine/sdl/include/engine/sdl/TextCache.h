@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "engine/core/ObjectId.h"
+#include "engine/sdl/FontFile.h"
 #include "engine/sdl/SoftRaster.h"
 
 namespace fl {
@@ -27,12 +28,14 @@ class TextCache {
   };
 
   /// `cpuRasters`: keep rasters for SoftTarget instead of renderer textures.
-  TextCache(SDL_Renderer* renderer, std::string fontFile, bool cpuRasters = false);
+  /// The font is read from `fontFile` once, here (see FontFile).
+  TextCache(SDL_Renderer* renderer, const std::string& fontFile, bool cpuRasters = false);
   ~TextCache();
   TextCache(const TextCache&) = delete;
   TextCache& operator=(const TextCache&) = delete;
 
-  /// False when the font can't be opened (error() says why).
+  /// False when the font can't be read or opened (error() names the file and
+  /// says why).
   bool ok() const { return ok_; }
   const std::string& error() const { return error_; }
 
@@ -60,7 +63,7 @@ class TextCache {
   SDL_Surface* render(const Text& t, float scale, float boxW);
 
   SDL_Renderer* renderer_;
-  std::string fontFile_;
+  FontFile fontFile_;  // outlives fonts_, which read from its bytes
   bool cpu_ = false;
   bool ok_ = false;
   std::string error_;
