@@ -52,15 +52,22 @@ bool readKeyframe(const nlohmann::json& j, Keyframe& k, std::string& why) {
     why = "a key is [time, value] or [time, value, inTangent, outTangent]";
     return false;
   }
-  for (const auto& e : j)
+  constexpr double kMax = content_limits::kMaxMagnitude;
+  for (const auto& e : j) {
     if (!e.is_number()) {
       why = "key entries must be numbers";
       return false;
     }
-  k.time = j[0].get<float>();
-  k.value = j[1].get<float>();
-  k.inTangent = j.size() == 4 ? j[2].get<float>() : std::nanf("");
-  k.outTangent = j.size() == 4 ? j[3].get<float>() : std::nanf("");
+    const double v = e.get<double>();
+    if (!(v >= -kMax && v <= kMax)) {
+      why = "the number " + e.dump() + " is out of range (at most 1e6 either way)";
+      return false;
+    }
+  }
+  k.time = static_cast<float>(j[0].get<double>());
+  k.value = static_cast<float>(j[1].get<double>());
+  k.inTangent = j.size() == 4 ? static_cast<float>(j[2].get<double>()) : std::nanf("");
+  k.outTangent = j.size() == 4 ? static_cast<float>(j[3].get<double>()) : std::nanf("");
   return true;
 }
 
@@ -74,6 +81,9 @@ void FieldCodec<AnimationCurve>::read(const nlohmann::json& j, AnimationCurve& v
     r.fail("expected {\"keys\": [[t, v, in, out], ...]} or \"linear\"");
   const auto& jk = j["keys"];
   if (!jk.is_array() || jk.empty()) r.fail("\"keys\" must be a non-empty list");
+  if (jk.size() > content_limits::kMaxListLength)
+    r.fail(std::to_string(jk.size()) + " keys; at most " +
+           std::to_string(content_limits::kMaxListLength));
   std::vector<Keyframe> keys(jk.size());
   std::string why;
   for (std::size_t i = 0; i < jk.size(); ++i) {

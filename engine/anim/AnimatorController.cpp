@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "engine/core/ContentError.h"
@@ -50,6 +51,22 @@ void AnimTrack::sample(float t, AnimValue& out) const {
 
 namespace {
 
+// What a controller may hold. Far past anything a designer animates, short
+// of what would cost memory or precision: at an hour a float still tells
+// clip times apart to a fifth of a millisecond, and a hundredfold speed
+// already plays a one-second clip in under two frames.
+constexpr double kMaxSeconds = 3600;
+constexpr double kMaxSpeed = 100;
+constexpr std::size_t kMaxCount = content_limits::kMaxListLength;
+constexpr std::size_t kMaxText = content_limits::kMaxStringLength;
+
+std::string fmt(double v) {
+  std::string s = std::to_string(v);
+  s.erase(s.find_last_not_of('0') + 1);
+  if (!s.empty() && s.back() == '.') s.pop_back();
+  return s;
+}
+
 class Parser {
  public:
   explicit Parser(const std::string& file)
@@ -69,7 +86,9 @@ class Parser {
     if (j.contains("clips")) {
       const json& clips = j["clips"];
       if (!clips.is_object()) fail("", "clips", "expected an object of named clips");
+      checkCount(clips, "", "clips", "clips");
       for (auto it = clips.begin(); it != clips.end(); ++it) {
+        checkName(it.key(), "clips");
         AnimClip clip = parseClip(it.value(), "clips." + it.key());
         clip.name = it.key();
         out_->clips.push_back(std::move(clip));
@@ -80,8 +99,10 @@ class Parser {
     const json& states = j["states"];
     if (!states.is_object() || states.empty())
       fail("", "states", "expected an object of named states");
+    checkCount(states, "", "states", "states");
     // Names first, so "next" may point at a state defined further down.
     for (auto it = states.begin(); it != states.end(); ++it) {
+      checkName(it.key(), "states");
       AnimState s;
       s.name = it.key();
       out_->states.push_back(std::move(s));
@@ -112,7 +133,40 @@ class Parser {
         fail(where, it.key(), "unknown key");
   }
 
-  static float number(const json& j) { return j.get<float>(); }
+  // A JSON number within [lo, hi], as a float; `what` names it in the error.
+  float bounded(const json& j, const std::string& where, const std::string& key, double lo,
+                double hi, const std::string& what) const {
+    const double v = j.is_number() ? j.get<double>() : std::nan("");
+    if (!(v >= lo && v <= hi))
+      fail(where, key,
+           "expected " + what + " from " + fmt(lo) + " to " + fmt(hi) +
+               (j.is_number() ? ", got " + j.dump() : std::string()));
+    return static_cast<float>(v);
+  }
+
+  void checkCount(const json& list, const std::string& where, const std::string& key,
+                  const std::string& what) const {
+    if (list.size() > kMaxCount)
+      fail(where, key,
+           std::to_string(list.size()) + " " + what + "; at most " + std::to_string(kMaxCount));
+  }
+
+  void checkName(const std::string& name, const std::string& key) const {
+    if (name.size() > kMaxText)
+      fail("", key,
+           "a name of " + std::to_string(name.size()) + " bytes; at most " +
+               std::to_string(kMaxText));
+  }
+
+  // A string within the longest any content string may be.
+  std::string text(const json& j, const std::string& where, const std::string& key) const {
+    const std::string& v = j.get_ref<const std::string&>();
+    if (v.size() > kMaxText)
+      fail(where, key,
+           "a string of " + std::to_string(v.size()) + " bytes; at most " +
+               std::to_string(kMaxText));
+    return v;
+  }
 
   void parseState(const json& j, AnimState& s, std::size_t namedClips) {
     const std::string where = "states." + s.name;
@@ -161,12 +215,7 @@ class Parser {
       fail(where, "next", "only a state with \"end\": \"next\" moves on");
     }
 
-    if (j.contains("speed")) {
-      const json& sp = j["speed"];
-      if (!sp.is_number() || !(number(sp) >= 0) || !std::isfinite(number(sp)))
-        fail(where, "speed", "expected a number >= 0");
-      s.speed = number(sp);
-    }
+    if (j.contains("speed")) s.speed = bounded(j["speed"], where, "speed", 0, kMaxSpeed, "a speed");
   }
 
   AnimClip parseClip(const json& j, const std::string& where) {
@@ -175,15 +224,13 @@ class Parser {
     AnimClip clip;
     bool hasLength = false;
     if (j.contains("length")) {
-      const json& l = j["length"];
-      if (!l.is_number() || !(number(l) >= 0) || !std::isfinite(number(l)))
-        fail(where, "length", "expected a number of seconds >= 0");
-      clip.length = number(l);
+      clip.length = bounded(j["length"], where, "length", 0, kMaxSeconds, "a length in seconds");
       hasLength = true;
     }
     float latest = 0;
     auto checkTime = [&](float t, const std::string& key) {
-      if (!(t >= 0) || !std::isfinite(t)) fail(where, key, "times must be >= 0");
+      if (!(t >= 0 && t <= kMaxSeconds))
+        fail(where, key, "times must be from 0 to " + fmt(kMaxSeconds) + " seconds");
       if (hasLength && t > clip.length)
         fail(where, key, "time " + std::to_string(t) + " is after the clip's length");
       latest = std::max(latest, t);
@@ -192,6 +239,7 @@ class Parser {
     if (j.contains("tracks")) {
       const json& tracks = j["tracks"];
       if (!tracks.is_array()) fail(where, "tracks", "expected a list of tracks");
+      checkCount(tracks, where, "tracks", "tracks");
       for (std::size_t i = 0; i < tracks.size(); ++i)
         clip.tracks.push_back(
             parseTrack(tracks[i], where, "tracks[" + std::to_string(i) + "]", checkTime));
@@ -199,6 +247,7 @@ class Parser {
     if (j.contains("events")) {
       const json& events = j["events"];
       if (!events.is_array()) fail(where, "events", "expected a list of events");
+      checkCount(events, where, "events", "events");
       for (std::size_t i = 0; i < events.size(); ++i) {
         const std::string key = "events[" + std::to_string(i) + "]";
         const json& e = events[i];
@@ -207,21 +256,23 @@ class Parser {
         AnimEvent ev;
         if (!e.contains("time") || !e["time"].is_number())
           fail(where, key + ".time", "expected a number");
-        ev.time = number(e["time"]);
+        ev.time = bounded(e["time"], where, key + ".time", 0, kMaxSeconds, "a time in seconds");
         checkTime(ev.time, key + ".time");
         if (!e.contains("op") || !e["op"].is_string() || e["op"].get<std::string>().empty())
           fail(where, key + ".op", "expected the name of an operation");
-        ev.op = e["op"].get<std::string>();
+        ev.op = text(e["op"], where, key + ".op");
         if (e.contains("arg")) {
           const json& a = e["arg"];
           if (a.is_boolean())
             ev.arg = a.get<bool>();
           else if (a.is_number_integer())
-            ev.arg = a.get<int>();
+            ev.arg = static_cast<int>(
+                bounded(a, where, key + ".arg", INT32_MIN, INT32_MAX, "an int argument"));
           else if (a.is_number())
-            ev.arg = a.get<float>();
+            ev.arg = bounded(a, where, key + ".arg", -content_limits::kMaxMagnitude,
+                             content_limits::kMaxMagnitude, "a number");
           else if (a.is_string())
-            ev.arg = a.get<std::string>();
+            ev.arg = text(a, where, key + ".arg");
           else
             fail(where, key + ".arg", "expected an int, float, bool or string");
         }
@@ -247,7 +298,7 @@ class Parser {
     if (j.contains("path")) {
       if (!j["path"].is_string())
         fail(where, key + ".path", "expected a child path such as \"Arm/Hand\"");
-      path = j["path"].get<std::string>();
+      path = text(j["path"], where, key + ".path");
       if (!path.empty() &&
           (path.front() == '/' || path.back() == '/' || path.find("//") != std::string::npos))
         fail(where, key + ".path", "a path is child names separated by single '/'");
@@ -281,6 +332,7 @@ class Parser {
     if (!j.contains("keys") || !j["keys"].is_array() || j["keys"].empty())
       fail(where, key + ".keys", "expected a non-empty list of keys");
     const json& keys = j["keys"];
+    checkCount(keys, where, key + ".keys", "keys");
     float prev = -std::numeric_limits<float>::infinity();
     std::vector<Keyframe> curveKeys;
     for (std::size_t i = 0; i < keys.size(); ++i) {
@@ -299,7 +351,7 @@ class Parser {
           fail(where, kk,
                std::string("a key is [time, ") + std::string(animValueKindName(t.kind)) + "]");
         AnimKey a;
-        a.time = time = number(k[0]);
+        a.time = time = bounded(k[0], where, kk, 0, kMaxSeconds, "a time in seconds");
         const json& v = k[1];
         switch (t.kind) {
           case AnimValueKind::Bool:
@@ -308,15 +360,17 @@ class Parser {
             break;
           case AnimValueKind::String:
             if (!v.is_string()) fail(where, kk, "expected a string");
-            a.text = v.get<std::string>();
+            a.text = text(v, where, kk);
             break;
           case AnimValueKind::Color: {
             bool ok = v.is_array() && v.size() >= 3 && v.size() <= 4;
             if (ok)
               for (const auto& c : v) ok = ok && c.is_number();
             if (!ok) fail(where, kk, "expected a colour [r, g, b] or [r, g, b, a]");
-            a.color = {number(v[0]), number(v[1]), number(v[2]),
-                       v.size() > 3 ? number(v[3]) : 1.0f};
+            float ch[4] = {0, 0, 0, 1};
+            for (std::size_t c = 0; c < v.size(); ++c)
+              ch[c] = bounded(v[c], where, kk, 0, 1, "colour channels");
+            a.color = {ch[0], ch[1], ch[2], ch[3]};
             break;
           }
           case AnimValueKind::Float:

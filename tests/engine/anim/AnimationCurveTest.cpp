@@ -73,7 +73,14 @@ TEST(AnimationCurveField, ReadsKeysAndTheLinearShorthand) {
   EXPECT_FLOAT_EQ(c.evaluate(1.5f), 5.0f);
 }
 
+std::string manyKeys(int n) {
+  std::string s = R"({"keys": [)";
+  for (int i = 0; i < n; ++i) s += (i ? ", [" : "[") + std::to_string(i) + ", 0]";
+  return s + "]}";
+}
+
 TEST(AnimationCurveField, RejectsBadShapes) {
+  const std::string tooMany = manyKeys(4097);
   const char* bad[] = {
       R"("ease")",                              // no such named curve
       R"(3)",                                   //
@@ -83,6 +90,10 @@ TEST(AnimationCurveField, RejectsBadShapes) {
       R"({"keys": [[1, 0], [0.5, 1]]})",        // times go back
       R"({"keys": [[0, 0], [0, 1]]})",          // two keys at one time
       R"({"keys": [[0, 0]], "wrap": "loop"})",  // unknown key
+      R"({"keys": [[0, 1000001]]})",            // a value past 1e6
+      R"({"keys": [[-1e300, 0]]})",             // a time past a float
+      R"({"keys": [[0, 0, 1e308, 0]]})",        // a tangent past a float
+      tooMany.c_str(),                          // more keys than any list may hold
   };
   for (const char* text : bad) {
     test::FakeFieldReader r;
@@ -90,6 +101,13 @@ TEST(AnimationCurveField, RejectsBadShapes) {
     EXPECT_THROW(FieldCodec<AnimationCurve>::read(nlohmann::json::parse(text), c, r), ContentError)
         << text;
   }
+  test::FakeFieldReader r;
+  AnimationCurve c;
+  FieldCodec<AnimationCurve>::read(nlohmann::json::parse(manyKeys(4096)), c, r);
+  EXPECT_EQ(c.keys().size(), 4096u);
+  FieldCodec<AnimationCurve>::read(
+      nlohmann::json::parse(R"({"keys": [[-1e6, -1e6, 1e6, -1e6], [1e6, 1e6]]})"), c, r);
+  EXPECT_FLOAT_EQ(c.evaluate(-1e6f), -1e6f) << "the limits themselves are in range";
 }
 
 }  // namespace

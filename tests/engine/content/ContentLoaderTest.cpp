@@ -311,6 +311,34 @@ std::string withComponent(const std::string& component) {
   return R"({"name": "A", "components": [)" + component + "]}";
 }
 
+// A controller file whose one state "a" plays `clip`, with `state` added to
+// the state's own keys.
+std::map<std::string, std::string> controller(const std::string& clip,
+                                              const std::string& state = "") {
+  return {{"anim/wobble.json", R"({"default": "a", "states": {"a": {"clip": )" + clip +
+                                   (state.empty() ? "" : ", " + state) + "}}}"}};
+}
+
+std::string keysOf(const std::string& property, const std::string& keys) {
+  return R"({"tracks": [{"property": ")" + property + R"(", "keys": [)" + keys + "]}]}";
+}
+
+std::string eventArg(const std::string& arg) {
+  return R"({"events": [{"time": 0, "op": "Hit", "arg": )" + arg + "}]}";
+}
+
+std::string manyStates(int n) {
+  std::string s = R"({"default": "s0", "states": {)";
+  for (int i = 0; i < n; ++i) s += (i ? ", \"s" : "\"s") + std::to_string(i) + R"(": {"clip": {}})";
+  return s + "}}";
+}
+
+std::string floatKeys(int n) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += (i ? ", [" : "[") + std::to_string(i) + ", 0]";
+  return s;
+}
+
 using HostileContent = BrokenContent;
 
 TEST_P(HostileContent, IsAContentErrorNamingWhereItIs) {
@@ -388,6 +416,45 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"a font size of a million",
                    scene(withComponent(R"({"type": "Text", "fontSize": 1000000})")),
                    "scenes/course.json", "A", "Text.fontSize"},
+        BrokenCase{"a state speed of 101", controller("{}", R"("speed": 101)"), "anim/wobble.json",
+                   "states.a", "speed"},
+        BrokenCase{"a state speed of 1e308", controller("{}", R"("speed": 1e308)"),
+                   "anim/wobble.json", "states.a", "speed"},
+        BrokenCase{"a clip an hour and a second long", controller(R"({"length": 3601})"),
+                   "anim/wobble.json", "states.a.clip", "length"},
+        BrokenCase{"a key time past an hour", controller(keysOf("position.x", "[0, 0], [1e5, 1]")),
+                   "anim/wobble.json", "states.a.clip", "tracks[0].keys[1]"},
+        BrokenCase{"a step key time of 1e300", controller(keysOf("active", "[1e300, true]")),
+                   "anim/wobble.json", "states.a.clip", "tracks[0].keys[0]"},
+        BrokenCase{"a key value past 1e6", controller(keysOf("position.x", "[0, 1e7]")),
+                   "anim/wobble.json", "states.a.clip", "tracks[0].keys[0]"},
+        BrokenCase{"a tangent of 1e308", controller(keysOf("position.x", "[0, 0, 1e308, 0]")),
+                   "anim/wobble.json", "states.a.clip", "tracks[0].keys[0]"},
+        BrokenCase{"a colour channel of 2", controller(keysOf("color", "[0, [1, 2, 1]]")),
+                   "anim/wobble.json", "states.a.clip", "tracks[0].keys[0]"},
+        BrokenCase{"a negative alpha", controller(keysOf("color", "[0, [1, 1, 1, -0.5]]")),
+                   "anim/wobble.json", "states.a.clip", "tracks[0].keys[0]"},
+        BrokenCase{"a track of 4097 keys", controller(keysOf("position.x", floatKeys(4097))),
+                   "anim/wobble.json", "states.a.clip", "tracks[0].keys"},
+        BrokenCase{"an event time of 1e9",
+                   controller(R"({"events": [{"time": 1e9, "op": "Hit"}]})"), "anim/wobble.json",
+                   "states.a.clip", "events[0].time"},
+        BrokenCase{"an int event arg past int", controller(eventArg("99999999999")),
+                   "anim/wobble.json", "states.a.clip", "events[0].arg"},
+        BrokenCase{"an event arg of 1e308", controller(eventArg("1e308")), "anim/wobble.json",
+                   "states.a.clip", "events[0].arg"},
+        BrokenCase{"an event arg of 4097 bytes",
+                   controller(eventArg("\"" + std::string(4097, 'x') + "\"")), "anim/wobble.json",
+                   "states.a.clip", "events[0].arg"},
+        BrokenCase{
+            "an event op of 4097 bytes",
+            controller(R"({"events": [{"time": 0, "op": ")" + std::string(4097, 'x') + R"("}]})"),
+            "anim/wobble.json", "states.a.clip", "events[0].op"},
+        BrokenCase{"a controller of 4097 states",
+                   {{"anim/wobble.json", manyStates(4097)}},
+                   "anim/wobble.json",
+                   "",
+                   "states"},
         BrokenCase{"a file over its size limit",
                    scene(R"({"name": "A", "tag": ")" + std::string(9 << 20, 'x') + R"("})"),
                    "scenes/course.json", "", ""}),
@@ -406,6 +473,21 @@ TEST_F(ContentLoad, ValuesAtTheirLimitsLoad) {
          {"name": "C", "components": [{"type": "Linker", "number": -2147483648}]})"));
   ContentDB db;
   EXPECT_NO_THROW(db.load(folder.path()));
+
+  // A controller at every one of its limits.
+  ContentFolder animated({{"anim/wobble.json", manyStates(4096)},
+                          {"anim/edge.json", R"({"default": "a", "states": {"a": {"speed": 100,
+      "clip": {"length": 3600, "tracks": [
+        {"property": "position.x", "keys": [[0, -1e6, 1e6, -1e6], [3600, 1e6]]},
+        {"property": "color", "keys": [[0, [0, 0, 0, 0]], [3600, [1, 1, 1, 1]]]},
+        {"property": "tag", "keys": [[0, ")" + std::string(4096, 't') +
+                                                 R"("]]}],
+      "events": [{"time": 3600, "op": "Hit", "arg": 2147483647},
+                 {"time": 0, "op": "Hit", "arg": -2147483648},
+                 {"time": 0, "op": "Hit", "arg": -1e6}]}}}})"}});
+  ContentDB adb;
+  EXPECT_NO_THROW(adb.load(animated.path()));
+  ASSERT_EQ(adb.controllers.size(), 2u);
 }
 
 TEST_F(ContentLoad, ASpecialFileIsRefusedWithoutWaiting) {

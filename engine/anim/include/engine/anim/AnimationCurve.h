@@ -11,7 +11,8 @@
 //
 // Content writes a curve field as {"keys": [[t, v, in, out], ...]} (a key of
 // just [t, v] gets the slopes to its neighbours, so such a curve is
-// piecewise linear), or "linear" for the ramp from (0, 0) to (1, 1).
+// piecewise linear), or "linear" for the ramp from (0, 0) to (1, 1). A curve
+// has at most content_limits::kMaxListLength keys.
 #include <string>
 #include <vector>
 
@@ -52,8 +53,9 @@ class AnimationCurve {
 /// keys with explicit tangents keep them.
 void fillLinearTangents(std::vector<Keyframe>& keys);
 
-/// Reads one key of a curve: [t, v] or [t, v, in, out]. Returns false with
-/// `why` set on a bad shape. Shared by curve fields and animation tracks.
+/// Reads one key of a curve: [t, v] or [t, v, in, out], each number within
+/// content_limits::kMaxMagnitude. Returns false with `why` set on a bad shape
+/// or a number out of range. Shared by curve fields and animation tracks.
 bool readKeyframe(const nlohmann::json& j, Keyframe& k, std::string& why);
 
 template <>

@@ -47,7 +47,12 @@
 //   collider.enabled  bool keys, step
 //   anchoredPosition.x|y  float keys: where a UI element sits in its parent
 //   and any property another module registered (AnimProperty.h).
-// Keys are in increasing time order within [0, length]. An event calls the
+// Keys are in increasing time order within [0, length]. Every time and
+// length lies within [0, 3600] seconds, "speed" within [0, 100], colour
+// channels within [0, 1], other key values, tangents and number arguments
+// within +-1e6, int arguments within an int; a controller holds at most 4096
+// states, clips, tracks a clip, events a clip and keys a track, and names,
+// paths, string keys and arguments are at most 4096 bytes. An event calls the
 // operation "op" on the components of the animated object; "arg" is an int,
 // float, bool or string, or absent. A state whose clip is zero seconds long
 // never loops: it holds (or moves on).
