@@ -4,6 +4,7 @@
 // another. Content writes it as
 //   {"objectToPool": "<template>", "amountToPool": 4, "shouldExpand": true}
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "engine/core/Assets.h"
 #include "engine/core/FieldCodec.h"
@@ -13,7 +14,8 @@ namespace fl::game {
 struct ObjectPoolItem {
   fl::TemplateRef objectToPool;  ///< its tag is the key its clones are found by
   int amountToPool = 0;          ///< clones made at start, 0 to kMaxPooled
-  /// Far more clones of one template than a course ever shows at once.
+  /// The most clones of one tag a pool makes, at start or by growing: far
+  /// more than a course ever shows at once.
   static constexpr int kMaxPooled = 1000;
   bool shouldExpand = false;
 };
@@ -39,6 +41,14 @@ struct FieldCodec<game::ObjectPoolItem> {
     }
     if (!v.objectToPool) r.fail("a pool item needs an objectToPool template");
   }
+};
+
+/// A pool's configuration: read as any list, and then no tag may start with
+/// more clones than kMaxPooled, summed over the items that carry it.
+template <>
+struct FieldCodec<std::vector<game::ObjectPoolItem>> {
+  static std::string_view typeName() { return "list"; }
+  static void read(const nlohmann::json& j, std::vector<game::ObjectPoolItem>& v, FieldReader& r);
 };
 
 }  // namespace fl

@@ -1,5 +1,8 @@
 #include "game/course/ObjectPooler.h"
 
+#include <map>
+#include <string>
+
 #include "engine/content/ContentDB.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/runtime/Engine.h"
@@ -77,6 +80,16 @@ SceneObject* ObjectPooler::GetPooledObject(std::string_view tag) {
     }
   }
   if (pool.grows == kNone) return nullptr;
+  if (pool.slots.size() >= static_cast<std::size_t>(ObjectPoolItem::kMaxPooled)) {
+    // A spawner that never lets its clones go would otherwise take memory
+    // without end; an empty pool is what every spawner already copes with.
+    if (!pool.capReported) {
+      pool.capReported = true;
+      engine().log("object pool: tag '" + std::string(tag) + "' is at its cap of " +
+                   std::to_string(ObjectPoolItem::kMaxPooled) + " clones, all busy; not growing");
+    }
+    return nullptr;
+  }
   SceneObject* clone = addClone(itemsToPool[pool.grows], pool);
   if (clone) markHandedOut(*clone);
   return clone;
@@ -107,3 +120,28 @@ void ObjectPooler::markHandedOut(SceneObject& o) {
 }
 
 }  // namespace fl::game
+
+namespace fl {
+
+void FieldCodec<std::vector<game::ObjectPoolItem>>::read(const nlohmann::json& j,
+                                                         std::vector<game::ObjectPoolItem>& v,
+                                                         FieldReader& r) {
+  if (!j.is_array()) r.fail("expected a list");
+  if (j.size() > content_limits::kMaxListLength)
+    r.fail("a list of " + std::to_string(j.size()) + " entries; at most " +
+           std::to_string(content_limits::kMaxListLength));
+  v.clear();
+  v.resize(j.size());
+  std::map<std::string, long long, std::less<>> perTag;
+  for (std::size_t i = 0; i < j.size(); ++i) {
+    FieldCodec<game::ObjectPoolItem>::read(j[i], v[i], r);
+    const std::string& tag = v[i].objectToPool.desc->tag;
+    const long long n = perTag[tag] += v[i].amountToPool;
+    if (n > game::ObjectPoolItem::kMaxPooled)
+      r.fail("the items tagged '" + tag + "' start with " + std::to_string(n) +
+             " clones; at most " + std::to_string(game::ObjectPoolItem::kMaxPooled) +
+             " of one tag");
+  }
+}
+
+}  // namespace fl

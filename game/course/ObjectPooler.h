@@ -15,6 +15,9 @@
 //    exact tag, else a fresh clone of the first expandable item with that
 //    tag, else null. The object is still inactive: the caller places it and
 //    activates it; until then the next request returns the same object.
+//  - Growth stops at ObjectPoolItem::kMaxPooled clones of a tag: past it a
+//    request that finds none free returns null, and the first such request
+//    of each tag writes one log line.
 //  - A request looks at the clones of its own tag only: each clone is filed
 //    under its template's tag when it is made (nothing retags a pooled
 //    clone), in creation order. Whether a clone is free is read from the
@@ -72,6 +75,7 @@ class ObjectPooler : public fl::Behaviour {
   struct TagPool {
     std::vector<std::size_t> slots;
     std::size_t grows = kNone;
+    bool capReported = false;  // the cap is logged once a tag, not every frame
   };
   struct TagHash {
     using is_transparent = void;

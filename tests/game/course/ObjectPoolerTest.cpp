@@ -181,6 +181,39 @@ TEST_F(PoolTest, AnExhaustedTagYieldsNothingUnlessItsItemMayGrow) {
   }
 }
 
+// However many a spawner takes and never gives back, a tag's clones stop at
+// the cap: past it a request is an empty pool, said once in the log.
+TEST_F(PoolTest, GrowthStopsAtTheCapAndSaysSoOnce) {
+  constexpr int kCap = ObjectPoolItem::kMaxPooled;
+  engine.setVerbose(true);
+  for (int atStart : {0, kCap / 2, kCap}) {
+    SCOPED_TRACE(atStart);
+    fl::test::TraceCapture trace(engine.trace());
+    ObjectPooler& p = pool({item("spray", atStart, true), item("fxA", 1, true)});
+    for (int i = 0; i < kCap; ++i) {
+      SceneObject* o = p.GetPooledObject("snoweffect");
+      ASSERT_NE(o, nullptr) << "request " << i;
+      o->setActive(true);
+    }
+    EXPECT_EQ(p.GetPooledObject("snoweffect"), nullptr);
+    EXPECT_EQ(p.GetPooledObject("snoweffect"), nullptr);
+    EXPECT_EQ(p.pooledObjects.size(), std::size_t(kCap) + 1);
+    std::size_t capLines = 0;
+    for (const auto& e : trace.events("log"))
+      capLines += e["message"].get<std::string>().find("cap of 1000") != std::string::npos;
+    EXPECT_EQ(capLines, 1u) << "once, not at every request";
+
+    SceneObject* back = p.pooledObjects[7].get();
+    back->setActive(false);
+    EXPECT_EQ(p.GetPooledObject("snoweffect"), back) << "a clone let go is handed out again";
+    SceneObject* fx = p.GetPooledObject("fx");
+    ASSERT_NE(fx, nullptr);
+    fx->setActive(true);
+    EXPECT_NE(p.GetPooledObject("fx"), nullptr) << "another tag still grows";
+    engine.destroyImmediate(p.object());
+  }
+}
+
 TEST_F(PoolTest, GrowthUsesTheFirstExpandableItemWithTheTag) {
   ObjectPooler& p = pool({item("fxA", 0, false), item("spray", 0, true), item("fxB", 0, true)});
   SceneObject* grown = p.GetPooledObject("fx");
@@ -247,6 +280,40 @@ TEST_F(PoolTest, ConfigurationReadsFromContentAndNamesItsMistakes) {
     ObjectDesc d = pooler;
     d.components[0].fields["itemsToPool"] = nlohmann::json::array({nlohmann::json::parse(bad)});
     EXPECT_THROW(db.instantiate(engine, d, nullptr, -1), ContentError);
+  }
+}
+
+// The cap holds for a tag's clones at start, summed over the items that
+// share the tag; each tag has a cap of its own.
+TEST_F(PoolTest, MoreClonesOfATagAtStartThanTheCapIsAContentError) {
+  struct Case {
+    const char* items;
+    bool loads;
+  };
+  const Case cases[] = {
+      {R"([{"objectToPool": "spray", "amountToPool": 1001}])", false},
+      {R"([{"objectToPool": "fxA", "amountToPool": 600}, {"objectToPool": "fxB", "amountToPool": 401}])",
+       false},
+      {R"([{"objectToPool": "spray", "amountToPool": 1000}])", true},
+      {R"([{"objectToPool": "fxA", "amountToPool": 600}, {"objectToPool": "fxB", "amountToPool": 400},
+           {"objectToPool": "spray", "amountToPool": 1000}])",
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.items);
+    ObjectDesc d;
+    d.name = "pool";
+    d.components.push_back({"ObjectPooler", {{"itemsToPool", nlohmann::json::parse(c.items)}}});
+    if (c.loads) {
+      EXPECT_NE(db.instantiate(engine, d, nullptr, -1), nullptr);
+      continue;
+    }
+    try {
+      db.instantiate(engine, d, nullptr, -1);
+      ADD_FAILURE() << "loaded";
+    } catch (const ContentError& e) {
+      EXPECT_EQ(e.field(), "ObjectPooler.itemsToPool") << e.what();
+    }
   }
 }
 
