@@ -5,6 +5,8 @@
 // text, over the splash); it shows at the start when the settings report a
 // file kept aside and no notice has been shown in this process. Game time
 // holds while it is up, so the splash waits; a tap on it, Close(), lets go.
+// Where a label of the panel names "settings.txt.corrupt", it is made to name
+// the copy actually written (".corrupt.2" and on, when older copies are kept).
 #include "engine/core/Behaviour.h"
 #include "engine/core/SceneObject.h"
 

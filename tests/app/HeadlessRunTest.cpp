@@ -694,5 +694,41 @@ TEST_F(HeadlessRun, AnUnreadableSaveIsKeptAsideAndThePlayerToldOnce) {
   EXPECT_TRUE(events(trace("t.jsonl"), "notice").empty());
 }
 
+// With copies of earlier damaged files already kept, the new one goes to the
+// next free name, and that is the name the player is told; the older copies
+// are left as they were.
+TEST_F(HeadlessRun, TheNoticeNamesTheCopyActuallyWritten) {
+  const std::vector<std::string> args = {"--headless",
+                                         "--content",
+                                         FROSTLINE_CONTENT_DIR,
+                                         "--data-dir",
+                                         path("data"),
+                                         "--seconds",
+                                         "0.2",
+                                         "--trace",
+                                         path("t.jsonl"),
+                                         "--snapshot-every",
+                                         "5",
+                                         "--watch",
+                                         "SaveNoticeText"};
+  const std::string before = "Your saved progress could not be read. It was kept as ";
+  const std::string after = "; the game starts from stage 1.";
+  for (const std::string kept : {"settings.txt.corrupt.2", "settings.txt.corrupt.3"}) {
+    SCOPED_TRACE(kept);
+    write("data/settings.txt", "topstage=\n");
+    write("data/settings.txt.corrupt", "the first damaged file\n");
+    ASSERT_EQ(run(args), 0) << err;
+    EXPECT_EQ(text("data/settings.txt.corrupt"), "the first damaged file\n");
+    EXPECT_EQ(text("data/" + kept), "topstage=\n");
+    const auto lines = trace("t.jsonl");
+    const auto notices = events(lines, "notice");
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0]["kept"], path("data/" + kept));
+    const auto shots = events(lines, "snapshot");
+    ASSERT_FALSE(shots.empty());
+    EXPECT_EQ(shots[0]["watch"]["SaveNoticeText"]["text"], before + kept + after);
+  }
+}
+
 }  // namespace
 }  // namespace fl::app
