@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <string_view>
 
+#include "engine/core/BoundedFile.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TrailRenderer.h"
@@ -22,6 +25,38 @@ namespace fl {
 namespace {
 
 constexpr const char* kDot = "<dot>";  // not a valid file name, so never clashes with art
+
+// The largest picture side, as the largest screen the game draws: a PNG
+// header may claim any size, and decoding would allocate it all.
+constexpr std::uint32_t kMaxPictureSide = 8192;
+
+// A picture file read as the bounded reader reads it and decoded from memory
+// only when it is a PNG of a sensible size; null with `why` set otherwise.
+SDL_Surface* loadPicture(const std::string& path, std::string& why) {
+  std::string bytes;
+  if (!readFileWithin(path, file_limits::kPicture, bytes, why)) return nullptr;
+  static constexpr unsigned char kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+  if (bytes.size() < 24 || !std::equal(kPng, kPng + 8, b) ||
+      std::string_view(bytes.data() + 12, 4) != "IHDR") {
+    why = "not a PNG picture";
+    return nullptr;
+  }
+  auto be32 = [&](std::size_t at) {
+    return std::uint32_t(b[at]) << 24 | std::uint32_t(b[at + 1]) << 16 |
+           std::uint32_t(b[at + 2]) << 8 | std::uint32_t(b[at + 3]);
+  };
+  const std::uint32_t w = be32(16), h = be32(20);
+  if (w == 0 || h == 0 || w > kMaxPictureSide || h > kMaxPictureSide) {
+    why = "a picture of " + std::to_string(w) + "x" + std::to_string(h) + " pixels; at most " +
+          std::to_string(kMaxPictureSide) + " a side";
+    return nullptr;
+  }
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  SDL_Surface* s = rw ? IMG_LoadTyped_RW(rw, 1, "PNG") : nullptr;
+  if (!s) why = IMG_GetError();
+  return s;
+}
 
 SDL_Color toSdl(Color c, float alpha = 1) {
   auto ch = [](float v) { return Uint8(std::lround(clamp01(v) * 255)); };
@@ -425,9 +460,10 @@ const std::string* SceneDrawer::pictureArt(const SceneObject& o, const Picture& 
   if (a.revision == p.revision()) return a.name.empty() ? nullptr : &a.name;
   a.revision = p.revision();
   a.name.clear();
-  SDL_Surface* loaded = IMG_Load(p.file().c_str());
+  std::string why;
+  SDL_Surface* loaded = loadPicture(p.file(), why);
   if (!loaded) {
-    std::fprintf(stderr, "picture: %s: %s\n", p.file().c_str(), IMG_GetError());
+    std::fprintf(stderr, "picture: %s: %s\n", p.file().c_str(), why.c_str());
     return nullptr;
   }
   // Fitted inside the rect keeping the picture's aspect, as it is drawn.

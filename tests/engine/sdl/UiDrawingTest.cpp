@@ -2,12 +2,21 @@
 // labels with their outline, a canvas that keeps its place while the camera
 // moves, and a parent's scale reaching its children.
 #include <SDL.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "SdlFixture.h"
+#include "engine/core/BoundedFile.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/sdl/Frontend.h"
 #include "engine/sdl/SceneDrawer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Picture.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -264,6 +273,77 @@ TEST(LabelTexture, IsRebuiltOnlyWhenTheLabelChanges) {
   }
   SDL_DestroyRenderer(renderer);
   SDL_FreeSurface(surface);
+}
+
+// A picture is shown from a file outside the content (the screenshot just
+// shared, in a cache folder others may write to). Only a regular file
+// holding a PNG of a sensible size is decoded; anything else draws nothing,
+// at once: a FIFO is never waited on, a device never read, and a header
+// claiming a huge picture is refused before anything is allocated for it.
+TEST_F(UiDrawing, APictureIsDrawnOnlyFromAPngFileWithinItsBounds) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::path(::testing::TempDir()) / ("pictures-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const std::string red = (dir / "red.png").string();
+  std::vector<std::uint8_t> reds(4 * 4 * 3, 0);
+  for (std::size_t i = 0; i < reds.size(); i += 3) reds[i] = 255;
+  ASSERT_TRUE(writeRgbPng(red, reds, 4, 4));
+  std::string png;
+  {
+    std::ifstream in(red, std::ios::binary);
+    png.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  ASSERT_GT(png.size(), 24u);
+  auto write = [&](const std::string& name, const std::string& bytes) {
+    std::ofstream((dir / name).string(), std::ios::binary) << bytes;
+    return (dir / name).string();
+  };
+  // The header says 100000 x 100000, with the checksum to match, so a
+  // decoder that trusted it would ask for 40 GB.
+  std::string huge = png;
+  for (int at : {16, 20})
+    huge[at] = 0, huge[at + 1] = 0x01, huge[at + 2] = char(0x86), huge[at + 3] = char(0xa0);
+  std::uint32_t crc = 0xffffffffu;
+  for (int i = 12; i < 29; ++i) {  // the chunk's type and data
+    crc ^= static_cast<unsigned char>(huge[i]);
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+  }
+  crc = ~crc;
+  for (int k = 0; k < 4; ++k) huge[29 + k] = char(crc >> (24 - 8 * k));
+  const std::string fifo = (dir / "fifo.png").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string zero = (dir / "zero.png").string();
+  fs::create_symlink("/dev/zero", zero);
+  const std::string big = write("big.png", png);
+  fs::resize_file(big, file_limits::kPicture + 1);
+
+  Picture& picture =
+      element({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1080, 1920}).addComponent<Picture>();
+  struct Case {
+    const char* what;
+    std::string file;
+    bool drawn;
+  };
+  const Case cases[] = {
+      {"a PNG", red, true},
+      {"a FIFO with no writer", fifo, false},
+      {"a link to dev zero", zero, false},
+      {"a file over the limit", big, false},
+      {"a header claiming 100000 pixels a side", write("huge.png", huge), false},
+      {"not a PNG", write("text.png", std::string(64, 'x')), false},
+      {"a PNG cut short", write("cut.png", png.substr(0, png.size() / 2)), false},
+      {"the PNG again", red, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    picture.setFile(c.file);
+    ::alarm(20);  // a blocking open of the FIFO would otherwise hang the test run
+    frame();
+    ::alarm(0);
+    EXPECT_EQ(near(at(100, 200), kRed), c.drawn);
+  }
+  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -40,6 +40,9 @@ inline constexpr std::size_t kInputScript = std::size_t(16) << 20;  // 16 MiB
 inline constexpr std::size_t kRecording = std::size_t(256) << 20;   // 256 MiB
 /// The label font: DejaVu Sans Bold is 0.7 MB, a whole CJK face about 20 MB.
 inline constexpr std::size_t kFont = std::size_t(32) << 20;  // 32 MiB
+/// A picture the game shows from a file (the screenshot it just shared): a
+/// PNG of the largest screen, 8192 pixels a side, even stored uncompressed.
+inline constexpr std::size_t kPicture = std::size_t(256) << 20;  // 256 MiB
 }  // namespace file_limits
 
 }  // namespace fl

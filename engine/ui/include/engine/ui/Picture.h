@@ -2,7 +2,9 @@
 // A UI image read from a picture file at run time (a screenshot the player
 // just took), fitted inside its RectTransform's rect keeping its aspect and
 // tinted by a colour. Data only: the front end reads the file when the
-// revision changes and draws it; a file it can't read draws nothing.
+// revision changes and draws it; a file it can't read draws nothing, and so
+// does anything but a regular file holding a PNG of at most 8192 pixels a
+// side (a FIFO or a device in its place is never waited on or read).
 #include <string>
 
 #include "engine/core/Component.h"
