@@ -19,6 +19,9 @@ constexpr float kAboveView = 3;
 constexpr float kSkisBelow = 2;
 // A zombie's drawn body around its position, arms out.
 constexpr float kZombieHalfW = 0.8f, kZombieHalfH = 0.9f;
+// A rolling ball's picture is a disc of this radius for each unit of its
+// size; its hitbox sits a little inside, and a player goes by the picture.
+constexpr float kBallDrawnRadius = 0.68f;
 
 struct Kind {
   const char* tag;
@@ -86,6 +89,14 @@ SceneObject* skierOf(Engine& e) {
   return nullptr;
 }
 
+// A rolling ball as it is drawn: its disc around its middle.
+SeenBox ballDisc(const SceneObject& o) {
+  const Vec3 p = o.position();
+  const Vec3 s = o.lossyScale();
+  const float r = kBallDrawnRadius * std::max(std::abs(s.x), std::abs(s.y));
+  return {p.x - r, p.y - r, p.x + r, p.y + r};
+}
+
 }  // namespace
 
 SeenView AutoplayEyes::look(Engine& e) {
@@ -133,6 +144,8 @@ SeenView AutoplayEyes::look(Engine& e) {
         const Vec3 zp = o->position();
         th.box = {zp.x - kZombieHalfW, zp.y - kZombieHalfH, zp.x + kZombieHalfW,
                   zp.y + kZombieHalfH};
+      } else if (k.kind == SeenKind::SmallBall || k.kind == SeenKind::BigBall) {
+        th.box = ballDisc(*o);
       } else {
         th.box = extentOf(*o);
       }
@@ -181,7 +194,7 @@ bool AutoplayEyes::inBigBall(Engine& e) {
   if (!ch) return false;
   const Vec3 p = ch->position();
   for (SceneObject* b : e.findAllWithTag("sball")) {
-    const SeenBox box = extentOf(*b);
+    const SeenBox box = ballDisc(*b);
     if (box.grown(0.5f).overlaps({p.x - 0.2f, p.y - 0.2f, p.x + 0.2f, p.y + 0.2f})) return true;
   }
   return false;

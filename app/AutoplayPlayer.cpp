@@ -28,7 +28,7 @@ constexpr float kZombieEdge = 7.2f, kTrackEdge = 8.5f;
 constexpr float kTapCost = 0.05f;  // a calm line beats a busy one of the same worth
 // Room kept around standing things, and the larger room around moving ones
 // whose path is a guess from two looks.
-constexpr float kStandingRoom = 0.15f, kMovingRoom = 0.35f, kBigBallRoom = 1.0f, kBallRoom = 0.25f;
+constexpr float kStandingRoom = 0.15f, kMovingRoom = 0.35f, kBigBallRoom = 0.3f, kBallRoom = 0.0f;
 
 // Where a mover's middle is after moving `dx` sideways from `x`, turning
 // back at `edge` either side.
@@ -41,8 +41,35 @@ float bounced(float x, float dx, float edge) {
 
 }  // namespace
 
+float AutoplayPlayer::ballTurn(const SeenThing& b) const {
+  const float r = (b.box.x1 - b.box.x0) / 2;
+  const float gap = b.kind == SeenKind::BigBall ? bigTurnGap_ : smallTurnGap_;
+  return std::max(0.5f, kTrackEdge - gap * r);
+}
+
+void AutoplayPlayer::watchBallTurns(const SeenView& v) {
+  std::map<int, BallSeen> now;
+  for (const SeenThing& th : v.things) {
+    if (th.kind != SeenKind::SmallBall && th.kind != SeenKind::BigBall) continue;
+    const BallSeen seen{th.box.cx(), th.velocity.x};
+    now[th.id] = seen;
+    const auto it = balls_.find(th.id);
+    // A sideways motion that flipped: the ball turned between the two looks,
+    // no nearer the middle than the farther of the two places it was seen.
+    if (it == balls_.end() || it->second.vx * seen.vx >= 0) continue;
+    if (std::abs(it->second.cx - seen.cx) > 2) continue;  // not the same ball: a new launch
+    const float r = (th.box.x1 - th.box.x0) / 2;
+    if (r <= 0) continue;
+    const float reach = std::max(std::abs(it->second.cx), std::abs(seen.cx));
+    float& gap = th.kind == SeenKind::BigBall ? bigTurnGap_ : smallTurnGap_;
+    gap = std::min(gap, std::max(0.0f, (kTrackEdge - reach) / r));
+  }
+  balls_.swap(now);
+}
+
 PlayerChoice AutoplayPlayer::decide(const SeenView& v) {
   PlayerChoice c;
+  watchBallTurns(v);
   if (!v.riding) return c;
   const bool canTap = v.time - lastTap_ >= kTapGap - 1e-4f;
   if (v.held) {
@@ -122,9 +149,7 @@ PlayerChoice AutoplayPlayer::decide(const SeenView& v) {
       SeenBox b = th.box.grown(room);
       float weight = 1;
       if (moving) {
-        const float edge = th.kind == SeenKind::Zombie
-                               ? kZombieEdge
-                               : std::max(0.5f, kTrackEdge - (th.box.x1 - th.box.x0) / 2);
+        const float edge = th.kind == SeenKind::Zombie ? kZombieEdge : ballTurn(th);
         b = b.moved(
             {bounced(th.box.cx(), th.velocity.x * tau, edge) - th.box.cx(), th.velocity.y * tau});
         // Balls roll straight and bounce true; a zombie may turn on its own.

@@ -9,6 +9,8 @@
 // then the sleigh; trees and rocks are walls; zombies and small snowballs
 // are kept clear of where it can; a big snowball is a wall that moves.
 // While held (the hand is up) it taps as fast as a quick thumb does.
+#include <map>
+
 #include "app/AutoplayView.h"
 
 namespace fl::app {
@@ -38,8 +40,22 @@ class AutoplayPlayer {
   static constexpr float kHorizon = 8;
 
  private:
+  /// Where a rolling ball's middle turns back, by what the player has seen
+  /// balls of its kind do so far.
+  float ballTurn(const SeenThing& b) const;
+  /// Watches the balls in view turn at the edges and remembers how far short
+  /// of the track's edge they turned, for their size.
+  void watchBallTurns(const SeenView& v);
+
   PlayerRide ride_;
   float lastTap_ = -1e9f;
+  struct BallSeen {
+    float cx, vx;
+  };
+  std::map<int, BallSeen> balls_;
+  // For a small and a big ball: how far short of the track's edge a turn
+  // came, in the ball's drawn radius. A rim that meets the edge is 1.
+  float smallTurnGap_ = 1, bigTurnGap_ = 1;
 };
 
 }  // namespace fl::app
