@@ -43,7 +43,8 @@ float bounced(float x, float dx, float edge) {
 
 float AutoplayPlayer::ballTurn(const SeenThing& b) const {
   const float r = (b.box.x1 - b.box.x0) / 2;
-  const float gap = b.kind == SeenKind::BigBall ? bigTurnGap_ : smallTurnGap_;
+  float gap = b.kind == SeenKind::BigBall ? bigTurnGap_ : smallTurnGap_;
+  if (gap < 0) gap = 1;  // none seen turning yet: the rim meets the edge
   return std::max(0.5f, kTrackEdge - gap * r);
 }
 
@@ -51,18 +52,20 @@ void AutoplayPlayer::watchBallTurns(const SeenView& v) {
   std::map<int, BallSeen> now;
   for (const SeenThing& th : v.things) {
     if (th.kind != SeenKind::SmallBall && th.kind != SeenKind::BigBall) continue;
-    const BallSeen seen{th.box.cx(), th.velocity.x};
-    now[th.id] = seen;
+    const BallSeen look{th.box.cx(), th.velocity.x};
+    now[th.id] = look;
     const auto it = balls_.find(th.id);
     // A sideways motion that flipped: the ball turned between the two looks,
     // no nearer the middle than the farther of the two places it was seen.
-    if (it == balls_.end() || it->second.vx * seen.vx >= 0) continue;
-    if (std::abs(it->second.cx - seen.cx) > 2) continue;  // not the same ball: a new launch
+    if (it == balls_.end() || it->second.vx * look.vx >= 0) continue;
+    if (std::abs(it->second.cx - look.cx) > 2) continue;  // not the same ball: a new launch
     const float r = (th.box.x1 - th.box.x0) / 2;
     if (r <= 0) continue;
-    const float reach = std::max(std::abs(it->second.cx), std::abs(seen.cx));
+    const float reach = std::max(std::abs(it->second.cx), std::abs(look.cx));
     float& gap = th.kind == SeenKind::BigBall ? bigTurnGap_ : smallTurnGap_;
-    gap = std::min(gap, std::max(0.0f, (kTrackEdge - reach) / r));
+    // The nearest to the edge any of them came is what to expect of the next.
+    const float seen = std::max(0.0f, (kTrackEdge - reach) / r);
+    gap = gap < 0 ? seen : std::min(gap, seen);
   }
   balls_.swap(now);
 }

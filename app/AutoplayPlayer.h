@@ -54,8 +54,9 @@ class AutoplayPlayer {
   };
   std::map<int, BallSeen> balls_;
   // For a small and a big ball: how far short of the track's edge a turn
-  // came, in the ball's drawn radius. A rim that meets the edge is 1.
-  float smallTurnGap_ = 1, bigTurnGap_ = 1;
+  // came, in the ball's drawn radius (a rim that meets the edge is 1);
+  // negative until one is seen.
+  float smallTurnGap_ = -1, bigTurnGap_ = -1;
 };
 
 }  // namespace fl::app

@@ -44,9 +44,10 @@ struct RideOutcome {
 };
 
 // Rides `seconds` from (x, y) heading `heading`, the player deciding every
-// frame; movers move as they were seen to, turning back at the edges.
+// frame; movers move as they were seen to, turning back at the edges (balls
+// at `ballTurn` when it is given, else where their rim meets the edge).
 RideOutcome ride(std::vector<SeenThing> things, float x, float y, int heading, float seconds,
-                 bool goalMet = false) {
+                 bool goalMet = false, float ballTurn = 0) {
   const PlayerRide r;
   AutoplayPlayer player(r);
   RideOutcome out;
@@ -79,7 +80,9 @@ RideOutcome ride(std::vector<SeenThing> things, float x, float y, int heading, f
       if (t.velocity.x != 0 || t.velocity.y != 0) {
         t.box = t.box.moved(t.velocity * dt);
         // Zombies turn with their middles 7.2 out, balls where their rim meets 8.5.
-        const float edge = t.kind == SeenKind::Zombie ? 7.2f : 8.5f - (t.box.x1 - t.box.x0) / 2;
+        const float edge = t.kind == SeenKind::Zombie ? 7.2f
+                           : ballTurn > 0             ? ballTurn
+                                                      : 8.5f - (t.box.x1 - t.box.x0) / 2;
         if (std::abs(t.box.cx()) > edge && t.box.cx() * t.velocity.x > 0)
           t.velocity.x = -t.velocity.x;
       }
@@ -161,6 +164,17 @@ TEST(AutoplayPlayer, DodgesASmallBallBouncingAcrossTheTrack) {
   const RideOutcome r = ride({b}, 2, 0, -1, 6);
   EXPECT_EQ(r.zombieFrames, 0);
   EXPECT_GE(r.taps, 1);
+}
+
+TEST(AutoplayPlayer, LearnsWhereBallsTurnShortOfTheEdgeAndKeepsToTheLaneOutside) {
+  // A ball that turns with its middle 4 out sweeps the middle of the track
+  // again and again while it passes the skier's height; only the lanes
+  // outside its turns are clear. A player that thinks its rim meets the
+  // edge sees no clear lane at all and is caught; one that watched it turn
+  // rides the lane.
+  const SeenThing b = ball(0, 7, 1.2f, {13, -5.5f});
+  const RideOutcome r = ride({b}, 5, 0, +1, 5, false, 4);
+  EXPECT_EQ(r.zombieFrames, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
