@@ -28,7 +28,7 @@ constexpr float kZombieEdge = 7.2f, kTrackEdge = 8.5f;
 constexpr float kTapCost = 0.05f;  // a calm line beats a busy one of the same worth
 // Room kept around standing things, and the larger room around moving ones
 // whose path is a guess from two looks.
-constexpr float kStandingRoom = 0.15f, kMovingRoom = 0.35f, kBigBallRoom = 0.3f, kBallRoom = 0.0f;
+constexpr float kStandingRoom = 0.15f, kMovingRoom = 0.35f, kBigBallRoom = 0.0f, kBallRoom = 0.0f;
 
 // Where a mover's middle is after moving `dx` sideways from `x`, turning
 // back at `edge` either side.
