@@ -26,6 +26,9 @@ constexpr float kGuessFades = 3;  // seconds
 // about this far out, balls where their rim meets the track's edge.
 constexpr float kZombieEdge = 7.2f, kTrackEdge = 8.5f;
 constexpr float kTapCost = 0.05f;  // a calm line beats a busy one of the same worth
+// The hard middle of a ball, in its drawn radius, and the share of a knock
+// that passing through its rim alone is worth.
+constexpr float kBallCore = 0.8f, kBallRimShare = 0.25f;
 // Room kept around standing things, and the larger room around moving ones
 // whose path is a guess from two looks.
 constexpr float kStandingRoom = 0.15f, kMovingRoom = 0.35f, kBigBallRoom = 0.0f, kBallRoom = 0.0f;
@@ -69,6 +72,20 @@ void AutoplayPlayer::watchBallTurns(const SeenView& v) {
   }
   balls_.swap(now);
 }
+
+namespace {
+
+// A ball's picture stands a little outside its hard middle: passing through
+// its rim is a risk, through its middle a sure knock, so where no line
+// misses it the best one only grazes it.
+template <class Charge>
+void chargeBall(const SeenBox& b, float cost, Charge&& charge) {
+  const float shrink = (1 - kBallCore) * (b.x1 - b.x0) / 2;
+  charge(b, cost * kBallRimShare);
+  charge(b.grown(-shrink), cost * (1 - kBallRimShare));
+}
+
+}  // namespace
 
 PlayerChoice AutoplayPlayer::decide(const SeenView& v) {
   PlayerChoice c;
@@ -159,14 +176,21 @@ PlayerChoice AutoplayPlayer::decide(const SeenView& v) {
         if (th.kind == SeenKind::Zombie) weight = std::max(0.25f, 1 - tau / kGuessFades);
       }
       const float y = yAt(t);
-      if (!(y + ride_.body.y0 < b.y1 && b.y0 < y + ride_.body.y1)) continue;
-      const int k0 = std::max(0, int(std::floor((b.x0 - ride_.body.x1 + ride_.band) / dx)));
-      const int k1 =
-          std::min(kPositions - 1, int(std::ceil((b.x1 - ride_.body.x0 + ride_.band) / dx)));
-      for (int k = k0; k <= k1; ++k) {
-        const float x = xAt(k);
-        if (x + ride_.body.x0 < b.x1 && b.x0 < x + ride_.body.x1) at(t, k) -= cost * weight;
+      auto charge = [&](const SeenBox& bb, float amount) {
+        if (!(y + ride_.body.y0 < bb.y1 && bb.y0 < y + ride_.body.y1)) return;
+        const int k0 = std::max(0, int(std::floor((bb.x0 - ride_.body.x1 + ride_.band) / dx)));
+        const int k1 =
+            std::min(kPositions - 1, int(std::ceil((bb.x1 - ride_.body.x0 + ride_.band) / dx)));
+        for (int k = k0; k <= k1; ++k) {
+          const float x = xAt(k);
+          if (x + ride_.body.x0 < bb.x1 && bb.x0 < x + ride_.body.x1) at(t, k) -= amount;
+        }
+      };
+      if (th.kind == SeenKind::SmallBall || big) {
+        chargeBall(b, cost, charge);
+        continue;
       }
+      charge(b, cost * weight);
     }
   }
 
