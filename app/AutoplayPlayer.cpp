@@ -80,9 +80,9 @@ namespace {
 // misses it the best one only grazes it.
 template <class Charge>
 void chargeBall(const SeenBox& b, float cost, Charge&& charge) {
-  const float shrink = (1 - kBallCore) * (b.x1 - b.x0) / 2;
-  charge(b, cost * kBallRimShare);
-  charge(b.grown(-shrink), cost * (1 - kBallRimShare));
+  const float r = (b.x1 - b.x0) / 2;
+  charge(r, cost * kBallRimShare);
+  charge(r * kBallCore, cost * (1 - kBallRimShare));
 }
 
 }  // namespace
@@ -187,7 +187,23 @@ PlayerChoice AutoplayPlayer::decide(const SeenView& v) {
         }
       };
       if (th.kind == SeenKind::SmallBall || big) {
-        chargeBall(b, cost, charge);
+        chargeBall(b, cost, [&](float r, float amount) {
+          // A ball is round: what the skier's box meets is its disc, not the
+          // corners of the square around it.
+          const float cx = b.cx(), cy = b.cy();
+          const float ny = std::clamp(cy, y + ride_.body.y0, y + ride_.body.y1) - cy;
+          if (ny * ny >= r * r) return;
+          const float reach = std::sqrt(r * r - ny * ny);
+          const int k0 =
+              std::max(0, int(std::floor((cx - reach - ride_.body.x1 + ride_.band) / dx)));
+          const int k1 = std::min(kPositions - 1,
+                                  int(std::ceil((cx + reach - ride_.body.x0 + ride_.band) / dx)));
+          for (int k = k0; k <= k1; ++k) {
+            const float x = xAt(k);
+            if (x + ride_.body.x0 < cx + reach && cx - reach < x + ride_.body.x1)
+              at(t, k) -= amount;
+          }
+        });
         continue;
       }
       charge(b, cost * weight);

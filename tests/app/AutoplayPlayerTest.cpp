@@ -3,6 +3,7 @@
 // and down, turned by a tap or an edge), and what the line it chose met.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ostream>
 #include <string>
@@ -33,6 +34,14 @@ SeenThing zombie(float x, float y, Vec2 v) {
 
 SeenThing ball(float x, float y, float r, Vec2 v) {
   return {SeenKind::SmallBall, boxAt(x, y, r, r), v, 0};
+}
+
+// Whether a box meets the disc drawn inside the square `ball`.
+bool meetsDisc(const SeenBox& body, const SeenBox& ball) {
+  const float r = (ball.x1 - ball.x0) / 2;
+  const float nx = std::clamp(ball.cx(), body.x0, body.x1) - ball.cx();
+  const float ny = std::clamp(ball.cy(), body.y0, body.y1) - ball.cy();
+  return nx * nx + ny * ny < r * r;
 }
 
 struct RideOutcome {
@@ -102,8 +111,11 @@ RideOutcome ride(std::vector<SeenThing> things, float x, float y, int heading, f
           out.sleigh = true;
           return out;
         case SeenKind::Zombie:
-        case SeenKind::SmallBall:
           ++out.zombieFrames;
+          break;
+        case SeenKind::SmallBall:
+          // A ball is a disc: the corners of the square around it are snow.
+          if (meetsDisc(body, t.box)) ++out.zombieFrames;
           break;
         default:
           break;
@@ -175,6 +187,29 @@ TEST(AutoplayPlayer, LearnsWhereBallsTurnShortOfTheEdgeAndKeepsToTheLaneOutside)
   const SeenThing b = ball(0, 7, 1.2f, {13, -5.5f});
   const RideOutcome r = ride({b}, 5, 0, +1, 5, false, 4);
   EXPECT_EQ(r.zombieFrames, 0);
+}
+
+TEST(AutoplayPlayer, SeesABallAsRoundAndRidesPastTheCornersOfItsSquare) {
+  // A ball up and right of the skier's line, half a second ahead: the line
+  // cuts through a corner of the square around the ball but passes 0.2 clear
+  // of the ball itself, so riding on costs nothing, not even a tap. Nearer
+  // by half a unit each way the ball is on the line, and getting past it
+  // costs at least a tap.
+  auto look = [](float cx, float cy) {
+    SeenView v;
+    v.riding = true;
+    v.heading = +1;
+    v.energy = 1;
+    v.goal = 3;
+    v.things.push_back(ball(cx, cy, 1.5f, {}));
+    return v;
+  };
+  AutoplayPlayer clear;
+  const PlayerChoice past = clear.decide(look(6.02f, 1.24f));
+  EXPECT_FALSE(past.tap);
+  EXPECT_GE(past.value, 0);
+  AutoplayPlayer onLine;
+  EXPECT_LT(onLine.decide(look(5.52f, 0.74f)).value, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
