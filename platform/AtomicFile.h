@@ -1,9 +1,8 @@
 #pragma once
 // Files the platform keeps for the player (the local game-services record,
-// the shared picture) are replaced whole: the bytes go to a temporary file in
-// the same folder, which is synced and renamed over the old one, and then the
-// folder is synced. A process killed at any moment leaves the old file or the
-// new one, never a mix; a reader never sees half a picture.
+// the shared picture) are replaced whole, through the engine's atomic writer
+// (engine/core/AtomicFile.h): a process killed at any moment leaves the old
+// file or the new one, never a mix; a reader never sees half a picture.
 #include <string>
 #include <string_view>
 

@@ -12,9 +12,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <random>
 #include <vector>
 
+#include "engine/core/AtomicFile.h"
 #include "engine/core/BoundedFile.h"
 #include "engine/core/World.h"
 
@@ -44,39 +44,6 @@ bool makeDirs(const std::string& path, mode_t mode) {
   }
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-bool exists(const std::string& path) {
-  struct stat st {};
-  return ::lstat(path.c_str(), &st) == 0;
-}
-
-bool writeAll(int fd, const std::string& s) {
-  std::size_t done = 0;
-  while (done < s.size()) {
-    const ssize_t n = ::write(fd, s.data() + done, s.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n == 0) errno = EIO;
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-/// Makes a rename inside `dir` durable. Some file systems can't sync a
-/// folder (EINVAL); the rename itself has still happened there.
-bool syncDir(const std::string& dir, int& err) {
-  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) {
-    err = errno;
-    return false;
-  }
-  const bool ok = ::fsync(fd) == 0 || errno == EINVAL;
-  err = errno;
-  ::close(fd);
-  return ok;
 }
 
 bool needsEscape(unsigned char c) {
@@ -197,16 +164,13 @@ bool Settings::open(const std::string& dir) {
 }
 
 void Settings::setAside(const std::string& path, const std::string& why) {
-  std::string kept = path + ".corrupt";
-  for (int n = 2; exists(kept) && n < 1000; ++n) kept = path + ".corrupt." + std::to_string(n);
-  if (exists(kept) || ::rename(path.c_str(), kept.c_str()) != 0) {
+  const std::string kept = keepAsCorrupt(path);
+  if (kept.empty()) {
     mustNotWrite_ = true;
     warn("bad settings file " + path + " (" + why + ") could not be kept aside: " +
          errnoText(errno) + "; starting on defaults, values stay in memory");
     return;
   }
-  int err = 0;
-  syncDir(dir_, err);
   keptAs_ = kept;
   warn("bad settings file " + path + " (" + why + "), kept as " + kept + "; starting on defaults");
 }
@@ -278,59 +242,17 @@ bool Settings::store() {
     warn("not written: the bad settings file could not be kept aside; values stay in memory");
     return false;
   }
-  const std::string text = serialize(values_);
-  // Both names are taken relative to the folder's descriptor, one component
-  // each: in a folder others can write to, a link planted under the
-  // temporary name is refused (O_EXCL|O_NOFOLLOW), and the rename replaces
-  // whatever is at settings.txt rather than writing through it.
-  const int dirFd = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd < 0) {
-    warn("cannot store settings (open the folder " + dir_ + "): " + errnoText(errno) +
-         "; the value stays in memory");
-    return false;
-  }
-  struct DirCloser {
-    int fd;
-    ~DirCloser() { ::close(fd); }
-  } dirCloser{dirFd};
-
-  std::string tmp;
-  int fd = -1;
-  for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-    tmp = nextTemp_ ? nextTemp_() : temporaryName();
-    fd = ::openat(dirFd, tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0 && errno != EEXIST) break;
-  }
-  const auto fail = [&](const char* step, bool created) {
-    const int err = errno;
-    if (created) ::unlinkat(dirFd, tmp.c_str(), 0);
-    warn(std::string("cannot store settings (") + step + " " + dir_ + "/" + tmp +
-         "): " + errnoText(err) + "; the value stays in memory");
-    return false;
-  };
-  if (fd < 0) return fail("create", false);
-  if (!writeAll(fd, text) || ::fsync(fd) != 0) {
-    const int err = errno;
-    ::close(fd);
-    errno = err;
-    return fail("write", true);
-  }
-  if (::close(fd) != 0) return fail("close", true);
-  if (::renameat(dirFd, tmp.c_str(), dirFd, kFileName) != 0) return fail("rename", true);
-  if (::fsync(dirFd) != 0 && errno != EINVAL) {
-    warn("stored settings, but syncing the folder " + dir_ + " failed: " + errnoText(errno));
-    return false;
-  }
-  return true;
-}
-
-std::string Settings::temporaryName() {
-  // The writer's pid first, so a later start can tell a live writer's file
-  // from one a killed process left; the random part makes the name unguessable.
-  static std::mt19937_64 rng{std::random_device{}()};
-  char suffix[17];
-  std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(rng()));
-  return kTempPrefix + std::to_string(::getpid()) + "." + suffix;
+  AtomicWriteError error;
+  // A link at settings.txt is replaced, never written through.
+  if (replaceFileAtomically(dir_, kFileName, serialize(values_), Replacing::RegularFileOrLink,
+                            &error, nextTemp_))
+    return true;
+  if (error.step == "sync the folder")
+    warn("stored settings, but syncing the folder " + dir_ + " failed: " + errnoText(error.error));
+  else
+    warn("cannot store settings (" + error.step + " " + error.file +
+         "): " + errnoText(error.error) + "; the value stays in memory");
+  return false;
 }
 
 void Settings::warn(const std::string& what) const {

@@ -90,7 +90,6 @@ class Settings {
   bool store();
   void setAside(const std::string& path, const std::string& why);
   void removeStaleTemps();
-  static std::string temporaryName();
   void warn(const std::string& what) const;
 
   World& world_;
