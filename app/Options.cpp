@@ -195,6 +195,10 @@ std::optional<int> parseOptions(int argc, const char* const* argv, Options& o, s
       ->group(kPlaying);
   app.add_flag("--verbose", o.verbose, "Write the game's debug log to stderr and the trace")
       ->group(kPlaying);
+  auto* firstFrameOpt =
+      app.add_flag("--exit-after-first-frame", o.exitAfterFirstFrame,
+                   "Print the monotonic time the window's first frame was shown, and quit")
+          ->group(kPlaying);
   app.add_option("--services", o.services,
                  "Game services: desktop, or scripted ok, fail or offline")
       ->type_name("MODE")
@@ -363,6 +367,8 @@ std::optional<int> parseOptions(int argc, const char* const* argv, Options& o, s
                          std::to_string(o.autoTo)};
     }
     (void)autoOpt;
+    if (firstFrameOpt->count() && o.mode != Options::Mode::Window)
+      throw UsageError{"--exit-after-first-frame only applies in a window"};
     if (o.mode == Options::Mode::Headless && !o.autoplay && o.replayFile.empty() && !o.seconds &&
         !o.frames)
       throw UsageError{"--headless needs --seconds S or --frames N (or --replay FILE)"};

@@ -40,6 +40,9 @@ struct Options {
   std::string recordFile;
   std::string replayFile;
   bool verbose = false;  ///< the engine's debug log to stderr and the trace
+  /// Window only: print the monotonic time the first frame was presented,
+  /// then quit (bench_coldstart times the start with it).
+  bool exitAfterFirstFrame = false;
   /// The game services: "ok", "fail" or "offline" (scripted), "desktop" (the
   /// player's own record in the data folder); empty: desktop in a window,
   /// ok headless.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -606,6 +607,16 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
                        engine.ui().screenHeight());
       engine.step(dt);
       observer.afterFrame(err);
+      if (o.exitAfterFirstFrame) {
+        // The clock every process shares, so a launcher can subtract its own.
+        const double now =
+            std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+                .count();
+        char line[64];
+        std::snprintf(line, sizeof line, "first frame shown at %.6f\n", now);
+        out << line << std::flush;
+        break;
+      }
     }
   }
   if (headless && observer.framesDrawn() > 0)

@@ -197,6 +197,8 @@ TEST(CommandLine, MistakesAreUsageErrorsThatSayWhatIsWrong) {
       {{"--headless", "--frames", "3", "--watch", "Skier"}, "--watch needs --snapshot-every"},
       {{"--headless", "--frames", "3", "--trace", "-", "--watch", "Skier"},
        "--watch needs --snapshot-every"},
+      {{"--headless", "--frames", "3", "--exit-after-first-frame"},
+       "--exit-after-first-frame only applies in a window"},
       // The autoplay's own options, and what it plays without.
       {{"--autoplay"}, "--autoplay needs --headless"},
       {{"--headless", "--frames", "3", "--to", "12"}, "--to only applies with --autoplay"},

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Cold start: how long the game takes from launch to its first frame in a
+# window, against a bare SDL2 window and renderer presenting one cleared
+# frame, on a virtual X display. Medians of RUNS starts of each, taken in
+# turn; the sound device is SDL's dummy one, so the sounds are still made.
+# Pinned to COLDSTART_CPUS (default 13,14) when taskset is there.
+#   scripts/coldstart.sh [build dir, default build/default] [runs, default 21]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build/default}
+runs=${2:-21}
+game=$build/app/frostline
+bare=$build/bench/bench_coldstart_bare
+launcher=$build/bench/bench_coldstart
+for f in "$game" "$bare" "$launcher"; do
+  [[ -x $f ]] || { echo "coldstart.sh: build first ($f is missing)" >&2; exit 1; }
+done
+command -v Xvfb >/dev/null || { echo "coldstart.sh: needs Xvfb (scripts/setup.sh installs it)" >&2; exit 1; }
+pin=()
+command -v taskset >/dev/null && pin=(taskset -c "${COLDSTART_CPUS:-13,14}")
+work=$(mktemp -d)
+display=":$((100 + RANDOM % 800))"
+cleanup() {
+  [[ -n "${xvfb:-}" ]] && kill "$xvfb" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+export DISPLAY=$display SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
+for _ in $(seq 50); do
+  [[ -e /tmp/.X11-unix/X${display#:} ]] && break
+  sleep 0.1
+done
+# A data folder of its own: the player's progress is neither read nor touched.
+"${pin[@]}" "$launcher" --runs "$runs" "$bare" -- "$game" --data-dir "$work/data" \
+  --exit-after-first-frame
