@@ -1,7 +1,9 @@
 #include "engine/sdl/SoftRaster.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "engine/sdl/SpanBlend.h"
@@ -25,10 +27,81 @@ inline std::uint32_t over(std::uint32_t d, std::uint32_t s) {
          (div255Pairs(((d >> 8) & 0x00ff00ffu) * ia) << 8);
 }
 
+// std::lround without the library call, for the per-row and per-pixel
+// roundings: the same result for every float (checked exhaustively), since x
+// minus its truncation is exact in float; far out it is std::lround itself.
+inline long roundHalfAway(float x) {
+  if (!(std::fabs(x) < 1073741824.0f)) return std::lround(x);
+  const std::int32_t i = std::int32_t(x);
+  const float frac = x - float(i);
+  return frac >= 0.5f ? i + 1 : frac <= -0.5f ? i - 1 : i;
+}
+
+// std::ceil to an int for 0 <= x < 2^31, without the library's rounding
+// sequence: truncation is the floor there.
+inline int ceilToInt(float x) {
+  const int i = int(x);
+  return float(i) < x ? i + 1 : i;
+}
+
+// Rows [lo, hi) hold everything drawn between screen heights minY and maxY,
+// with two rows to spare each side for rounding (a one-to-one copy lands on
+// the nearest whole row); anything not finite or far off
+// the frame keeps every row, so the draw itself decides.
+void rowsCovering(float minY, float maxY, int& lo, int& hi) {
+  constexpr float kFar = 1 << 30;
+  if (!(minY > -kFar && maxY < kFar)) {
+    lo = INT_MIN;
+    hi = INT_MAX;
+    return;
+  }
+  lo = int(std::floor(minY)) - 2;
+  hi = int(std::ceil(maxY)) + 2;
+}
+
 // A tint folded into per-channel factors for premultiplied texels.
 SpanTint factorsOf(Tint t) {
   return {t.a, std::uint32_t((t.r * t.a + 127) / 255), std::uint32_t((t.g * t.a + 127) / 255),
           std::uint32_t((t.b * t.a + 127) / 255)};
+}
+
+// Narrows steps [k0, k1) of a 16.16 walk a + k * step to those whose texel
+// clamp(x >> 16, 0, max) lies in [lo, hi), exactly: a clamped texel at 0 or
+// max counts as that texel. Texels move monotonically along the walk, so the
+// steps that qualify form one run.
+void keepTexels(std::int64_t a, std::int64_t step, int lo, int hi, int max, int& k0, int& k1) {
+  if (lo >= hi) {
+    k1 = k0;
+    return;
+  }
+  // lo <= texel < hi  <=>  A <= a + k * step <= B, either end open at the
+  // raster's edge, where the clamp keeps every step beyond it.
+  constexpr std::int64_t kNone = INT64_MAX / 4;
+  const std::int64_t A = lo > 0 ? std::int64_t(lo) << 16 : -kNone;
+  const std::int64_t B = hi <= max ? (std::int64_t(hi) << 16) - 1 : kNone;
+  auto floorDiv = [](std::int64_t n, std::int64_t d) {
+    const std::int64_t q = n / d;
+    return (n % d != 0 && ((n < 0) != (d < 0))) ? q - 1 : q;
+  };
+  auto ceilDiv = [&](std::int64_t n, std::int64_t d) { return -floorDiv(-n, d); };
+  std::int64_t from = k0, to = std::int64_t(k1) - 1;
+  if (step == 0) {
+    if (a < A || a > B) k1 = k0;
+    return;
+  }
+  if (step > 0) {
+    if (A > -kNone) from = std::max(from, ceilDiv(A - a, step));
+    if (B < kNone) to = std::min(to, floorDiv(B - a, step));
+  } else {
+    if (B < kNone) from = std::max(from, ceilDiv(B - a, step));
+    if (A > -kNone) to = std::min(to, floorDiv(A - a, step));
+  }
+  if (from > to) {
+    k1 = k0;
+    return;
+  }
+  k0 = int(from);
+  k1 = int(to + 1);
 }
 
 }  // namespace
@@ -41,6 +114,9 @@ Raster Raster::fromStraight(const std::uint32_t* argb, int width, int height) {
   r.first.assign(r.height, 0);
   r.last.assign(r.height, 0);
   r.opaque = true;
+  r.left = r.width;
+  r.top = r.height;
+  r.right = r.bottom = 0;
   for (int y = 0; y < r.height; ++y) {
     int lo = r.width, hi = 0;
     for (int x = 0; x < r.width; ++x) {
@@ -60,8 +136,13 @@ Raster Raster::fromStraight(const std::uint32_t* argb, int width, int height) {
     if (lo < hi) {
       r.first[y] = std::uint16_t(lo);
       r.last[y] = std::uint16_t(hi);
+      r.left = std::min(r.left, lo);
+      r.right = std::max(r.right, hi);
+      r.top = std::min(r.top, y);
+      r.bottom = y + 1;
     }
   }
+  if (r.left >= r.right) r.left = r.top = r.right = r.bottom = 0;
   return r;
 }
 
@@ -146,6 +227,7 @@ void SoftTarget::drawMapped(const Raster& src, const RasterPlacement& at, Tint t
   const float uC = -(uX * o.x + uY * o.y), vC = -(vX * o.x + vY * o.y);
   const SpanTint t = factorsOf(tint);
   const int maxU = src.width - 1, maxV = src.height - 1;
+  const bool reference = blendPath() == BlendPath::Scalar;
   // Steps in 16.16 fixed point; art is at most 4096 texels across, so the
   // coordinates (and a pixel's overshoot past an edge) fit in 32 bits.
   const std::int32_t stepU = std::int32_t(std::lround(uX * 65536)),
@@ -168,52 +250,84 @@ void SoftTarget::drawMapped(const Raster& src, const RasterPlacement& at, Tint t
     limit(uA, uX, W);
     limit(vA, vX, H);
     if (!(lo < hi)) continue;
-    const int xs = std::max(0, int(std::ceil(lo))), xe = std::min(w_, int(std::ceil(hi)));
+    // 0 <= lo < hi <= the frame's width here.
+    const int xs = ceilToInt(lo), xe = std::min(w_, ceilToInt(hi));
     if (xs >= xe) continue;
-    std::int32_t u = std::int32_t(std::lround((uA + uX * xs) * 65536));
-    std::int32_t v = std::int32_t(std::lround((vA + vX * xs) * 65536));
+    std::int32_t u = std::int32_t(roundHalfAway((uA + uX * xs) * 65536));
+    std::int32_t v = std::int32_t(roundHalfAway((vA + vX * xs) * 65536));
     std::uint32_t* d = row(y);
-    int x = xs;
-    if (stepV == 0) {
-      // Scaled but not turned: the row reads one raster row, whose empty
-      // margins (and empty rows) are skipped without reading them. The
-      // texel of pixel x is the one the general loop below would read.
-      const int tv = std::clamp(v >> 16, 0, maxV);
-      const int first = src.first[std::size_t(tv)], last = src.last[std::size_t(tv)];
-      auto inSpan = [&](int px) {
-        const int tu = std::clamp((u + (px - xs) * stepU) >> 16, 0, maxU);
-        return tu >= first && tu < last;
-      };
-      int end = xe;
-      while (x < end && !inSpan(x)) ++x;
-      while (end > x && !inSpan(end - 1)) --end;
-      if (x >= end) continue;
-      const std::uint32_t* texRow = &src.pixels[std::size_t(tv) * src.width];
-      constexpr int kRun = 128;
-      std::uint32_t texels[kRun];
-      u += (x - xs) * stepU;
-      while (x < end) {
-        const int n = std::min(kRun, end - x);
-        for (int k = 0; k < n; ++k, u += stepU) texels[k] = texRow[std::clamp(u >> 16, 0, maxU)];
-        blendSpan(d + x, texels, n, t);
-        x += n;
-      }
-      continue;
-    }
-    // Texels are gathered a run at a time and blended as one span.
     constexpr int kRun = 128;
     std::uint32_t texels[kRun];
-    while (x < xe) {
-      const int n = std::min(kRun, xe - x);
-      for (int k = 0; k < n; ++k, u += stepU, v += stepV) {
-        // Rounding at the span's ends may land a hair outside; clamp rather
-        // than read past the raster.
-        const int tu = std::clamp(u >> 16, 0, maxU), tv = std::clamp(v >> 16, 0, maxV);
-        texels[k] = src.pixels[std::size_t(tv) * src.width + tu];
-      }
+    if (reference) {
+      referenceRow(src, d, xs, xe, u, v, stepU, stepV, t);
+      continue;
+    }
+    // Only the pixels whose texel holds something: along a scaled row, that
+    // row's span; across a turned one, the raster's box of art. Every pixel
+    // left out would have read an empty texel.
+    int k0 = 0, k1 = xe - xs;
+    if (stepV == 0) {
+      const int tv = std::clamp(v >> 16, 0, maxV);
+      keepTexels(u, stepU, src.first[std::size_t(tv)], src.last[std::size_t(tv)], maxU, k0, k1);
+    } else {
+      keepTexels(u, stepU, src.left, std::min(src.right, src.width), maxU, k0, k1);
+      keepTexels(v, stepV, src.top, std::min(src.bottom, src.height), maxV, k0, k1);
+    }
+    if (k0 >= k1) continue;
+    TexelWalk walk{src.pixels.data(), src.width,      maxU,  maxV,
+                   u + k0 * stepU,    v + k0 * stepV, stepU, stepV};
+    for (int x = xs + k0, end = xs + k1; x < end;) {
+      const int n = std::min(kRun, end - x);
+      gatherSpan(texels, n, walk);
       blendSpan(d + x, texels, n, t);
       x += n;
     }
+  }
+}
+
+// The straightforward row the faster paths must match pixel for pixel: the
+// scalar path draws this way, and the tests hold the others to it.
+void SoftTarget::referenceRow(const Raster& src, std::uint32_t* d, int xs, int xe, std::int32_t u,
+                              std::int32_t v, std::int32_t stepU, std::int32_t stepV,
+                              const SpanTint& t) const {
+  const int maxU = src.width - 1, maxV = src.height - 1;
+  int x = xs;
+  constexpr int kRun = 128;
+  std::uint32_t texels[kRun];
+  if (stepV == 0) {
+    // Scaled but not turned: the row reads one raster row, whose empty
+    // margins (and empty rows) are skipped without reading them. The
+    // texel of pixel x is the one the general loop below would read.
+    const int tv = std::clamp(v >> 16, 0, maxV);
+    const int first = src.first[std::size_t(tv)], last = src.last[std::size_t(tv)];
+    auto inSpan = [&](int px) {
+      const int tu = std::clamp((u + (px - xs) * stepU) >> 16, 0, maxU);
+      return tu >= first && tu < last;
+    };
+    int end = xe;
+    while (x < end && !inSpan(x)) ++x;
+    while (end > x && !inSpan(end - 1)) --end;
+    if (x >= end) return;
+    const std::uint32_t* texRow = &src.pixels[std::size_t(tv) * src.width];
+    u += (x - xs) * stepU;
+    while (x < end) {
+      const int n = std::min(kRun, end - x);
+      for (int k = 0; k < n; ++k, u += stepU) texels[k] = texRow[std::clamp(u >> 16, 0, maxU)];
+      blendSpan(d + x, texels, n, t);
+      x += n;
+    }
+    return;
+  }
+  while (x < xe) {
+    const int n = std::min(kRun, xe - x);
+    for (int k = 0; k < n; ++k, u += stepU, v += stepV) {
+      // Rounding at the span's ends may land a hair outside; clamp rather
+      // than read past the raster.
+      const int tu = std::clamp(u >> 16, 0, maxU), tv = std::clamp(v >> 16, 0, maxV);
+      texels[k] = src.pixels[std::size_t(tv) * src.width + tu];
+    }
+    blendSpan(d + x, texels, n, t);
+    x += n;
   }
 }
 
@@ -254,7 +368,7 @@ void SoftTarget::fillTriangle(const Vec2 p[3], const SDL_Color col[3]) {
       if ((wa == 0 && !ownA) || (wb == 0 && !ownB) || (wc == 0 && !ownC)) continue;
       const float ka = wa * inv, kb = wb * inv, kc = wc * inv;
       auto mix = [&](std::uint8_t SDL_Color::*ch) {
-        return std::uint32_t(std::lround(ka * (ca.*ch) + kb * (cb.*ch) + kc * (cc.*ch)));
+        return std::uint32_t(roundHalfAway(ka * (ca.*ch) + kb * (cb.*ch) + kc * (cc.*ch)));
       };
       const std::uint32_t al = std::min<std::uint32_t>(255, mix(&SDL_Color::a));
       if (al == 0) continue;
@@ -300,6 +414,8 @@ void SoftFrame::copyOpaque(const Raster& src, int x, int y, int w, int h) {
   c.y = y;
   c.w = w;
   c.h = h;
+  c.rowLo = y;
+  c.rowHi = h > 0 && y > INT_MAX - h ? INT_MAX : y + h;
   commands_.push_back(c);
 }
 
@@ -310,6 +426,10 @@ void SoftFrame::draw(const Raster& src, const RasterPlacement& at, Tint tint) {
   c.raster = &src;
   c.at = at;
   c.tint = tint;
+  const float W = float(src.width), H = float(src.height);
+  const float ys[4] = {at.origin.y, at.origin.y + at.du.y * W, at.origin.y + at.dv.y * H,
+                       at.origin.y + at.du.y * W + at.dv.y * H};
+  rowsCovering(*std::min_element(ys, ys + 4), *std::max_element(ys, ys + 4), c.rowLo, c.rowHi);
   commands_.push_back(c);
 }
 
@@ -318,11 +438,17 @@ void SoftFrame::fillTriangle(const Vec2 p[3], const SDL_Color col[3]) {
   c.kind = Command::Triangle;
   std::copy(p, p + 3, c.p);
   std::copy(col, col + 3, c.c);
+  rowsCovering(std::min({p[0].y, p[1].y, p[2].y}), std::max({p[0].y, p[1].y, p[2].y}), c.rowLo,
+               c.rowHi);
   commands_.push_back(c);
 }
 
 void SoftFrame::replay(SoftTarget& t) const {
-  for (const Command& c : commands_) switch (c.kind) {
+  // A band meets only the draws that reach its rows; the rest would find
+  // that out for themselves, at the cost of their set-up, in every band.
+  for (const Command& c : commands_) {
+    if (c.rowHi <= t.firstRow() || c.rowLo >= t.endRow()) continue;
+    switch (c.kind) {
       case Command::Clear:
         t.clear(c.tint.r, c.tint.g, c.tint.b);
         break;
@@ -336,6 +462,7 @@ void SoftFrame::replay(SoftTarget& t) const {
         t.fillTriangle(c.p, c.c);
         break;
     }
+  }
 }
 
 // Bands are handed out one at a time, so a thread that drew a quiet part of

@@ -2,6 +2,8 @@
 
 #include <sched.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <thread>
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -150,6 +152,46 @@ __attribute__((target("avx2"))) void blendAvx2(std::uint32_t* d, const std::uint
 }
 #endif
 
+void gatherScalar(std::uint32_t* out, int n, TexelWalk& w) {
+  std::int32_t u = w.u, v = w.v;
+  for (int k = 0; k < n; ++k, u += w.du, v += w.dv) {
+    const int tu = std::clamp(u >> 16, 0, w.maxU), tv = std::clamp(v >> 16, 0, w.maxV);
+    out[k] = w.pixels[std::ptrdiff_t(tv) * w.stride + tu];
+  }
+  w.u = u;
+  w.v = v;
+}
+
+#if FL_X86
+// The lanes hold eight consecutive steps of the walk, so lane k sees exactly
+// the u and v the scalar loop reaches at step k; shifts are arithmetic in
+// both, and a raster's index fits in 32 bits (at most 4096 x 4096 texels).
+__attribute__((target("avx2"))) void gatherAvx2(std::uint32_t* out, int n, TexelWalk& w) {
+  const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  __m256i u =
+      _mm256_add_epi32(_mm256_set1_epi32(w.u), _mm256_mullo_epi32(lane, _mm256_set1_epi32(w.du)));
+  __m256i v =
+      _mm256_add_epi32(_mm256_set1_epi32(w.v), _mm256_mullo_epi32(lane, _mm256_set1_epi32(w.dv)));
+  const __m256i stepU = _mm256_set1_epi32(w.du * 8), stepV = _mm256_set1_epi32(w.dv * 8);
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i maxU = _mm256_set1_epi32(w.maxU), maxV = _mm256_set1_epi32(w.maxV);
+  const __m256i stride = _mm256_set1_epi32(w.stride);
+  const int* base = reinterpret_cast<const int*>(w.pixels);
+  int k = 0;
+  for (; k + 8 <= n; k += 8) {
+    const __m256i tu = _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(u, 16), zero), maxU);
+    const __m256i tv = _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(v, 16), zero), maxV);
+    const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(tv, stride), tu);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), _mm256_i32gather_epi32(base, at, 4));
+    u = _mm256_add_epi32(u, stepU);
+    v = _mm256_add_epi32(v, stepV);
+  }
+  w.u += k * w.du;
+  w.v += k * w.dv;
+  gatherScalar(out + k, n - k, w);
+}
+#endif
+
 bool runs(BlendPath p) {
   switch (p) {
     case BlendPath::Scalar:
@@ -195,6 +237,13 @@ void blendSpan(std::uint32_t* d, const std::uint32_t* s, int n, const SpanTint& 
     default:
       return tinted ? blendScalar<true>(d, s, n, t) : blendScalar<false>(d, s, n, t);
   }
+}
+
+void gatherSpan(std::uint32_t* out, int n, TexelWalk& walk) {
+#if FL_X86
+  if (g_path == BlendPath::Avx2) return gatherAvx2(out, n, walk);
+#endif
+  gatherScalar(out, n, walk);
 }
 
 int usableCpus() {

@@ -109,6 +109,10 @@ TEST(Raster, PremultipliesAndFindsEachRowsSpan) {
   EXPECT_FALSE(r.opaque);
   EXPECT_EQ(r.first[0], 1);
   EXPECT_EQ(r.last[0], 23) << "transparent margins are outside the span";
+  EXPECT_EQ(r.left, 1);
+  EXPECT_EQ(r.right, 23);
+  EXPECT_EQ(r.top, 0);
+  EXPECT_EQ(r.bottom, 16);
   EXPECT_EQ(r.pixels[0], 0u);
   EXPECT_EQ(r.pixels[15 * 24 + 5], 0x80808080u) << "half-alpha white, premultiplied";
   const std::uint32_t solid[4] = {0xff102030u, 0xff405060u, 0xff708090u, 0xffa0b0c0u};
@@ -287,6 +291,41 @@ TEST(SoftFrame, ThreadCountDoesNotChangeTheFrame) {
       EXPECT_EQ(px, first);
     }
   }
+}
+
+// Bands skip the draws that can't reach their rows; none may be skipped that
+// would have drawn a pixel. Sprites straddle the 32-row band edges at
+// fractional heights, one to one (rounded onto the grid), scaled, turned and
+// mirrored, with triangles and a copy among them.
+TEST(SoftFrame, BandsDrawWhatOneTargetDraws) {
+  const Raster r = sprite();
+  constexpr int kTall = 200;
+  std::vector<std::uint32_t> direct(std::size_t(kW) * kTall, kBackground), banded = direct;
+  SoftTarget whole(direct.data(), kW, kTall, kW * 4);
+  SoftFrame frame(2);
+  int n = 0;
+  for (const float edge : {32.0f, 64.0f, 96.0f, 128.0f, 160.0f})
+    for (const float off : {-16.5f, -16.49f, -15.5f, -0.5f, -0.49f, 0.0f, 0.49f, 0.5f}) {
+      const float y = edge + off, x = float(n * 13 % 80);
+      const RasterPlacement at[] = {{{x, y}, {1, 0}, {0, 1}},
+                                    {{x, y}, {1.00005f, 0}, {0, 0.99995f}},
+                                    {{x, y}, {0.5f, 0}, {0, 0.5f}},
+                                    {{x + 20, y}, {-1, 0}, {0, 1}},
+                                    {{x, y}, {0.8f, 0.6f}, {-0.6f, 0.8f}}};
+      const RasterPlacement& p = at[n++ % 5];
+      whole.draw(r, p);
+      frame.draw(r, p);
+    }
+  const Vec2 tri[3] = {{5, 31.6f}, {90, 31.9f}, {40, 64.4f}};
+  const SDL_Color col[3] = {{255, 0, 0, 200}, {0, 255, 0, 200}, {0, 0, 255, 200}};
+  whole.fillTriangle(tri, col);
+  frame.fillTriangle(tri, col);
+  whole.copyOpaque(r, 30, 95, 24, 2);
+  frame.copyOpaque(r, 30, 95, 24, 2);
+  SoftTarget target(banded.data(), kW, kTall, kW * 4);
+  frame.run(target);
+  EXPECT_EQ(banded, direct);
+  EXPECT_GT(differing(direct, std::vector<std::uint32_t>(direct.size(), kBackground), 0), 3000);
 }
 
 }  // namespace

@@ -122,6 +122,87 @@ TEST_P(SpanBlend, DrawsTheSameFrameAsTheScalarPath) {
   EXPECT_EQ(frame(GetParam()), frame(BlendPath::Scalar));
 }
 
+// Walks in every direction, from well before a raster's edge to well past
+// the other, so the clamps at both ends are read too.
+TEST_P(SpanBlend, GathersTheScalarReferencesTexels) {
+  if (GetParam() == BlendPath::Avx2 && bestBlendPath() != BlendPath::Avx2)
+    GTEST_SKIP() << "no AVX2 on this CPU";
+  Random rng(17);
+  for (int round = 0; round < 2000; ++round) {
+    const int w = rng.range(1, 50), h = rng.range(1, 50);
+    std::vector<std::uint32_t> px(std::size_t(w) * h);
+    for (auto& p : px) p = std::uint32_t(rng.range(0, 1 << 30)) * 4 + 1;
+    TexelWalk walk{px.data(), w, w - 1, h - 1};
+    walk.u = rng.range(-3 * 65536, (w + 3) * 65536);
+    walk.v = rng.range(-3 * 65536, (h + 3) * 65536);
+    walk.du = round % 5 == 0 ? 0 : rng.range(-3 * 65536, 3 * 65536);
+    walk.dv = round % 3 == 0 ? 0 : rng.range(-3 * 65536, 3 * 65536);
+    const int n = rng.range(0, 40);
+    std::vector<std::uint32_t> want(std::size_t(n) + 1, 0), got = want;
+    TexelWalk a = walk, b = walk;
+    {
+      PathScope scalar(BlendPath::Scalar);
+      gatherSpan(want.data(), n, a);
+    }
+    {
+      PathScope path(GetParam());
+      gatherSpan(got.data(), n, b);
+    }
+    ASSERT_EQ(got, want) << "round " << round;
+    ASSERT_EQ(b.u, a.u);
+    ASSERT_EQ(b.v, a.v);
+    ASSERT_EQ(got.back(), 0u) << "nothing written past the run";
+  }
+}
+
+// Art with empty margins, drawn turned, scaled, mirrored and sheared,
+// magnified and minified, hanging off the frame and in a band of it: the
+// faster paths leave out the pixels over empty texels, and must leave out no
+// other.
+TEST_P(SpanBlend, SkipsEmptyArtWithoutChangingAPixel) {
+  if (GetParam() == BlendPath::Avx2 && bestBlendPath() != BlendPath::Avx2)
+    GTEST_SKIP() << "no AVX2 on this CPU";
+  Random rng(5);
+  constexpr int kW = 160, kH = 120;
+  int drawn = 0;
+  for (int round = 0; round < 300; ++round) {
+    const int w = rng.range(1, 48), h = rng.range(1, 48);
+    // A box of art somewhere inside, possibly touching an edge, with a few
+    // rows and columns of it empty as well.
+    const int x0 = rng.range(0, w), x1 = rng.range(x0 + 1, w + 1);
+    const int y0 = rng.range(0, h), y1 = rng.range(y0 + 1, h + 1);
+    std::vector<std::uint32_t> art(std::size_t(w) * h, 0);
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) {
+        const std::uint32_t t = texel(rng), a = t >> 24;
+        art[std::size_t(y) * w + x] = a == 0 ? 0 : a << 24 | (t & 0x00ffffffu);
+      }
+    const Raster r = Raster::fromStraight(art.data(), w, h);
+    const float angle = round % 4 == 0 ? 0 : rng.range(-3.2f, 3.2f);
+    const float sx = rng.range(0.2f, 6.0f) * (round % 3 == 0 ? -1 : 1), sy = rng.range(0.2f, 6.0f);
+    const float shear = round % 5 == 0 ? rng.range(-0.8f, 0.8f) : 0;
+    const Vec2 du{std::cos(angle) * sx, std::sin(angle) * sx};
+    const Vec2 dv{-std::sin(angle) * sy + shear * du.x, std::cos(angle) * sy + shear * du.y};
+    // Centred on the frame or just off it, so most placements show.
+    const Vec2 centre{rng.range(-10.0f, float(kW) + 10), rng.range(-10.0f, float(kH) + 10)};
+    const Vec2 o = centre - du * (w * 0.5f) - dv * (h * 0.5f);
+    const Tint tint = round % 2 ? Tint{} : Tint{200, 255, 90, std::uint8_t(rng.range(1, 256))};
+    const int band0 = round % 7 == 0 ? rng.range(0, kH) : 0;
+    auto frame = [&](BlendPath p) {
+      PathScope scope(p);
+      std::vector<std::uint32_t> px(kW * kH, 0xff204060u);
+      SoftTarget t(px.data(), kW, kH, kW * 4);
+      t.setRows(band0, kH);
+      t.draw(r, {o, du, dv}, tint);
+      return px;
+    };
+    const auto want = frame(BlendPath::Scalar);
+    ASSERT_EQ(frame(GetParam()), want) << "round " << round;
+    drawn += want != std::vector<std::uint32_t>(kW * kH, 0xff204060u);
+  }
+  EXPECT_GT(drawn, 150) << "most placements show";
+}
+
 INSTANTIATE_TEST_SUITE_P(Paths, SpanBlend,
                          ::testing::Values(BlendPath::Scalar, BlendPath::Sse2, BlendPath::Avx2),
                          [](const auto& info) { return pathName(info.param); });

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/sdl/SpanBlend.h"
 
 namespace fl {
 
@@ -27,6 +29,10 @@ struct Raster {
   std::vector<std::uint32_t> pixels;
   std::vector<std::uint16_t> first, last;
   bool opaque = false;  ///< every texel has full alpha
+  /// Columns [left, right) and rows [top, bottom) hold every texel with any
+  /// alpha (made by fromStraight; the default, the whole raster, is always
+  /// safe). Turned draws skip the pixels that fall outside.
+  int left = 0, top = 0, right = 1 << 16, bottom = 1 << 16;
 
   bool empty() const { return width <= 0 || height <= 0; }
   /// Copies any SDL surface (converted to ARGB8888 and premultiplied).
@@ -71,6 +77,8 @@ class SoftTarget {
     y0_ = std::max(0, y0);
     y1_ = std::min(h_, y1);
   }
+  int firstRow() const { return y0_; }
+  int endRow() const { return y1_; }
 
   /// Fills the whole frame with an opaque colour.
   void clear(std::uint8_t r, std::uint8_t g, std::uint8_t b);
@@ -89,6 +97,9 @@ class SoftTarget {
  private:
   void drawExact(const Raster& src, int x0, int y0, Tint tint);
   void drawMapped(const Raster& src, const RasterPlacement& at, Tint tint);
+  void referenceRow(const Raster& src, std::uint32_t* d, int xs, int xe, std::int32_t u,
+                    std::int32_t v, std::int32_t stepU, std::int32_t stepV,
+                    const SpanTint& t) const;
 
   std::uint32_t* px_;
   int w_, h_, stride_;
@@ -124,6 +135,7 @@ class SoftFrame {
     RasterPlacement at;
     Tint tint;
     int x = 0, y = 0, w = 0, h = 0;
+    int rowLo = INT_MIN, rowHi = INT_MAX;  // no pixel drawn outside these rows
     Vec2 p[3];
     SDL_Color c[3];
   };
