@@ -178,6 +178,21 @@ __attribute__((target("avx2"))) void gatherAvx2(std::uint32_t* out, int n, Texel
   const __m256i stride = _mm256_set1_epi32(w.stride);
   const int* base = reinterpret_cast<const int*>(w.pixels);
   int k = 0;
+  if (w.dv == 0 && w.du >= -65536 && w.du <= 65536 && w.maxU >= 7) {
+    // Along one raster row, magnified: eight pixels read at most eight
+    // neighbouring texels, so one load and a shuffle replace the gather.
+    const int* texRow = base + std::ptrdiff_t(std::clamp(w.v >> 16, 0, w.maxV)) * w.stride;
+    for (; k + 8 <= n; k += 8) {
+      const __m256i tu = _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(u, 16), zero), maxU);
+      const int a = _mm256_extract_epi32(tu, 0), b = _mm256_extract_epi32(tu, 7);
+      const int from = std::min(std::min(a, b), w.maxU - 7);
+      const __m256i texels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texRow + from));
+      _mm256_storeu_si256(
+          reinterpret_cast<__m256i*>(out + k),
+          _mm256_permutevar8x32_epi32(texels, _mm256_sub_epi32(tu, _mm256_set1_epi32(from))));
+      u = _mm256_add_epi32(u, stepU);
+    }
+  }
   for (; k + 8 <= n; k += 8) {
     const __m256i tu = _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(u, 16), zero), maxU);
     const __m256i tv = _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(v, 16), zero), maxV);
