@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <memory>
 #include <ostream>
 #include <random>
@@ -153,20 +154,40 @@ std::unique_ptr<Frontend> startFrontend(Engine& engine, int width, int height, b
 
 // The window's speakers; without a device the game plays on silently, its
 // sounds still in the trace. Never headless: CI has no device to ask.
-void startSound(Engine& engine, const std::string& contentDir, std::ostream& err) {
+// Making the sounds is pure computation and as long as a good part of the
+// start, so it runs on a thread of its own while the art is checked and the
+// window opens, and the device gets them once it is asked for.
+class SoundStart {
+ public:
+  void begin(const std::string& contentDir) {
 #if FROSTLINE_HAVE_SDL
-  std::string why;
-  if (auto audio = makeSdlAudioBackend(contentDir, &why)) {
-    engine.audio().setBackend(std::move(audio));
-    err << "frostline: sound on\n";
-  } else {
-    err << "frostline: " << (why.empty() ? "no sound device" : why) << "; playing silently\n";
-  }
+    made_ = std::async(std::launch::async, [contentDir] { return renderSounds(contentDir); });
 #else
-  (void)engine, (void)contentDir;
-  err << "frostline: no sound device: this build has no SDL\n";
+    (void)contentDir;
 #endif
-}
+  }
+
+  /// Throws ContentError for a recipe that doesn't parse.
+  void finish(Engine& engine, std::ostream& err) {
+#if FROSTLINE_HAVE_SDL
+    std::string why;
+    if (auto audio = makeSdlAudioBackend(made_.get(), &why)) {
+      engine.audio().setBackend(std::move(audio));
+      err << "frostline: sound on\n";
+    } else {
+      err << "frostline: " << (why.empty() ? "no sound device" : why) << "; playing silently\n";
+    }
+#else
+    (void)engine;
+    err << "frostline: no sound device: this build has no SDL\n";
+#endif
+  }
+
+ private:
+#if FROSTLINE_HAVE_SDL
+  std::future<RenderedSounds> made_;
+#endif
+};
 
 bool checkArt(const ContentDB& db, std::string& error) {
 #if FROSTLINE_HAVE_SDL
@@ -341,6 +362,8 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
   const bool headless = o.mode == Options::Mode::Headless;
   const bool drawing = !headless || !o.screenshots.empty();
   const bool mapping = o.mode == Options::Mode::CourseMap;
+  SoundStart sound;
+  if (o.mode == Options::Mode::Window) sound.begin(contentDir);
   if (o.mode == Options::Mode::CheckContent || drawing || mapping) {
     std::string artError;
     if (!checkArt(db, artError)) {
@@ -445,7 +468,7 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
   if (!headless) {
     soundStop.emplace(SoundStop{engine});
     try {
-      startSound(engine, contentDir, err);
+      sound.finish(engine, err);
     } catch (const std::exception& e) {
       err << "frostline: content error: " << e.what() << "\n";
       return 2;

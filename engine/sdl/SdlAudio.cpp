@@ -120,24 +120,33 @@ class SdlAudio final : public AudioBackend {
 
 }  // namespace
 
-std::unique_ptr<AudioBackend> makeSdlAudioBackend(const std::string& contentDir,
+RenderedSounds renderSounds(const std::string& contentDir) {
+  RenderedSounds out;
+  for (const auto& [name, recipe] : loadSoundRecipes(contentDir))
+    out.clips.emplace_back(name, renderRecipe(recipe, kRate));
+  return out;
+}
+
+std::unique_ptr<AudioBackend> makeSdlAudioBackend(const RenderedSounds& sounds,
                                                   std::string* error) {
-  // Parse before touching the device: a content mistake is reported even
-  // where there is no sound card.
-  const auto recipes = loadSoundRecipes(contentDir);
   auto audio = std::make_unique<SdlAudio>();
   std::string why;
   if (!audio->open(why)) {
     if (error) *error = why;
     return nullptr;
   }
-  for (const auto& [name, recipe] : recipes) {
-    if (!audio->addClip(name, renderRecipe(recipe, kRate), why)) {
+  for (const auto& [name, samples] : sounds.clips) {
+    if (!audio->addClip(name, samples, why)) {
       if (error) *error = why;
       return nullptr;
     }
   }
   return audio;
+}
+
+std::unique_ptr<AudioBackend> makeSdlAudioBackend(const std::string& contentDir,
+                                                  std::string* error) {
+  return makeSdlAudioBackend(renderSounds(contentDir), error);
 }
 
 }  // namespace fl

@@ -18,13 +18,28 @@
 // engine's own destruction) before SDL_Quit.
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/audio/AudioSystem.h"
 
 namespace fl {
 
-/// Null, with `error` set, when there is no sound device. Throws
+/// Every recipe of content/sounds/ rendered to mono samples at the mixer's
+/// rate, by name. Pure computation that touches neither SDL nor a device, so
+/// a start-up may make it on another thread while the window opens. Throws
 /// ContentError for a recipe that doesn't parse, as content loading does.
+struct RenderedSounds {
+  std::vector<std::pair<std::string, std::vector<float>>> clips;
+};
+RenderedSounds renderSounds(const std::string& contentDir);
+
+/// Opens the device and hands it the rendered sounds. Null, with `error`
+/// set, when there is no sound device.
+std::unique_ptr<AudioBackend> makeSdlAudioBackend(const RenderedSounds& sounds,
+                                                  std::string* error = nullptr);
+/// Both of the above in turn: the recipes are read (and a broken one thrown)
+/// before the device is asked for.
 std::unique_ptr<AudioBackend> makeSdlAudioBackend(const std::string& contentDir,
                                                   std::string* error = nullptr);
 
