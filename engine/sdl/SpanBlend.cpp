@@ -116,6 +116,28 @@ __attribute__((target("avx2"))) inline __m256i alphasx(__m256i x) {
 // Unpacking and packing both work within each 128-bit half, so the pixels
 // come back in the order they went in.
 template <bool kTinted>
+__attribute__((target("avx2"))) inline __m256i blend8(__m256i dst, __m256i src, __m256i tint) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i full = _mm256_set1_epi16(255);
+  __m256i slo = _mm256_unpacklo_epi8(src, zero), shi = _mm256_unpackhi_epi8(src, zero);
+  if constexpr (kTinted) {
+    slo = div255x(_mm256_mullo_epi16(slo, tint));
+    shi = div255x(_mm256_mullo_epi16(shi, tint));
+  }
+  const __m256i dlo = _mm256_unpacklo_epi8(dst, zero), dhi = _mm256_unpackhi_epi8(dst, zero);
+  const __m256i lo =
+      _mm256_add_epi16(slo, div255x(_mm256_mullo_epi16(dlo, _mm256_sub_epi16(full, alphasx(slo)))));
+  const __m256i hi =
+      _mm256_add_epi16(shi, div255x(_mm256_mullo_epi16(dhi, _mm256_sub_epi16(full, alphasx(shi)))));
+  return _mm256_packus_epi16(lo, hi);
+}
+
+// Lanes [0, n) set, for the last few pixels of a span.
+__attribute__((target("avx2"))) inline __m256i firstLanes(int n) {
+  return _mm256_cmpgt_epi32(_mm256_set1_epi32(n), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+}
+
+template <bool kTinted>
 __attribute__((target("avx2"))) void blendAvx2(std::uint32_t* d, const std::uint32_t* s, int n,
                                                const SpanTint& t) {
   const __m256i tint =
@@ -124,7 +146,6 @@ __attribute__((target("avx2"))) void blendAvx2(std::uint32_t* d, const std::uint
                         short(t.b), short(t.g), short(t.r), short(t.a));
   const __m256i alphaMask = _mm256_set1_epi32(int(0xff000000u));
   const __m256i zero = _mm256_setzero_si256();
-  const __m256i full = _mm256_set1_epi16(255);
   int i = 0;
   for (; i + 8 <= n; i += 8) {
     const __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
@@ -135,20 +156,16 @@ __attribute__((target("avx2"))) void blendAvx2(std::uint32_t* d, const std::uint
       _mm256_storeu_si256(at, src);
       continue;
     }
-    __m256i slo = _mm256_unpacklo_epi8(src, zero), shi = _mm256_unpackhi_epi8(src, zero);
-    if constexpr (kTinted) {
-      slo = div255x(_mm256_mullo_epi16(slo, tint));
-      shi = div255x(_mm256_mullo_epi16(shi, tint));
-    }
-    const __m256i dst = _mm256_loadu_si256(at);
-    const __m256i dlo = _mm256_unpacklo_epi8(dst, zero), dhi = _mm256_unpackhi_epi8(dst, zero);
-    const __m256i lo = _mm256_add_epi16(
-        slo, div255x(_mm256_mullo_epi16(dlo, _mm256_sub_epi16(full, alphasx(slo)))));
-    const __m256i hi = _mm256_add_epi16(
-        shi, div255x(_mm256_mullo_epi16(dhi, _mm256_sub_epi16(full, alphasx(shi)))));
-    _mm256_storeu_si256(at, _mm256_packus_epi16(lo, hi));
+    _mm256_storeu_si256(at, blend8<kTinted>(_mm256_loadu_si256(at), src, tint));
   }
-  blendSse2<kTinted>(d + i, s + i, n - i, t);
+  // The rest in one masked step: lanes past the span are neither read nor
+  // written.
+  if (i < n) {
+    const __m256i lanes = firstLanes(n - i);
+    int* at = reinterpret_cast<int*>(d + i);
+    const __m256i src = _mm256_maskload_epi32(reinterpret_cast<const int*>(s + i), lanes);
+    _mm256_maskstore_epi32(at, lanes, blend8<kTinted>(_mm256_maskload_epi32(at, lanes), src, tint));
+  }
 }
 #endif
 
@@ -201,9 +218,16 @@ __attribute__((target("avx2"))) void gatherAvx2(std::uint32_t* out, int n, Texel
     u = _mm256_add_epi32(u, stepU);
     v = _mm256_add_epi32(v, stepV);
   }
-  w.u += k * w.du;
-  w.v += k * w.dv;
-  gatherScalar(out + k, n - k, w);
+  if (k < n) {
+    const __m256i lanes = firstLanes(n - k);
+    const __m256i tu = _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(u, 16), zero), maxU);
+    const __m256i tv = _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(v, 16), zero), maxV);
+    const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(tv, stride), tu);
+    _mm256_maskstore_epi32(reinterpret_cast<int*>(out + k), lanes,
+                           _mm256_mask_i32gather_epi32(zero, base, at, lanes, 4));
+  }
+  w.u += n * w.du;
+  w.v += n * w.dv;
 }
 #endif
 
