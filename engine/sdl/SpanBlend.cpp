@@ -209,6 +209,25 @@ __attribute__((target("avx2"))) void gatherAvx2(std::uint32_t* out, int n, Texel
           _mm256_permutevar8x32_epi32(texels, _mm256_sub_epi32(tu, _mm256_set1_epi32(from))));
       u = _mm256_add_epi32(u, stepU);
     }
+  } else if (w.dv == 0 && w.du >= -2 * 65536 && w.du <= 2 * 65536 && w.maxU >= 15) {
+    // At most halved, the eight read within sixteen neighbours: two loads,
+    // each shuffled, and each lane takes the half its texel is in (vpermd
+    // reads only the low three bits of an index).
+    const int* texRow = base + std::ptrdiff_t(std::clamp(w.v >> 16, 0, w.maxV)) * w.stride;
+    const __m256i seven = _mm256_set1_epi32(7);
+    for (; k + 8 <= n; k += 8) {
+      const __m256i tu = _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(u, 16), zero), maxU);
+      const int a = _mm256_extract_epi32(tu, 0), b = _mm256_extract_epi32(tu, 7);
+      const int from = std::min(std::min(a, b), w.maxU - 15);
+      const __m256i at = _mm256_sub_epi32(tu, _mm256_set1_epi32(from));
+      const __m256i near = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texRow + from));
+      const __m256i far = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texRow + from + 8));
+      _mm256_storeu_si256(
+          reinterpret_cast<__m256i*>(out + k),
+          _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(near, at),
+                             _mm256_permutevar8x32_epi32(far, at), _mm256_cmpgt_epi32(at, seven)));
+      u = _mm256_add_epi32(u, stepU);
+    }
   }
   for (; k + 8 <= n; k += 8) {
     const __m256i tu = _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(u, 16), zero), maxU);
