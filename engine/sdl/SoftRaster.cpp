@@ -1,6 +1,7 @@
 #include "engine/sdl/SoftRaster.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -232,6 +233,16 @@ void SoftTarget::drawMapped(const Raster& src, const RasterPlacement& at, Tint t
   // coordinates (and a pixel's overshoot past an edge) fit in 32 bits.
   const std::int32_t stepU = std::int32_t(std::lround(uX * 65536)),
                      stepV = std::int32_t(std::lround(vX * 65536));
+  struct {
+    bool set = false;
+    std::uint32_t key = 0;
+    float lo = 0, hi = 0;
+  } uMemo;
+  struct {
+    bool set = false;
+    std::int32_t u = 0;
+    int first = 0, last = 0, n = 0, k0 = 0, k1 = 0;
+  } spanMemo;
   for (int y = y0; y < y1; ++y) {
     const float cy = y + 0.5f;
     const float uA = uC + uY * cy + uX * 0.5f, vA = vC + vY * cy + vX * 0.5f;  // at x = 0
@@ -247,7 +258,16 @@ void SoftTarget::drawMapped(const Raster& src, const RasterPlacement& at, Tint t
       lo = std::max(lo, e0);
       hi = std::min(hi, e1);
     };
-    limit(uA, uX, W);
+    // A row scaled but not turned starts at the same u as the row above: its
+    // limits are the ones already found (the same inputs give the same floats).
+    const std::uint32_t uKey = std::bit_cast<std::uint32_t>(uA);
+    if (uMemo.set && uMemo.key == uKey) {
+      lo = uMemo.lo;
+      hi = uMemo.hi;
+    } else {
+      limit(uA, uX, W);
+      uMemo = {true, uKey, lo, hi};
+    }
     limit(vA, vX, H);
     if (!(lo < hi)) continue;
     // 0 <= lo < hi <= the frame's width here.
@@ -268,7 +288,16 @@ void SoftTarget::drawMapped(const Raster& src, const RasterPlacement& at, Tint t
     int k0 = 0, k1 = xe - xs;
     if (stepV == 0) {
       const int tv = std::clamp(v >> 16, 0, maxV);
-      keepTexels(u, stepU, src.first[std::size_t(tv)], src.last[std::size_t(tv)], maxU, k0, k1);
+      const int first = src.first[std::size_t(tv)], last = src.last[std::size_t(tv)];
+      if (spanMemo.set && spanMemo.u == u && spanMemo.first == first && spanMemo.last == last &&
+          spanMemo.n == k1) {
+        k0 = spanMemo.k0;
+        k1 = spanMemo.k1;
+      } else {
+        const int n = k1;
+        keepTexels(u, stepU, first, last, maxU, k0, k1);
+        spanMemo = {true, u, first, last, n, k0, k1};
+      }
     } else {
       keepTexels(u, stepU, src.left, std::min(src.right, src.width), maxU, k0, k1);
       keepTexels(v, stepV, src.top, std::min(src.bottom, src.height), maxV, k0, k1);
