@@ -81,4 +81,11 @@ grep -q '"event":"pause","op":"pause"' "$work/replay.jsonl" ||
   { echo "FAIL: hiding the window did not pause the game"; exit 1; }
 diff -q "$work/window.jsonl" "$work/replay.jsonl" >/dev/null ||
   { echo "FAIL: the replay's trace differs from the window's"; diff "$work/window.jsonl" "$work/replay.jsonl" | head -20; exit 1; }
+
+# Timing the start (scripts/coldstart.sh) relies on the window quitting by
+# itself after its first frame, saying when that frame was shown.
+shown=$(SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy timeout 20 "$frostline" --data-dir "$work/data" \
+  --exit-after-first-frame 2>/dev/null) || { echo "FAIL: --exit-after-first-frame did not quit cleanly"; exit 1; }
+[[ "$shown" =~ ^first\ frame\ shown\ at\ [0-9]+\.[0-9]{6}$ ]] ||
+  { echo "FAIL: --exit-after-first-frame printed '$shown'"; exit 1; }
 echo "ok"
