@@ -16,8 +16,15 @@ for f in "$game" "$bare" "$launcher"; do
   [[ -x $f ]] || { echo "coldstart.sh: build first ($f is missing)" >&2; exit 1; }
 done
 command -v Xvfb >/dev/null || { echo "coldstart.sh: needs Xvfb (scripts/setup.sh installs it)" >&2; exit 1; }
+cpus=${COLDSTART_CPUS:-13,14}
 pin=()
-command -v taskset >/dev/null && pin=(taskset -c "${COLDSTART_CPUS:-13,14}")
+command -v taskset >/dev/null && pin=(taskset -c "$cpus")
+# Mesa's software GL starts a drawing thread per CPU of the machine, whatever
+# taskset allows: on two pinned CPUs of a big machine both programs would
+# wait on threads a two-CPU computer never starts.
+if [[ ${#pin[@]} -gt 0 && -z ${LP_NUM_THREADS:-} ]]; then
+  export LP_NUM_THREADS=$("${pin[@]}" nproc)
+fi
 work=$(mktemp -d)
 display=":$((100 + RANDOM % 800))"
 cleanup() {
