@@ -154,38 +154,41 @@ std::unique_ptr<Frontend> startFrontend(Engine& engine, int width, int height, b
 
 // The window's speakers; without a device the game plays on silently, its
 // sounds still in the trace. Never headless: CI has no device to ask.
-// Making the sounds is pure computation and as long as a good part of the
-// start, so it runs on a thread of its own while the art is checked and the
-// window opens, and the device gets them once it is asked for.
+// Making the sounds takes as long as a good part of the start, so it waits
+// for the first frame to be up and then runs on a thread of its own; a sound
+// played before they are made waits for them.
 class SoundStart {
  public:
-  void begin(const std::string& contentDir) {
-#if FROSTLINE_HAVE_SDL
-    made_ = std::async(std::launch::async, [contentDir] { return renderSounds(contentDir); });
-#else
-    (void)contentDir;
-#endif
-  }
-
   /// Throws ContentError for a recipe that doesn't parse.
-  void finish(Engine& engine, std::ostream& err) {
+  void begin(Engine& engine, const std::string& contentDir, std::ostream& err) {
 #if FROSTLINE_HAVE_SDL
+    bank_ = std::make_shared<SoundBank>(contentDir);
     std::string why;
-    if (auto audio = makeSdlAudioBackend(made_.get(), &why)) {
+    if (auto audio = makeSdlAudioBackend(bank_, &why)) {
       engine.audio().setBackend(std::move(audio));
       err << "frostline: sound on\n";
     } else {
+      bank_.reset();
       err << "frostline: " << (why.empty() ? "no sound device" : why) << "; playing silently\n";
     }
 #else
-    (void)engine;
+    (void)engine, (void)contentDir;
     err << "frostline: no sound device: this build has no SDL\n";
+#endif
+  }
+
+  /// After a frame is shown: the first call starts making the sounds.
+  void frameShown() {
+#if FROSTLINE_HAVE_SDL
+    if (!bank_) return;
+    bank_->start();
+    bank_.reset();
 #endif
   }
 
  private:
 #if FROSTLINE_HAVE_SDL
-  std::future<RenderedSounds> made_;
+  std::shared_ptr<SoundBank> bank_;
 #endif
 };
 
@@ -362,8 +365,6 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
   const bool headless = o.mode == Options::Mode::Headless;
   const bool drawing = !headless || !o.screenshots.empty();
   const bool mapping = o.mode == Options::Mode::CourseMap;
-  SoundStart sound;
-  if (o.mode == Options::Mode::Window) sound.begin(contentDir);
   if (o.mode == Options::Mode::CheckContent || drawing || mapping) {
     std::string artError;
     if (!checkArt(db, artError)) {
@@ -456,6 +457,7 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
     ~SoundStop() { engine.audio().setBackend(nullptr); }
   };
   std::optional<SoundStop> soundStop;
+  SoundStart sound;
   if (drawing) {
     std::string error;
     fe = startFrontend(engine, width, height, headless, contentDir, error);
@@ -468,7 +470,7 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
   if (!headless) {
     soundStop.emplace(SoundStop{engine});
     try {
-      sound.finish(engine, err);
+      sound.begin(engine, contentDir, err);
     } catch (const std::exception& e) {
       err << "frostline: content error: " << e.what() << "\n";
       return 2;
@@ -640,6 +642,7 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
         out << line << std::flush;
         break;
       }
+      sound.frameShown();
     }
   }
   if (headless && observer.framesDrawn() > 0)

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <cstdio>
 #include <cstring>
 #include <unordered_map>
 #include <vector>
@@ -19,6 +20,7 @@ constexpr int kMaxChannels = 128;
 
 class SdlAudio final : public AudioBackend {
  public:
+  explicit SdlAudio(std::shared_ptr<SoundBank> sounds) : sounds_(std::move(sounds)) {}
   ~SdlAudio() override {
     if (!open_) return;
     Mix_HaltChannel(-1);
@@ -77,6 +79,7 @@ class SdlAudio final : public AudioBackend {
   }
 
   void playOneShot(const void* source, const std::string& clip, float volume) override {
+    takeSounds();
     auto it = clips_.find(clip);
     if (it == clips_.end()) return;
     int ch = Mix_PlayChannel(-1, it->second.chunk, 0);
@@ -92,6 +95,7 @@ class SdlAudio final : public AudioBackend {
   // A finished channel keeps its owner until reused; halting an idle channel
   // is harmless, and a reused one has been re-tagged by its new play.
   void stopSource(const void* source) override {
+    takeSounds();
     for (std::size_t ch = 0; ch < owner_.size(); ++ch) {
       if (owner_[ch] != source) continue;
       Mix_HaltChannel(static_cast<int>(ch));
@@ -100,6 +104,16 @@ class SdlAudio final : public AudioBackend {
   }
 
  private:
+  // The bank's sounds become chunks once, at the first play or stop. A sound
+  // the device can't take is told on stderr and the rest still play.
+  void takeSounds() {
+    if (!sounds_) return;
+    const std::shared_ptr<SoundBank> bank = std::move(sounds_);
+    std::string why;
+    for (const auto& [name, samples] : bank->clips())
+      if (!addClip(name, samples, why)) std::fprintf(stderr, "frostline: %s\n", why.c_str());
+  }
+
   struct Clip {
     std::vector<Uint8> pcm;
     Mix_Chunk* chunk = nullptr;
@@ -110,6 +124,7 @@ class SdlAudio final : public AudioBackend {
     owner_.resize(static_cast<std::size_t>(n), nullptr);
   }
 
+  std::shared_ptr<SoundBank> sounds_;  // until its sounds are taken
   bool open_ = false;
   int freq_ = kRate;
   Uint16 format_ = AUDIO_S16SYS;
@@ -120,33 +135,42 @@ class SdlAudio final : public AudioBackend {
 
 }  // namespace
 
-RenderedSounds renderSounds(const std::string& contentDir) {
-  RenderedSounds out;
-  for (const auto& [name, recipe] : loadSoundRecipes(contentDir))
-    out.clips.emplace_back(name, renderRecipe(recipe, kRate));
-  return out;
+SoundBank::SoundBank(const std::string& contentDir) : recipes_(loadSoundRecipes(contentDir)) {}
+
+// A thread still making the samples is waited for: it reads the recipes.
+SoundBank::~SoundBank() = default;
+
+void SoundBank::start() {
+  if (made_ || making_.valid()) return;
+  making_ = std::async(std::launch::async, [this] {
+    Clips out;
+    for (const auto& [name, recipe] : recipes_) out.emplace_back(name, renderRecipe(recipe, kRate));
+    return out;
+  });
 }
 
-std::unique_ptr<AudioBackend> makeSdlAudioBackend(const RenderedSounds& sounds,
+const SoundBank::Clips& SoundBank::clips() {
+  if (!made_) {
+    start();
+    made_ = making_.get();
+  }
+  return *made_;
+}
+
+std::unique_ptr<AudioBackend> makeSdlAudioBackend(std::shared_ptr<SoundBank> sounds,
                                                   std::string* error) {
-  auto audio = std::make_unique<SdlAudio>();
+  auto audio = std::make_unique<SdlAudio>(std::move(sounds));
   std::string why;
   if (!audio->open(why)) {
     if (error) *error = why;
     return nullptr;
-  }
-  for (const auto& [name, samples] : sounds.clips) {
-    if (!audio->addClip(name, samples, why)) {
-      if (error) *error = why;
-      return nullptr;
-    }
   }
   return audio;
 }
 
 std::unique_ptr<AudioBackend> makeSdlAudioBackend(const std::string& contentDir,
                                                   std::string* error) {
-  return makeSdlAudioBackend(renderSounds(contentDir), error);
+  return makeSdlAudioBackend(std::make_shared<SoundBank>(contentDir), error);
 }
 
 }  // namespace fl

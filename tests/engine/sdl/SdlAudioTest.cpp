@@ -48,6 +48,27 @@ TEST_F(SdlAudioTest, AnUnknownClipPlaysNothing) {
   EXPECT_EQ(Mix_Playing(-1), 0);
 }
 
+// A window starts making the sounds once its first frame is up; a play
+// before or after they are made finds every one of them.
+TEST(SdlAudioDevice, SoundsMadeAheadPlayAsThoseMadeAtTheFirstPlay) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  const int source = 0;
+  for (const bool ahead : {true, false}) {
+    SCOPED_TRACE(ahead ? "made ahead" : "made at the first play");
+    auto bank = std::make_shared<SoundBank>(FROSTLINE_CONTENT_DIR);
+    if (ahead) bank->start();
+    std::string why;
+    auto backend = makeSdlAudioBackend(bank, &why);
+    ASSERT_NE(backend, nullptr) << why;
+    EXPECT_GT(bank->clips().size(), 10u);
+    for (const auto& [name, samples] : bank->clips()) EXPECT_FALSE(samples.empty()) << name;
+    backend->playOneShot(&source, "sleigh", 1);
+    backend->playOneShot(&source, "zombie02", 1);
+    EXPECT_EQ(Mix_Playing(-1), 2);
+    backend->stopSource(&source);
+  }
+}
+
 TEST(SdlAudioDevice, WithoutADeviceThereIsNoBackEndAndTheErrorSaysWhy) {
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
   std::string why;
