@@ -189,7 +189,10 @@ __attribute__((target("avx2"))) void gatherAvx2(std::uint32_t* out, int n, Texel
       _mm256_add_epi32(_mm256_set1_epi32(w.u), _mm256_mullo_epi32(lane, _mm256_set1_epi32(w.du)));
   __m256i v =
       _mm256_add_epi32(_mm256_set1_epi32(w.v), _mm256_mullo_epi32(lane, _mm256_set1_epi32(w.dv)));
-  const __m256i stepU = _mm256_set1_epi32(w.du * 8), stepV = _mm256_set1_epi32(w.dv * 8);
+  // Lanes past the span may step beyond 32 bits; they are never used, and
+  // vector adds wrap where a scalar overflow would be undefined.
+  const __m256i stepU = _mm256_set1_epi32(int(std::uint32_t(w.du) * 8u)),
+                stepV = _mm256_set1_epi32(int(std::uint32_t(w.dv) * 8u));
   const __m256i zero = _mm256_setzero_si256();
   const __m256i maxU = _mm256_set1_epi32(w.maxU), maxV = _mm256_set1_epi32(w.maxV);
   const __m256i stride = _mm256_set1_epi32(w.stride);
