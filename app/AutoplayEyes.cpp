@@ -144,6 +144,9 @@ SeenView AutoplayEyes::look(Engine& e) {
         const Vec3 zp = o->position();
         th.box = {zp.x - kZombieHalfW, zp.y - kZombieHalfH, zp.x + kZombieHalfW,
                   zp.y + kZombieHalfH};
+        // It runs the way its body faces, which its drawing shows even while
+        // it stands.
+        th.facing = o->transformDirection({-1, 0, 0}).x > 0 ? +1 : -1;
       } else if (k.kind == SeenKind::SmallBall || k.kind == SeenKind::BigBall) {
         th.box = ballDisc(*o);
       } else {

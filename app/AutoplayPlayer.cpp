@@ -18,7 +18,6 @@ constexpr float kHitCost = 3000;  // each step inside a tree's or a rock's box
 // much while the taps shake it off; a big ball swallows the skier whole.
 constexpr float kBigBallCost = 2000;    // each step inside a big snowball's path
 constexpr float kSmallBallCost = 3000;  // each step inside a small ball's path
-constexpr float kZombieCost = 250;      // each step inside a zombie's path
 constexpr float kGiftOpen = 1000, kGiftSpare = 1, kHeart = 40, kSleigh = 20000;
 // A guess of where a mover will be is worth less the further ahead it is.
 constexpr float kGuessFades = 3;  // seconds
@@ -40,6 +39,69 @@ float bounced(float x, float dx, float edge) {
   float u = std::fmod(x + dx + edge, 2 * span);
   if (u < 0) u += 2 * span;
   return (u <= span ? u : 2 * span - u) - edge;
+}
+
+// The planner's grid: steps of descent below the skier, positions across.
+struct Grid {
+  float band, dx, dt, dy, skierY;
+  int steps;
+  SeenBox body;
+  float xAt(int k) const { return -band + float(k) * dx; }
+  float yAt(int t) const { return skierY - float(t) * dy; }
+  std::size_t at(int t, int k, int h) const { return std::size_t((t * kPositions + k) * 2 + h); }
+};
+
+// Which way a mover heads after moving `dx` sideways from `x` with the
+// bounces of `bounced`: +1 towards +x, -1 towards -x.
+int headingAfter(float x, float dx, float edge) {
+  const float span = 2 * edge;
+  float u = std::fmod(x + dx + edge, 2 * span);
+  if (u < 0) u += 2 * span;
+  const int along = dx >= 0 ? 1 : -1;
+  return u <= span ? along : -along;
+}
+
+// A zombie grabs only a skier riding the way it runs; one running the
+// other way passes through harmlessly. So its path is a wall for one of the
+// skier's two headings only, and turning to face it is as good as a dodge.
+// Once it sees the skier it lunges half as fast again, so its path is
+// stretched ahead to where the lunge could bring it, and its reach runs a
+// little ahead of its body. One standing (letting go, or placed still) sets
+// off the way it faces.
+constexpr float kGrabCost = 2500;  // each step inside a zombie's reach, heading its way
+constexpr float kPassCost = 20;    // each step beside one heading the other way
+constexpr float kLunge = 1.5f, kReach = 0.4f;
+constexpr Vec2 kSetOff{10.3f, -3.8f};  // a middling zombie's run, 11 units/s at 20 degrees
+
+void addZombieRisk(const SeenThing& z, const Grid& g, std::vector<float>& risk) {
+  Vec2 v = z.velocity;
+  if (v.x == 0 && v.y == 0) {
+    if (z.facing == 0) return;
+    v = {kSetOff.x * float(z.facing), kSetOff.y};
+  }
+  const float hw = (z.box.x1 - z.box.x0) / 2 + kMovingRoom, hh = (z.box.y1 - z.box.y0) / 2 + kMovingRoom;
+  const float cx = z.box.cx(), cy = z.box.cy();
+  for (int t = 1; t <= g.steps; ++t) {
+    const float tau = float(t) * g.dt;
+    const float weight = std::max(0.25f, 1 - tau / kGuessFades);
+    const float y = g.yAt(t);
+    for (const float pace : {1.0f, (1 + kLunge) / 2, kLunge}) {
+      const float zy = cy + v.y * tau * pace;
+      if (!(y + g.body.y0 < zy + hh && zy - hh < y + g.body.y1)) continue;
+      const float run = v.x * tau * pace;
+      const float zx = bounced(cx, run, kZombieEdge);
+      const int hz = headingAfter(cx, run, kZombieEdge);
+      const float x0 = zx - hw - (hz < 0 ? kReach : 0), x1 = zx + hw + (hz > 0 ? kReach : 0);
+      for (int k = 0; k < kPositions; ++k) {
+        const float x = g.xAt(k);
+        if (!(x + g.body.x0 < x1 && x0 < x + g.body.x1)) continue;
+        float& same = risk[g.at(t, k, hz > 0 ? 1 : 0)];
+        float& other = risk[g.at(t, k, hz > 0 ? 0 : 1)];
+        same = std::max(same, kGrabCost * weight);
+        other = std::max(other, kPassCost);
+      }
+    }
+  }
 }
 
 }  // namespace
@@ -129,8 +191,7 @@ PlayerChoice AutoplayPlayer::decide(const SeenView& v) {
         cost = kBigBallCost;
         break;
       case SeenKind::Zombie:
-        cost = kZombieCost;
-        break;
+        continue;  // its risk depends on the skier's heading: below
       case SeenKind::SmallBall:
         cost = kSmallBallCost;
         break;
@@ -210,6 +271,17 @@ PlayerChoice AutoplayPlayer::decide(const SeenView& v) {
     }
   }
 
+  // risk[t][k][h]: what being at x k at step t heading h risks. Each
+  // zombie's own worst, not their sum: two on one spot grab only once.
+  const Grid grid{ride_.band, dx, dt, dy, v.skier.y, steps, ride_.body};
+  std::vector<float> risk(std::size_t((steps + 1) * kPositions * 2), 0.0f), own(risk.size());
+  for (const SeenThing& th : v.things) {
+    if (th.kind != SeenKind::Zombie) continue;
+    std::fill(own.begin(), own.end(), 0.0f);
+    addZombieRisk(th, grid, own);
+    for (std::size_t i = 0; i < risk.size(); ++i) risk[i] = std::max(risk[i], own[i]);
+  }
+
   // value[k][h][c] after step t, worked back from the horizon; c counts
   // the steps since the last tap up to the gap a thumb needs, so that no
   // line asks for two taps closer than that.
@@ -229,7 +301,8 @@ PlayerChoice AutoplayPlayer::decide(const SeenView& v) {
     int nk, nh;
     move(k, tap ? 1 - h : h, nk, nh);
     const int nc = tap ? 1 : std::min(cc + 1, gap);
-    return at(t + 1, nk) + next[idx(nk, nh, nc)] - (tap ? kTapCost : 0.0f);
+    return at(t + 1, nk) - risk[grid.at(t + 1, nk, nh)] + next[idx(nk, nh, nc)] -
+           (tap ? kTapCost : 0.0f);
   };
   for (int t = steps - 1; t >= 1; --t) {
     for (int k = 0; k < kPositions; ++k)

@@ -28,6 +28,7 @@ struct SeenThing {
   SeenBox box;      ///< where it is now
   Vec2 velocity{};  ///< units per second, from the last two looks; 0 when standing
   int id = 0;       ///< the same thing keeps its id from look to look
+  int facing = 0;   ///< the way a zombie's drawn body faces: -1 towards -x, +1 towards +x, 0 unseen
 };
 
 struct SeenView {
