@@ -75,17 +75,21 @@ constexpr Vec2 kSetOff{10.3f, -3.8f};  // a middling zombie's run, 11 units/s at
 
 void addZombieRisk(const SeenThing& z, const Grid& g, std::vector<float>& risk) {
   Vec2 v = z.velocity;
+  // A moving one may lunge; a standing one may stay a while or set off now.
+  float paces[] = {1.0f, (1 + kLunge) / 2, kLunge};
   if (v.x == 0 && v.y == 0) {
     if (z.facing == 0) return;
     v = {kSetOff.x * float(z.facing), kSetOff.y};
+    paces[0] = 0, paces[1] = 0.5f, paces[2] = 1;
   }
-  const float hw = (z.box.x1 - z.box.x0) / 2 + kMovingRoom, hh = (z.box.y1 - z.box.y0) / 2 + kMovingRoom;
+  const float hw = (z.box.x1 - z.box.x0) / 2 + kMovingRoom,
+              hh = (z.box.y1 - z.box.y0) / 2 + kMovingRoom;
   const float cx = z.box.cx(), cy = z.box.cy();
   for (int t = 1; t <= g.steps; ++t) {
     const float tau = float(t) * g.dt;
     const float weight = std::max(0.25f, 1 - tau / kGuessFades);
     const float y = g.yAt(t);
-    for (const float pace : {1.0f, (1 + kLunge) / 2, kLunge}) {
+    for (const float pace : paces) {
       const float zy = cy + v.y * tau * pace;
       if (!(y + g.body.y0 < zy + hh && zy - hh < y + g.body.y1)) continue;
       const float run = v.x * tau * pace;

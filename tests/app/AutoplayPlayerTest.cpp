@@ -29,8 +29,17 @@ SeenThing sleigh(float x, float y) {
   return {SeenKind::Sleigh, boxAt(x, y, 1.35f, 0.9f), {}, 0};
 }
 SeenThing zombie(float x, float y, Vec2 v) {
-  return {SeenKind::Zombie, boxAt(x, y, 0.8f, 0.9f), v, 0};
+  return {SeenKind::Zombie, boxAt(x, y, 0.8f, 0.9f), v, 0, v.x > 0 ? +1 : -1};
 }
+// One that has just let go: it stands facing its way, then runs on.
+SeenThing standingZombie(float x, float y, int facing) {
+  return {SeenKind::Zombie, boxAt(x, y, 0.8f, 0.9f), {}, 0, facing};
+}
+constexpr float kSetsOffAfter = 0.8f;
+constexpr Vec2 kRunsOnAt{11.3f, -4.1f};
+// A zombie sees a skier this far ahead of its middle, and this far above or
+// below, and lunges half as fast again.
+constexpr float kSeesAhead = 3.3f, kSeesAcross = 1.6f, kLunge = 1.5f;
 
 SeenThing ball(float x, float y, float r, Vec2 v) {
   return {SeenKind::SmallBall, boxAt(x, y, r, r), v, 0};
@@ -49,6 +58,7 @@ struct RideOutcome {
   int gifts = 0;  // gifts whose box it touched
   bool sleigh = false;
   int zombieFrames = 0;  // frames it spent inside a zombie's box
+  int grabs = 0;  // zombies it met riding their way, as a grab happens: on entering their box
   int taps = 0;
 };
 
@@ -56,13 +66,18 @@ struct RideOutcome {
 // frame; movers move as they were seen to, turning back at the edges (balls
 // at `ballTurn` when it is given, else where their rim meets the edge).
 RideOutcome ride(std::vector<SeenThing> things, float x, float y, int heading, float seconds,
-                 bool goalMet = false, float ballTurn = 0) {
+                 bool goalMet = false, float ballTurn = 0, bool blind = false) {
   const PlayerRide r;
   AutoplayPlayer player(r);
   RideOutcome out;
-  std::vector<bool> taken(things.size(), false), inTree(things.size(), false);
+  std::vector<bool> taken(things.size(), false), inside(things.size(), false),
+      lunged(things.size(), false);
   const float dt = 1.0f / 60;
   for (int f = 0; f * dt < seconds; ++f) {
+    for (SeenThing& t : things)
+      if (t.kind == SeenKind::Zombie && t.facing != 0 && t.velocity.x == 0 &&
+          float(f) * dt >= kSetsOffAfter)
+        t.velocity = {kRunsOnAt.x * float(t.facing), kRunsOnAt.y};
     SeenView v;
     v.riding = true;
     v.skier = {x, y};
@@ -73,7 +88,7 @@ RideOutcome ride(std::vector<SeenThing> things, float x, float y, int heading, f
     v.goal = 3;
     for (std::size_t i = 0; i < things.size(); ++i)
       if (!taken[i]) v.things.push_back(things[i]);
-    if (player.decide(v).tap) {
+    if (player.decide(v).tap && !blind) {
       heading = -heading;
       ++out.taps;
     }
@@ -86,23 +101,32 @@ RideOutcome ride(std::vector<SeenThing> things, float x, float y, int heading, f
     const SeenBox body{x + r.body.x0, y + r.body.y0, x + r.body.x1, y + r.body.y1};
     for (std::size_t i = 0; i < things.size(); ++i) {
       SeenThing& t = things[i];
+      if (t.kind == SeenKind::Zombie && !lunged[i] && t.velocity.x != 0) {
+        const float ahead = (x - t.box.cx()) * float(t.facing);
+        if (ahead > 0 && ahead < kSeesAhead + 0.75f && std::abs(y - t.box.cy()) < kSeesAcross) {
+          t.velocity = t.velocity * kLunge;
+          lunged[i] = true;
+        }
+      }
       if (t.velocity.x != 0 || t.velocity.y != 0) {
         t.box = t.box.moved(t.velocity * dt);
         // Zombies turn with their middles 7.2 out, balls where their rim meets 8.5.
         const float edge = t.kind == SeenKind::Zombie ? 7.2f
                            : ballTurn > 0             ? ballTurn
                                                       : 8.5f - (t.box.x1 - t.box.x0) / 2;
-        if (std::abs(t.box.cx()) > edge && t.box.cx() * t.velocity.x > 0)
+        if (std::abs(t.box.cx()) > edge && t.box.cx() * t.velocity.x > 0) {
           t.velocity.x = -t.velocity.x;
+          t.facing = -t.facing;
+        }
       }
       if (taken[i] || !body.overlaps(t.box)) {
-        inTree[i] = false;
+        inside[i] = false;
         continue;
       }
       switch (t.kind) {
         case SeenKind::Tree:
-          if (!inTree[i]) ++out.hits;
-          inTree[i] = true;
+          if (!inside[i]) ++out.hits;
+          inside[i] = true;
           break;
         case SeenKind::Gift:
           ++out.gifts, taken[i] = true;
@@ -111,6 +135,8 @@ RideOutcome ride(std::vector<SeenThing> things, float x, float y, int heading, f
           out.sleigh = true;
           return out;
         case SeenKind::Zombie:
+          if (!inside[i] && t.facing == heading) ++out.grabs;
+          inside[i] = true;
           ++out.zombieFrames;
           break;
         case SeenKind::SmallBall:
@@ -166,7 +192,7 @@ TEST_P(AutoplaySlope, RidesALineWithoutAHit) {
   EXPECT_EQ(r.hits, 0);
   EXPECT_GE(r.gifts, c.gifts);
   EXPECT_EQ(r.sleigh, c.sleigh);
-  EXPECT_EQ(r.zombieFrames, 0);
+  EXPECT_EQ(r.grabs, 0);
 }
 
 TEST(AutoplayPlayer, DodgesASmallBallBouncingAcrossTheTrack) {
@@ -255,6 +281,60 @@ INSTANTIATE_TEST_SUITE_P(
                   0,
                   true}),
     [](const ::testing::TestParamInfo<SlopeCase>& i) { return test::caseName(i.param.name); });
+
+// A zombie grabs only a skier riding the way it runs: facing it is as
+// good as a dodge, and riding past one that runs the other way is safe.
+struct ZombieCase {
+  std::string name;
+  std::vector<SeenThing> things;
+  float x, y;
+  int heading;
+  bool threat;  // riding on without a tap, the skier is grabbed
+  int gifts;    // it collects at least these
+  friend void PrintTo(const ZombieCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class AutoplayZombie : public ::testing::TestWithParam<ZombieCase> {};
+
+TEST_P(AutoplayZombie, IsNeverGrabbed) {
+  const ZombieCase& c = GetParam();
+  if (c.threat) {
+    ASSERT_GE(ride(c.things, c.x, c.y, c.heading, 4, false, 0, true).grabs, 1);
+  }
+  const RideOutcome r = ride(c.things, c.x, c.y, c.heading, 4);
+  EXPECT_EQ(r.grabs, 0);
+  EXPECT_EQ(r.hits, 0);
+  EXPECT_GE(r.gifts, c.gifts);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, AutoplayZombie,
+    ::testing::Values(
+        // Coming down from behind, faster, the same way: it can't be outrun.
+        ZombieCase{"overtaking from behind", {zombie(-5, 2.5f, {12, -4.4f})}, 0, 0, +1, true, 0},
+        // Standing in its lane facing its way, about to run on.
+        ZombieCase{"standing in its lane", {standingZombie(0, -1.1f, +1)}, -4, 0, +1, true, 0},
+        // Close behind and hardly faster, until it sees the skier and lunges.
+        ZombieCase{"lunging from behind", {zombie(-3.5f, 1, {8.5f, -3})}, 0, 0, +1, true, 0},
+        // One from each side at once: riding either way, one of them runs
+        // the skier's way; facing each as it comes is the way through.
+        ZombieCase{"one from each side",
+                   {zombie(5, -0.5f, {-10, -3}), zombie(-4, 1.5f, {12, -4.4f})},
+                   0,
+                   0,
+                   +1,
+                   true,
+                   0},
+        // A gift beside a slow one standing guard, running the other way:
+        // the gift is worth riding past it for.
+        ZombieCase{"gift past one running the other way",
+                   {zombie(1, -1, {-1, -0.5f}), gift(1.5f, -1.3f)},
+                   -4,
+                   0,
+                   +1,
+                   false,
+                   1}),
+    [](const ::testing::TestParamInfo<ZombieCase>& i) { return test::caseName(i.param.name); });
 
 TEST(AutoplayPlayer, TapsItsWayOutOfAHoldAtAThumbsPace) {
   AutoplayPlayer p;
