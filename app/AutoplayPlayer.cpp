@@ -18,7 +18,7 @@ constexpr float kHitCost = 3000;  // each step inside a tree's or a rock's box
 // much while the taps shake it off; a big ball swallows the skier whole.
 constexpr float kBigBallCost = 2000;    // each step inside a big snowball's path
 constexpr float kSmallBallCost = 3000;  // each step inside a small ball's path
-constexpr float kGiftOpen = 1000, kGiftSpare = 1, kHeart = 40, kSleigh = 20000;
+constexpr float kGiftOpen = 1000, kGiftSpare = 1, kHeart = 40, kSleigh = 200000;
 // A guess of where a mover will be is worth less the further ahead it is.
 constexpr float kGuessFades = 3;  // seconds
 // Movers turn back at the edges of the track: zombies with their middles
@@ -70,7 +70,7 @@ int headingAfter(float x, float dx, float edge) {
 // off the way it faces.
 constexpr float kGrabCost = 2500;  // each step inside a zombie's reach, heading its way
 constexpr float kPassCost = 20;    // each step beside one heading the other way
-constexpr float kLunge = 1.5f, kReach = 0.4f;
+constexpr float kLunge = 1.5f, kReach = 0.4f, kBelow = 1;
 constexpr Vec2 kSetOff{10.3f, -3.8f};  // a middling zombie's run, 11 units/s at 20 degrees
 
 void addZombieRisk(const SeenThing& z, const Grid& g, std::vector<float>& risk) {
@@ -82,6 +82,9 @@ void addZombieRisk(const SeenThing& z, const Grid& g, std::vector<float>& risk) 
     v = {kSetOff.x * float(z.facing), kSetOff.y};
     paces[0] = 0, paces[1] = 0.5f, paces[2] = 1;
   }
+  // A runner sees only a skier level with it or below it: one already
+  // below that comes down faster than the skier rides never will.
+  if (z.box.cy() < g.skierY - kBelow && v.y < -g.dy / g.dt) return;
   const float hw = (z.box.x1 - z.box.x0) / 2 + kMovingRoom,
               hh = (z.box.y1 - z.box.y0) / 2 + kMovingRoom;
   const float cx = z.box.cx(), cy = z.box.cy();

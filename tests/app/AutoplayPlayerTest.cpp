@@ -336,6 +336,15 @@ INSTANTIATE_TEST_SUITE_P(
                    1}),
     [](const ::testing::TestParamInfo<ZombieCase>& i) { return test::caseName(i.param.name); });
 
+TEST(AutoplayPlayer, LeavesAloneAZombieBelowItThatCanNoLongerSeeIt) {
+  // Already below the skier and coming down faster, running its way: a
+  // runner sees only a skier level with it or below, so the line along its
+  // path to the gift needs no dodging.
+  const RideOutcome r = ride({zombie(0.5f, -1.2f, {9, -3.5f}), gift(4, -1.6f)}, 0, 0, +1, 3);
+  EXPECT_GE(r.gifts, 1);
+  EXPECT_EQ(r.taps, 0);
+}
+
 TEST(AutoplayPlayer, TapsItsWayOutOfAHoldAtAThumbsPace) {
   AutoplayPlayer p;
   SeenView v;
