@@ -119,7 +119,12 @@ class Session {
           press("ButtonGiveUp");
         }
       } else if (panel == "panelGameOver") {
-        if (pressedPanel_ != panel) {
+        // A run can still go down after its clear (a snowball rolling on
+        // past the sleigh); the stage is cleared and stored all the same,
+        // so that is no attempt at it.
+        const bool afterClear =
+            !r_.stages.empty() && r_.stages.back().stage == stageNow_ && r_.stages.back().cleared;
+        if (pressedPanel_ != panel && !afterClear) {
           endAttempt(false, cause_.empty() ? "game over" : cause_);
           if (int(stage().attempts.size()) >= s_.attempts) {
             finished_ = true;

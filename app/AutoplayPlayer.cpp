@@ -14,11 +14,14 @@ constexpr int kPositions = 41;
 // so no gift is worth a tree; a gift while the goal is open is worth a small
 // detour. Missing the sleigh loses the attempt: nothing on the way is worth that.
 constexpr float kHitCost = 3000;  // each step inside a tree's or a rock's box
+// A hit takes a fifth of the bar: with no more than that left, the next one
+// ends the attempt, and is worth as much as the sleigh.
+constexpr float kLastHit = 0.25f, kHitEnds = 30;
 // A small ball's knock takes more energy than a tree's, and a hold drains as
 // much while the taps shake it off; a big ball swallows the skier whole.
 constexpr float kBigBallCost = 2000;    // each step inside a big snowball's path
 constexpr float kSmallBallCost = 3000;  // each step inside a small ball's path
-constexpr float kGiftOpen = 1000, kGiftSpare = 1, kHeart = 40, kSleigh = 200000;
+constexpr float kGiftOpen = 1000, kGiftSpare = 1, kHeart = 40, kHeartLate = 500, kSleigh = 60000;
 // A guess of where a mover will be is worth less the further ahead it is.
 constexpr float kGuessFades = 3;  // seconds
 // Movers turn back at the edges of the track: zombies with their middles
@@ -49,7 +52,24 @@ struct Grid {
   float xAt(int k) const { return -band + float(k) * dx; }
   float yAt(int t) const { return skierY - float(t) * dy; }
   std::size_t at(int t, int k, int h) const { return std::size_t((t * kPositions + k) * 2 + h); }
+  std::size_t cell(int t, int k) const { return std::size_t(t * kPositions + k); }
 };
+
+// The sleigh is aimed at, not grazed: a line that only clips its corner is
+// lost to the least surprise on the way (a late tap, a zombie to face), so
+// only its middle part counts, once, at the step its middle passes the
+// skier's height.
+constexpr float kSleighAim = 0.5f;  // left off either side of the sleigh's box
+
+void addSleighValue(const SeenThing& sl, const Grid& g, float value, std::vector<float>& reward) {
+  const int t = int(std::ceil((g.skierY - sl.box.cy()) / g.dy));
+  if (t < 1 || t > g.steps) return;
+  for (int k = 0; k < kPositions; ++k) {
+    const float x = g.xAt(k);
+    if (x + g.body.x0 < sl.box.x1 - kSleighAim && sl.box.x0 + kSleighAim < x + g.body.x1)
+      reward[g.cell(t, k)] += value;
+  }
+}
 
 // Which way a mover heads after moving `dx` sideways from `x` with the
 // bounces of `bounced`: +1 towards +x, -1 towards -x.
@@ -182,6 +202,7 @@ PlayerChoice AutoplayPlayer::decide(const SeenView& v) {
   auto xAt = [&](int k) { return -ride_.band + float(k) * dx; };
   auto yAt = [&](int t) { return v.skier.y - float(t) * dy; };
 
+  const Grid grid{ride_.band, dx, dt, dy, v.skier.y, steps, ride_.body};
   // reward[t][k]: what being at x k at step t brings.
   std::vector<float> reward(std::size_t((steps + 1) * kPositions), 0.0f);
   auto at = [&](int t, int k) -> float& { return reward[std::size_t(t * kPositions + k)]; };
@@ -192,7 +213,7 @@ PlayerChoice AutoplayPlayer::decide(const SeenView& v) {
     switch (th.kind) {
       case SeenKind::Tree:
       case SeenKind::Rock:
-        cost = kHitCost;
+        cost = kHitCost * (v.energy <= kLastHit ? kHitEnds : 1);
         break;
       case SeenKind::BigBall:
         cost = kBigBallCost;
@@ -206,13 +227,15 @@ PlayerChoice AutoplayPlayer::decide(const SeenView& v) {
         gain = goalOpen ? kGiftOpen : kGiftSpare;
         break;
       case SeenKind::Heart:
-        gain = kHeart * (v.energy < 0.6f ? 3.0f : 1.0f);
+        // One heart in four drops a big snowball from above; with the sleigh
+        // on its way that may carry the skier over the end line, so then a
+        // heart is left alone.
+        gain = goalOpen ? kHeart * (v.energy < 0.6f ? 3.0f : 1.0f) : -kHeartLate;
         break;
       case SeenKind::Sleigh:
-        gain = kSleigh;
-        break;
+        continue;  // aimed at below
     }
-    if (gain > 0) {
+    if (gain != 0) {
       // A pickup counts once: at the step its middle passes the skier's height.
       const float cy = th.box.cy();
       const int t = int(std::ceil((v.skier.y - cy) / dy));
@@ -278,9 +301,11 @@ PlayerChoice AutoplayPlayer::decide(const SeenView& v) {
     }
   }
 
+  for (const SeenThing& th : v.things)
+    if (th.kind == SeenKind::Sleigh) addSleighValue(th, grid, kSleigh, reward);
+
   // risk[t][k][h]: what being at x k at step t heading h risks. Each
   // zombie's own worst, not their sum: two on one spot grab only once.
-  const Grid grid{ride_.band, dx, dt, dy, v.skier.y, steps, ride_.body};
   std::vector<float> risk(std::size_t((steps + 1) * kPositions * 2), 0.0f), own(risk.size());
   for (const SeenThing& th : v.things) {
     if (th.kind != SeenKind::Zombie) continue;
