@@ -58,16 +58,18 @@ struct Grid {
 // The sleigh is aimed at, not grazed: a line that only clips its corner is
 // lost to the least surprise on the way (a late tap, a zombie to face), so
 // only its middle part counts, once, at the step its middle passes the
-// skier's height.
+// skier's height, and a line through its middle is worth more than one
+// through its side. Otherwise a line that rides to the edge and back with
+// no tap at all would do as well as one that heads for it at once.
 constexpr float kSleighAim = 0.5f;  // left off either side of the sleigh's box
 
 void addSleighValue(const SeenThing& sl, const Grid& g, float value, std::vector<float>& reward) {
   const int t = int(std::ceil((g.skierY - sl.box.cy()) / g.dy));
   if (t < 1 || t > g.steps) return;
+  const float reach = (sl.box.x1 - sl.box.x0) / 2 - kSleighAim + (g.body.x1 - g.body.x0) / 2;
   for (int k = 0; k < kPositions; ++k) {
-    const float x = g.xAt(k);
-    if (x + g.body.x0 < sl.box.x1 - kSleighAim && sl.box.x0 + kSleighAim < x + g.body.x1)
-      reward[g.cell(t, k)] += value;
+    const float off = std::abs(g.xAt(k) + (g.body.x0 + g.body.x1) / 2 - sl.box.cx());
+    if (off < reach) reward[g.cell(t, k)] += value * (1 - 0.5f * off / reach);
   }
 }
 
