@@ -12,16 +12,15 @@ constexpr int kPositions = 41;
 
 // What things are worth to a line. A hit costs more than any gift brings,
 // so no gift is worth a tree; a gift while the goal is open is worth a small
-// detour. Missing the sleigh loses the attempt: nothing on the way is worth that.
+// detour. Missing the sleigh loses the attempt: it is worth a few knocks or
+// grabs on the way, though not as many as would empty the bar.
 constexpr float kHitCost = 3000;  // each step inside a tree's or a rock's box
-// A hit takes a fifth of the bar: with no more than that left, the next one
-// ends the attempt, and is worth as much as the sleigh.
-constexpr float kLastHit = 0.25f, kHitEnds = 30;
 // A small ball's knock takes more energy than a tree's, and a hold drains as
 // much while the taps shake it off; a big ball swallows the skier whole.
 constexpr float kBigBallCost = 2000;    // each step inside a big snowball's path
 constexpr float kSmallBallCost = 3000;  // each step inside a small ball's path
-constexpr float kGiftOpen = 1000, kGiftSpare = 1, kHeart = 40, kHeartLate = 500, kSleigh = 60000;
+constexpr float kGiftOpen = 1000, kGiftSpare = 1, kHeart = 40, kSleigh = 60000;
+constexpr float kHeartLate = 200;  // each step inside a heart's box once the sleigh is on its way
 // A guess of where a mover will be is worth less the further ahead it is.
 constexpr float kGuessFades = 3;  // seconds
 // Movers turn back at the edges of the track: zombies with their middles
@@ -215,7 +214,7 @@ PlayerChoice AutoplayPlayer::decide(const SeenView& v) {
     switch (th.kind) {
       case SeenKind::Tree:
       case SeenKind::Rock:
-        cost = kHitCost * (v.energy <= kLastHit ? kHitEnds : 1);
+        cost = kHitCost;
         break;
       case SeenKind::BigBall:
         cost = kBigBallCost;
@@ -232,12 +231,15 @@ PlayerChoice AutoplayPlayer::decide(const SeenView& v) {
         // One heart in four drops a big snowball from above; with the sleigh
         // on its way that may carry the skier over the end line, so then a
         // heart is left alone.
-        gain = goalOpen ? kHeart * (v.energy < 0.6f ? 3.0f : 1.0f) : -kHeartLate;
+        if (goalOpen)
+          gain = kHeart * (v.energy < 0.6f ? 3.0f : 1.0f);
+        else
+          cost = kHeartLate;
         break;
       case SeenKind::Sleigh:
         continue;  // aimed at below
     }
-    if (gain != 0) {
+    if (gain > 0) {
       // A pickup counts once: at the step its middle passes the skier's height.
       const float cy = th.box.cy();
       const int t = int(std::ceil((v.skier.y - cy) / dy));

@@ -25,6 +25,9 @@ SeenThing tree(float x, float y) {
 SeenThing gift(float x, float y) {
   return {SeenKind::Gift, boxAt(x, y, 0.5f, 0.4f), {}, 0};
 }
+SeenThing heart(float x, float y) {
+  return {SeenKind::Heart, boxAt(x, y, 0.45f, 0.45f), {}, 0};
+}
 SeenThing sleigh(float x, float y) {
   return {SeenKind::Sleigh, boxAt(x, y, 1.35f, 0.9f), {}, 0};
 }
@@ -57,6 +60,8 @@ struct RideOutcome {
   int hits = 0;   // frames the skier's box entered a tree's
   int gifts = 0;  // gifts whose box it touched
   bool sleigh = false;
+  float sleighOff = -1;  // how far across from the sleigh's middle the skier came level with it
+  int hearts = 0;
   int zombieFrames = 0;  // frames it spent inside a zombie's box
   int grabs = 0;  // zombies it met riding their way, as a grab happens: on entering their box
   int taps = 0;
@@ -66,7 +71,8 @@ struct RideOutcome {
 // frame; movers move as they were seen to, turning back at the edges (balls
 // at `ballTurn` when it is given, else where their rim meets the edge).
 RideOutcome ride(std::vector<SeenThing> things, float x, float y, int heading, float seconds,
-                 bool goalMet = false, float ballTurn = 0, bool blind = false) {
+                 bool goalMet = false, float ballTurn = 0, bool blind = false,
+                 bool pastSleigh = false) {
   const PlayerRide r;
   AutoplayPlayer player(r);
   RideOutcome out;
@@ -101,6 +107,8 @@ RideOutcome ride(std::vector<SeenThing> things, float x, float y, int heading, f
     const SeenBox body{x + r.body.x0, y + r.body.y0, x + r.body.x1, y + r.body.y1};
     for (std::size_t i = 0; i < things.size(); ++i) {
       SeenThing& t = things[i];
+      if (t.kind == SeenKind::Sleigh && out.sleighOff < 0 && y <= t.box.cy())
+        out.sleighOff = std::abs(x - t.box.cx());
       if (t.kind == SeenKind::Zombie && !lunged[i] && t.velocity.x != 0) {
         const float ahead = (x - t.box.cx()) * float(t.facing);
         if (ahead > 0 && ahead < kSeesAhead + 0.75f && std::abs(y - t.box.cy()) < kSeesAcross) {
@@ -133,7 +141,11 @@ RideOutcome ride(std::vector<SeenThing> things, float x, float y, int heading, f
           break;
         case SeenKind::Sleigh:
           out.sleigh = true;
-          return out;
+          if (!pastSleigh) return out;
+          break;
+        case SeenKind::Heart:
+          ++out.hearts, taken[i] = true;
+          break;
         case SeenKind::Zombie:
           if (!inside[i] && t.facing == heading) ++out.grabs;
           inside[i] = true;
@@ -335,6 +347,26 @@ INSTANTIATE_TEST_SUITE_P(
                    false,
                    1}),
     [](const ::testing::TestParamInfo<ZombieCase>& i) { return test::caseName(i.param.name); });
+
+TEST(AutoplayPlayer, RidesIntoTheSleighsMiddleRatherThanGrazingItsSide) {
+  // Far enough above it for any line; where the skier is as it comes level
+  // with the sleigh's middle tells whether it aimed or grazed.
+  const std::vector<SeenThing> things{sleigh(-1.8f, -9.1f)};
+  const RideOutcome r = ride(things, -2.5f, 0, -1, 6, true, 0, false, true);
+  EXPECT_TRUE(r.sleigh);
+  EXPECT_GE(r.sleighOff, 0);
+  EXPECT_LT(r.sleighOff, 0.8f);
+}
+
+TEST(AutoplayPlayer, TakesAHeartOnTheWayOnlyWhileTheGoalIsOpen) {
+  // A heart may drop a big snowball from above: with the sleigh on its way
+  // that can carry the skier over the end line.
+  const std::vector<SeenThing> things{heart(3, -0.8f), sleigh(-3, -9)};
+  EXPECT_EQ(ride(things, 0, 0, +1, 3, false).hearts, 1);
+  const RideOutcome late = ride(things, 0, 0, +1, 6, true);
+  EXPECT_EQ(late.hearts, 0);
+  EXPECT_TRUE(late.sleigh);
+}
 
 TEST(AutoplayPlayer, LeavesAloneAZombieBelowItThatCanNoLongerSeeIt) {
   // Already below the skier and coming down faster, running its way: a
