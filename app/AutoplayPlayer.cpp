@@ -21,7 +21,8 @@ constexpr float kBigBallCost = 2000;    // each step inside a big snowball's pat
 constexpr float kSmallBallCost = 3000;  // each step inside a small ball's path
 constexpr float kGiftOpen = 1000, kGiftSpare = 1, kHeart = 40, kSleigh = 60000;
 constexpr float kHeartLate = 200;  // each step inside a heart's box once the sleigh is on its way
-// A guess of where a mover will be is worth less the further ahead it is.
+// A zombie may turn on its own (a tree turns it back): a guess of where it
+// will be is worth less the further ahead it is.
 constexpr float kGuessFades = 3;  // seconds
 // Movers turn back at the edges of the track: zombies with their middles
 // about this far out, balls where their rim meets the track's edge.
@@ -262,13 +263,10 @@ PlayerChoice AutoplayPlayer::decide(const SeenView& v) {
     for (int t = 1; t <= steps; ++t) {
       const float tau = float(t) * dt;
       SeenBox b = th.box.grown(room);
-      float weight = 1;
-      if (moving) {
-        const float edge = th.kind == SeenKind::Zombie ? kZombieEdge : ballTurn(th);
+      if (moving) {  // balls roll straight and bounce true
+        const float edge = ballTurn(th);
         b = b.moved(
             {bounced(th.box.cx(), th.velocity.x * tau, edge) - th.box.cx(), th.velocity.y * tau});
-        // Balls roll straight and bounce true; a zombie may turn on its own.
-        if (th.kind == SeenKind::Zombie) weight = std::max(0.25f, 1 - tau / kGuessFades);
       }
       const float y = yAt(t);
       auto charge = [&](const SeenBox& bb, float amount) {
@@ -301,7 +299,7 @@ PlayerChoice AutoplayPlayer::decide(const SeenView& v) {
         });
         continue;
       }
-      charge(b, cost * weight);
+      charge(b, cost);
     }
   }
 

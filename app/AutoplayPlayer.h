@@ -6,8 +6,10 @@
 // visible things (each reversal a choice, the edges turning it by
 // themselves), moving things carried along at the speed it saw them move,
 // and takes the first step of the best line: gifts while the goal is open,
-// then the sleigh; trees and rocks are walls; zombies and small snowballs
-// are kept clear of where it can; a big snowball is a wall that moves.
+// then the sleigh's middle; trees and rocks are walls; a zombie's path is a
+// wall only while the skier rides the way it runs, since it can grab no
+// other; small snowballs are kept clear of where it can; a big snowball is
+// a wall that moves.
 // While held (the hand is up) it taps as fast as a quick thumb does.
 #include <map>
 
