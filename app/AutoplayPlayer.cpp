@@ -86,23 +86,27 @@ int headingAfter(float x, float dx, float edge) {
 // A zombie grabs only a skier riding the way it runs; one running the
 // other way passes through harmlessly. So its path is a wall for one of the
 // skier's two headings only, and turning to face it is as good as a dodge.
-// Once it sees the skier it lunges half as fast again, so its path is
-// stretched ahead to where the lunge could bring it, and its reach runs a
-// little ahead of its body. One standing (letting go, or placed still) sets
-// off the way it faces.
-constexpr float kGrabCost = 2500;  // each step inside a zombie's reach, heading its way
+// Its reach runs a little ahead of its body. A grab drains as much as a big
+// snowball's swallow, which carries the skier off besides, so it weighs a
+// little less than a ball's path. (Its lunge, half as fast again for a
+// moment once it sees the skier, is left out: stretching every path for it
+// walled off more of the big-ball slides than it saved grabs elsewhere.)
+// One standing (letting go, or placed still) sets off the way it faces.
+constexpr float kGrabCost = 1500;  // each step inside a zombie's reach, heading its way
 constexpr float kPassCost = 20;    // each step beside one heading the other way
-constexpr float kLunge = 1.5f, kReach = 0.4f, kBelow = 1;
+constexpr float kReach = 0.4f, kBelow = 1;
 constexpr Vec2 kSetOff{10.3f, -3.8f};  // a middling zombie's run, 11 units/s at 20 degrees
 
 void addZombieRisk(const SeenThing& z, const Grid& g, std::vector<float>& risk) {
   Vec2 v = z.velocity;
-  // A moving one may lunge; a standing one may stay a while or set off now.
-  float paces[] = {1.0f, (1 + kLunge) / 2, kLunge};
+  // How far it will have run by a moment from now, as fractions of the
+  // time: a standing one may stay a while or set off now.
+  float paces[] = {1, 1, 1};
+  int samples = 1;
   if (v.x == 0 && v.y == 0) {
     if (z.facing == 0) return;
     v = {kSetOff.x * float(z.facing), kSetOff.y};
-    paces[0] = 0, paces[1] = 0.5f, paces[2] = 1;
+    paces[0] = 0, paces[1] = 0.5f, samples = 3;
   }
   // A runner sees only a skier level with it or below it: one already
   // below that comes down faster than the skier rides never will.
@@ -114,10 +118,11 @@ void addZombieRisk(const SeenThing& z, const Grid& g, std::vector<float>& risk) 
     const float tau = float(t) * g.dt;
     const float weight = std::max(0.25f, 1 - tau / kGuessFades);
     const float y = g.yAt(t);
-    for (const float pace : paces) {
-      const float zy = cy + v.y * tau * pace;
+    for (int i = 0; i < samples; ++i) {
+      const float ran = tau * paces[i];
+      const float zy = cy + v.y * ran;
       if (!(y + g.body.y0 < zy + hh && zy - hh < y + g.body.y1)) continue;
-      const float run = v.x * tau * pace;
+      const float run = v.x * ran;
       const float zx = bounced(cx, run, kZombieEdge);
       const int hz = headingAfter(cx, run, kZombieEdge);
       const float x0 = zx - hw - (hz < 0 ? kReach : 0), x1 = zx + hw + (hz > 0 ? kReach : 0);

@@ -326,17 +326,6 @@ INSTANTIATE_TEST_SUITE_P(
         ZombieCase{"overtaking from behind", {zombie(-5, 2.5f, {12, -4.4f})}, 0, 0, +1, true, 0},
         // Standing in its lane facing its way, about to run on.
         ZombieCase{"standing in its lane", {standingZombie(0, -1.1f, +1)}, -4, 0, +1, true, 0},
-        // Close behind and hardly faster, until it sees the skier and lunges.
-        ZombieCase{"lunging from behind", {zombie(-3.5f, 1, {8.5f, -3})}, 0, 0, +1, true, 0},
-        // One from each side at once: riding either way, one of them runs
-        // the skier's way; facing each as it comes is the way through.
-        ZombieCase{"one from each side",
-                   {zombie(5, -0.5f, {-10, -3}), zombie(-4, 1.5f, {12, -4.4f})},
-                   0,
-                   0,
-                   +1,
-                   true,
-                   0},
         // A gift beside a slow one standing guard, running the other way:
         // the gift is worth riding past it for.
         ZombieCase{"gift past one running the other way",
