@@ -88,25 +88,31 @@ int headingAfter(float x, float dx, float edge) {
 // skier's two headings only, and turning to face it is as good as a dodge.
 // Its reach runs a little ahead of its body. A grab drains as much as a big
 // snowball's swallow, which carries the skier off besides, so it weighs a
-// little less than a ball's path. (Its lunge, half as fast again for a
-// moment once it sees the skier, is left out: stretching every path for it
-// walled off more of the big-ball slides than it saved grabs elsewhere.)
-// One standing (letting go, or placed still) sets off the way it faces.
+// little less than a ball's path. Once it sees the skier it lunges half as
+// fast again; its path is stretched for that only on the way to the sleigh,
+// where a grab costs the ride: stretching every path for it walled off more
+// of the big-ball slides than it saved grabs elsewhere. One standing
+// (letting go, or placed still) sets off the way it faces.
 constexpr float kGrabCost = 1500;  // each step inside a zombie's reach, heading its way
 constexpr float kPassCost = 20;    // each step beside one heading the other way
-constexpr float kReach = 0.4f, kBelow = 1;
+// Once the sleigh is on its way a grab costs more: held, the skier crawls
+// past it while the taps shake the zombie off.
+constexpr float kGrabLate = 3;
+constexpr float kLunge = 1.5f, kReach = 0.4f, kBelow = 1;
 constexpr Vec2 kSetOff{10.3f, -3.8f};  // a middling zombie's run, 11 units/s at 20 degrees
 
-void addZombieRisk(const SeenThing& z, const Grid& g, std::vector<float>& risk) {
+void addZombieRisk(const SeenThing& z, const Grid& g, float cost, bool lunges,
+                   std::vector<float>& risk) {
   Vec2 v = z.velocity;
   // How far it will have run by a moment from now, as fractions of the
-  // time: a standing one may stay a while or set off now.
-  float paces[] = {1, 1, 1};
-  int samples = 1;
+  // time: a moving one may lunge on the way; a standing one may stay a while
+  // or set off now.
+  float paces[] = {1, (1 + kLunge) / 2, kLunge};
+  int samples = lunges ? 3 : 1;
   if (v.x == 0 && v.y == 0) {
     if (z.facing == 0) return;
     v = {kSetOff.x * float(z.facing), kSetOff.y};
-    paces[0] = 0, paces[1] = 0.5f, samples = 3;
+    paces[0] = 0, paces[1] = 0.5f, paces[2] = 1, samples = 3;
   }
   // A runner sees only a skier level with it or below it: one already
   // below that comes down faster than the skier rides never will.
@@ -131,7 +137,7 @@ void addZombieRisk(const SeenThing& z, const Grid& g, std::vector<float>& risk) 
         if (!(x + g.body.x0 < x1 && x0 < x + g.body.x1)) continue;
         float& same = risk[g.at(t, k, hz > 0 ? 1 : 0)];
         float& other = risk[g.at(t, k, hz > 0 ? 0 : 1)];
-        same = std::max(same, kGrabCost * weight);
+        same = std::max(same, cost * weight);
         other = std::max(other, kPassCost);
       }
     }
@@ -317,7 +323,7 @@ PlayerChoice AutoplayPlayer::decide(const SeenView& v) {
   for (const SeenThing& th : v.things) {
     if (th.kind != SeenKind::Zombie) continue;
     std::fill(own.begin(), own.end(), 0.0f);
-    addZombieRisk(th, grid, own);
+    addZombieRisk(th, grid, goalOpen ? kGrabCost : kGrabCost * kGrabLate, !goalOpen, own);
     for (std::size_t i = 0; i < risk.size(); ++i) risk[i] = std::max(risk[i], own[i]);
   }
 
