@@ -246,6 +246,7 @@ void GameManager::Starts() {
   SetStageCount();
   setActive(lockending, rec_.clear != 1);
   offerOpen_ = false;
+  cleared_ = false;
   state = RunState::Idle;
 }
 
@@ -263,6 +264,13 @@ void GameManager::update() {
   countRetry();
   using namespace RunState;
   const int s = state;
+  if (cleared_ && (s == GameOver || s == CharacterDown || s == ContinueLapsed)) {
+    // The sleigh was reached: the attempt has ended, and a late contact (a
+    // heart's dropped ball rolling into the stopped skier under the clear
+    // panel) must not turn it into a lost one.
+    state = Idle;
+    return;
+  }
   switch (s) {
     case BeginRun:  // the countdown ended: the character rides, zombies come
       traceState(s);
@@ -332,7 +340,12 @@ void GameManager::update() {
       break;
     case StageCleared:  // freeze, show the clear panel, store the next stage
       traceState(s);
+      cleared_ = true;
       AllStop();
+      // The slide's balls stop with the run; a heart's dropped ball rolls on
+      // any stage, and would roll on into the skier under the panel.
+      StopSnowBalls();
+      StopSnowBall();
       setActive(panelclear, true);
       NextStage();
       ArchievementCheck();

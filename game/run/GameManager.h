@@ -273,6 +273,8 @@ class GameManager : public Behaviour {
   float retryIn_ = 0;
   float retryDelay_ = 0;
   bool offerOpen_ = false;
+  // The sleigh was reached in this attempt: nothing can lose it any more.
+  bool cleared_ = false;
 
   // The controller whose values snapshots show; one game scene at a time.
   static inline GameManager* snapshotOwner_ = nullptr;

@@ -219,6 +219,33 @@ TEST(RunStateTable, OneShotRowActsOncePerWrite) {
   EXPECT_EQ(GameManager::stageadd, 3) << "a second write is a second clear";
 }
 
+// A cleared attempt has ended: the energy running out afterwards (a heart's
+// ball rolling into the stopped skier) shows no continue and no game over.
+// The next attempt can be lost again.
+TEST(RunStateTable, AClearedAttemptCannotBeLostAfterwards) {
+  for (int late : {RunState::CharacterDown, RunState::GameOver, RunState::ContinueLapsed}) {
+    SCOPED_TRACE(late);
+    RunRig r;
+    r.start();
+    r.act(RunState::BeginRun);
+    r.act(RunState::StageCleared);
+    r.panelConti->setActive(false);
+    r.act(late);
+    r.step(3);
+    EXPECT_EQ(GameManager::state, RunState::Idle);
+    EXPECT_TRUE(on(r.panelclear));
+    EXPECT_FALSE(on(r.panelGameOver));
+    EXPECT_FALSE(on(r.panelConti));
+    EXPECT_FALSE(on(r.countOj));
+    r.act(RunState::RecordResult);
+    EXPECT_TRUE(r.engine.settings().hasKey("topstage")) << "the result panel still records";
+    r.gm->Starts();  // the next attempt's set-up
+    r.act(RunState::BeginRun);
+    r.act(RunState::GameOver);
+    EXPECT_TRUE(on(r.panelGameOver)) << "a new attempt";
+  }
+}
+
 TEST(RunStateTable, OfTwoWritesBeforeAnUpdateOnlyTheLastIsActedOn) {
   RunRig r;
   r.start();
