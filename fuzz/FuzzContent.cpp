@@ -31,6 +31,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/GameTypes.h"
 #include "platform/HeadlessPlatform.h"
+#include "platform/Platform.h"
 
 namespace {
 
@@ -86,16 +87,29 @@ Shipped& shipped() {
 // frames, one of them with a tap at the centre of the screen.
 template <class Place>
 void play(const fl::ContentDB& db, Place&& place) {
-  fl::Engine engine;
-  engine.setContent(&db);
-  engine.physics().setLayerMatrix(db.layers);
-  engine.random().reseed(1);
-  engine.ui().setScreenSize(540, 960);
-  place(engine);
-  for (int i = 0; i < kFrames; ++i) {
-    if (i == kFrames / 2) engine.input().pushTap({540, 960});
-    engine.step(1.0f / 60);
+  fl::Platform& platform = fl::Platform::current();
+  {
+    fl::Engine engine;
+    engine.setContent(&db);
+    engine.physics().setLayerMatrix(db.layers);
+    engine.random().reseed(1);
+    engine.ui().setScreenSize(540, 960);
+    // As the game's frame loop does: the services' answers and the adverts'
+    // events reach their handlers at the start of a frame. Left queued, they
+    // would also pile up from one input to the next.
+    engine.setFrameStartHook([&platform, &engine] {
+      platform.deliverAnswers();
+      platform.ads().deliverEvents(engine.time().unscaledDeltaTime);
+    });
+    place(engine);
+    for (int i = 0; i < kFrames; ++i) {
+      if (i == kFrames / 2) engine.input().pushTap({540, 960});
+      engine.step(1.0f / 60);
+    }
   }
+  // Whatever the last frame raised is for adverts and handlers now gone.
+  platform.deliverAnswers();
+  platform.ads().deliverEvents(0);
 }
 
 // Restores a map entry of the shared database when the input is done with it.
