@@ -81,6 +81,7 @@ ln -s "$program" "$work/fuzzer"
 ln -s "$dict" "$work/dict"
 ln -s "$faults" "$work/faults"
 cd "$work"
+echo "fuzz: $target, $amount runs from seed 1; a fault's input is kept in $faults/"
 layout=(setarch "$(uname -m)" --addr-no-randomize)
 if ! "${layout[@]}" true 2>/dev/null; then
   echo "fuzz: addresses cannot be kept from being randomised here; this run may differ" >&2
