@@ -66,7 +66,7 @@ fi
 # corpus is never reloaded from disk mid-run. Some of the engine's containers
 # are ordered by address, so the process is laid out the same way every time:
 # addresses not randomised, and the same arguments and environment, whatever
-# the tree's path (the program, the content, the dictionary and the fault
+# the tree's path (the program, the tree, the dictionary and the fault
 # folder are reached through links of fixed names in the run's folder; the
 # stack starts below them, and a longer path also takes other branches of the
 # string code). Comparisons are not fed back into the mutations, as some of
@@ -75,19 +75,20 @@ fi
 work=$build/fixed/$target
 rm -rf "$work"
 mkdir -p "$work/corpus" "$work/tmp"
-find "${seeds[@]}" -type f -print | LC_ALL=C sort | paste -sd, - >"$work/seeds"
-ln -s "$root/content" "$work/content"
+ln -s "$root" "$work/tree"
 ln -s "$program" "$work/fuzzer"
 ln -s "$dict" "$work/dict"
 ln -s "$faults" "$work/faults"
 cd "$work"
+(cd tree && find "${seeds[@]#"$root"/}" -type f -print) | LC_ALL=C sort | sed 's|^|tree/|' |
+  paste -sd, - >seeds
 echo "fuzz: $target, $amount runs from seed 1; a fault's input is kept in $faults/"
 layout=(setarch "$(uname -m)" --addr-no-randomize)
 if ! "${layout[@]}" true 2>/dev/null; then
   echo "fuzz: addresses cannot be kept from being randomised here; this run may differ" >&2
   layout=()
 fi
-exec env -i FROSTLINE_FUZZ_CONTENT=content TMPDIR=tmp ASAN_OPTIONS="$ASAN_OPTIONS" \
+exec env -i FROSTLINE_FUZZ_CONTENT=tree/content TMPDIR=tmp ASAN_OPTIONS="$ASAN_OPTIONS" \
   UBSAN_OPTIONS="$UBSAN_OPTIONS" "${layout[@]}" ./fuzzer corpus -seed_inputs=@seeds -seed=1 \
   -runs="$amount" -reload=0 -use_cmp=0 -dict=dict -timeout=1 -rss_limit_mb=1024 \
   -malloc_limit_mb=1024 -artifact_prefix=faults/ -print_final_stats=1 "$@"
