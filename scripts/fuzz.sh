@@ -70,8 +70,10 @@ fi
 # folder are reached through links of fixed names in the run's folder; the
 # stack starts below them, and a longer path also takes other branches of the
 # string code). Comparisons are not fed back into the mutations, as some of
-# them compare addresses. That leaves the kernel and the compiler: the same
-# on the same kind of machine.
+# them compare addresses. That leaves the program itself: the sanitizers
+# build the source files' paths into it, so a tree at a path of another
+# length moves its globals, and the content targets then draw other inputs;
+# the same commit built at the same path by the same compiler runs the same.
 work=$build/fixed/$target
 rm -rf "$work"
 mkdir -p "$work/corpus" "$work/tmp"
