@@ -11,6 +11,8 @@
 #include "app/InputScript.h"
 #include "engine/input/Input.h"
 #include "engine/runtime/Engine.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/settings/Settings.h"
 #include "engine/ui/UiSystem.h"
 
 #if FROSTLINE_HAVE_SDL
@@ -35,9 +37,13 @@ class Session {
 
   bool run() {
     const float dt = float(1.0 / s_.fps);
+    const double runStart = e_.time().unscaledTime;
     startAttempt();
     while (true) {
+      // The attempt the long run's end cuts short is no result: it's left out.
+      if (s_.loopFor > 0 && e_.time().unscaledTime - runStart >= s_.loopFor - 1e-9) return true;
       if (!act()) return finished_;
+      if (s_.beforeStep) s_.beforeStep();
       e_.step(dt);
       if (s_.afterFrame && !s_.afterFrame()) return false;
       if (e_.time().time - attemptStart_ > s_.attemptLimit) {
@@ -61,12 +67,17 @@ class Session {
   }
 
   StageResult& stage() {
-    if (r_.stages.empty() || r_.stages.back().stage != stageNow_) {
+    if (r_.stages.empty() || r_.stages.back().stage != stageNow_ || newPlay_) {
+      newPlay_ = false;
+      const std::uint64_t before = heapNow();
       r_.stages.push_back({});
       r_.stages.back().stage = stageNow_;
+      r_.heldBytes += std::int64_t(heapNow() - before);
     }
     return r_.stages.back();
   }
+
+  std::uint64_t heapNow() const { return s_.heapProbe ? s_.heapProbe() : 0; }
 
   void endAttempt(bool cleared, const std::string& how) {
     cur_.cleared = cleared;
@@ -74,7 +85,9 @@ class Session {
     cur_.seconds = e_.time().time - attemptStart_;
     cur_.energy = std::max(0.0f, lastEnergy_);
     StageResult& st = stage();
+    const std::uint64_t before = heapNow();
     st.attempts.push_back(cur_);
+    r_.heldBytes += std::int64_t(heapNow() - before);
     st.cleared = cleared;
     if (progress_ && (cleared || int(st.attempts.size()) >= s_.attempts)) {
       *progress_ << "stage " << st.stage << ": " << (cleared ? "cleared" : "not cleared") << " in "
@@ -93,6 +106,22 @@ class Session {
     e_.input().pushPress(name);
     pressedAt_ = e_.time().unscaledTime;
     pressedPanel_ = panel_;
+  }
+
+  // The long run's way on past the last stage or a stage it can't clear. The
+  // load applies at the end of the coming step, so the next look already
+  // sees the new game.
+  void startAfresh(int stage) {
+    if (stageNow_ >= s_.to) ++r_.rounds;
+    newPlay_ = true;
+    e_.settings().setInt("gamecycle", (stage - 1) / 10 + 1);
+    e_.settings().setInt("stageadd", (stage - 1) % 10 + 1);
+    e_.scenes().load("game");
+    if (s_.startedAfresh) s_.startedAfresh(stage);
+    stageNow_ = stage;
+    panel_.clear();
+    pressedPanel_.clear();
+    startAttempt();
   }
 
   // Reads the screen and queues this frame's input; false when the session ends.
@@ -127,6 +156,10 @@ class Session {
         if (pressedPanel_ != panel && !afterClear) {
           endAttempt(false, cause_.empty() ? "game over" : cause_);
           if (int(stage().attempts.size()) >= s_.attempts) {
+            if (s_.loopFor > 0) {
+              startAfresh(stageNow_ >= s_.to ? s_.from : stageNow_ + 1);
+              return true;
+            }
             finished_ = true;
             return false;
           }
@@ -137,6 +170,10 @@ class Session {
         if (pressedPanel_ != panel) {
           endAttempt(true, "");
           if (stageNow_ >= s_.to) {
+            if (s_.loopFor > 0) {
+              startAfresh(s_.from);
+              return true;
+            }
             finished_ = true;
             return false;
           }
@@ -192,13 +229,14 @@ class Session {
   double panelSince_ = 0, pressedAt_ = -1e9, attemptStart_ = 0;
   int stageNow_ = 0;
   bool wasHeld_ = false, heldInBall_ = false, finished_ = false, goalMet_ = false;
+  bool newPlay_ = false;  // the next attempt starts a new play of its stage
   float lastEnergy_ = -1;
 };
 
 }  // namespace
 
 bool AutoplayReport::allCleared() const {
-  if (int(stages.size()) != to - from + 1) return false;
+  if (loopFor <= 0 && int(stages.size()) != to - from + 1) return false;
   for (const auto& s : stages)
     if (!s.cleared) return false;
   return true;
@@ -209,11 +247,12 @@ bool playStages(Engine& engine, const AutoplaySettings& s, AutoplayReport& repor
   report.from = s.from;
   report.to = s.to;
   report.attemptsAllowed = s.attempts;
+  report.loopFor = s.loopFor;
   Session session(engine, s, report, progress);
   return session.run();
 }
 
-std::string reportJson(const AutoplayReport& r) {
+nlohmann::json reportObject(const AutoplayReport& r) {
   using nlohmann::json;
   json stages = json::array();
   for (const auto& st : r.stages) {
@@ -248,7 +287,15 @@ std::string reportJson(const AutoplayReport& r) {
             {"attempts_allowed", r.attemptsAllowed},
             {"all_cleared", r.allCleared()},
             {"stages", stages}};
-  return j.dump(1) + "\n";
+  if (r.loopFor > 0) {
+    j["loop_for"] = r.loopFor;
+    j["rounds"] = r.rounds;
+  }
+  return j;
+}
+
+std::string reportJson(const AutoplayReport& r) {
+  return reportObject(r).dump(1) + "\n";
 }
 
 std::string chartPathFor(const std::string& reportPath) {

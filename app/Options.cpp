@@ -283,6 +283,12 @@ std::optional<int> parseOptions(int argc, const char* const* argv, Options& o, s
   auto* continueOpt = app.add_flag("--continue", o.autoContinue,
                                    "With --autoplay: take the continue offers (default: give up)")
                           ->group(kHeadless);
+  auto* loopOpt = app.add_option("--loop-for", o.autoLoopFor,
+                                 "With --autoplay: round and round the stages for S seconds, "
+                                 "sampled each minute into the report")
+                      ->type_name("S")
+                      ->check(realNumber(0, false, kMaxSeconds))
+                      ->group(kHeadless);
 
   std::string courseMap;
   auto* mapOpt = app.add_option("--course-map", courseMap,
@@ -314,6 +320,7 @@ std::optional<int> parseOptions(int argc, const char* const* argv, Options& o, s
       "  frostline --headless --seconds 10 --trace -\n"
       "  frostline --headless --scene game --seconds 30 --input taps.txt --trace run.jsonl\n"
       "  frostline --headless --autoplay --to 12 --report run.json\n"
+      "  frostline --headless --autoplay --from 91 --loop-for 7200 --report long.json\n"
       "  frostline --headless --seconds 3 --screenshot 2.5:shot.png --size 1080x1920\n"
       "  frostline --record session.rec; frostline --replay session.rec --trace -");
   checkOpt->excludes(headlessOpt);
@@ -354,7 +361,7 @@ std::optional<int> parseOptions(int argc, const char* const* argv, Options& o, s
       for (const auto* opt : {secondsOpt, framesOpt, fpsOpt, inputOpt, shotOpt})
         if (opt->count()) throw UsageError{opt->get_name() + " only applies with --headless"};
     }
-    for (const auto* opt : {fromOpt, toOpt, attemptsOpt, reportOpt, continueOpt})
+    for (const auto* opt : {fromOpt, toOpt, attemptsOpt, reportOpt, continueOpt, loopOpt})
       if (opt->count() && !o.autoplay)
         throw UsageError{opt->get_name() + " only applies with --autoplay"};
     if (o.autoplay) {

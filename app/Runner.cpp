@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include "app/ContentDir.h"
 #include "app/CourseMap.h"
 #include "app/InputScript.h"
+#include "app/LongRun.h"
 #include "app/Replay.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/content/ContentDB.h"
@@ -551,21 +553,53 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
     as.attempts = o.autoAttempts;
     as.takeContinue = o.autoContinue;
     as.fps = o.fps;
-    as.afterFrame = [&] {
-      return !platform.quitRequested() && observer.afterFrame(err) && !engine.trace().failed();
-    };
+    as.loopFor = o.autoLoopFor;
+    // A long run is sampled from before its first step to after its last.
     AutoplayReport report;
     report.seed = seed;
+    std::optional<LongRunSampler> sampler;
+    if (o.autoLoopFor > 0) {
+      sampler.emplace();
+      sampler->setOtherRecords(&report.heldBytes);
+      sampler->sample(engine);
+      sampler->sampleRoundStart(engine);
+      as.heapProbe = &heapInUse;
+      as.startedAfresh = [&](int stage) {
+        if (stage == o.autoFrom) sampler->roundStarts();
+      };
+      as.beforeStep = [&] { sampler->beforeStep(); };
+    }
+    as.afterFrame = [&] {
+      if (sampler) sampler->afterStep(engine);
+      return !platform.quitRequested() && observer.afterFrame(err) && !engine.trace().failed();
+    };
+    const auto wallStart = std::chrono::steady_clock::now();
     const bool went = playStages(engine, as, report, &out);
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     if (!o.autoReport.empty()) {
+      nlohmann::json j = reportObject(report);
+      if (sampler) {
+        j["wall_seconds"] = std::round(wall * 1000) / 1000;
+        j["step_wall_seconds"] = std::round(sampler->stepSeconds() * 1000) / 1000;
+        j["heap_exact"] = heapCountIsExact();
+        j["samples"] = samplesJson(sampler->samples());
+        j["round_starts"] = samplesJson(sampler->roundStartSamples(), false);
+      }
       std::ofstream f(o.autoReport, std::ios::binary);
-      f << reportJson(report);
+      f << j.dump(1) << "\n";
+      const std::string art = (fs::path(contentDir) / "art").string();
       std::string why;
+      char title[160];
+      std::snprintf(title, sizeof title, "Long run, seed %llu: stages %d-%d for %.0f min",
+                    static_cast<unsigned long long>(seed), o.autoFrom, o.autoTo,
+                    o.autoLoopFor / 60);
       if (!f) {
         err << "frostline: can't write the report to " << o.autoReport << "\n";
         status = 1;
-      } else if (!drawReportChart(report, (fs::path(contentDir) / "art").string(),
-                                  chartPathFor(o.autoReport), why)) {
+      } else if (!(sampler ? drawLongRunChart(sampler->samples(), title, art,
+                                              chartPathFor(o.autoReport), why)
+                           : drawReportChart(report, art, chartPathFor(o.autoReport), why))) {
         err << "frostline: can't draw the report's chart: " << why << "\n";
         status = 1;
       }
@@ -573,6 +607,8 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
     if (!went) {
       err << "frostline: the autoplay couldn't go on\n";
       status = 1;
+    } else if (o.autoLoopFor > 0) {
+      // A long run is about what it keeps, not what it clears: the report says.
     } else if (!report.allCleared() && status == 0) {
       err << "frostline: the autoplay didn't clear every stage from " << o.autoFrom << " to "
           << o.autoTo << "\n";

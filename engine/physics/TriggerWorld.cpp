@@ -186,6 +186,7 @@ struct TriggerWorld::Impl {
   std::size_t live = 0;
   std::size_t touchingPairs = 0;
   bool stepping = false;
+  StepCounts counts;
 
   std::vector<Pair> pairs;   // candidates, sorted by key
   std::vector<Pair> merged;  // the next step's `pairs`, swapped in
@@ -480,6 +481,7 @@ struct TriggerWorld::Impl {
 
   /// Tests the pair's shapes; returns its new flags and records a begin.
   std::uint32_t test(const Pair& p, std::uint32_t flags) {
+    ++counts.tested;
     const bool now = overlap(p.a, p.b);
     const bool was = flags & Pair::kTouching;
     if (now && !was) {
@@ -508,10 +510,13 @@ struct TriggerWorld::Impl {
       refresh(i);
     }
     queue.resize(listed);
+    counts = {};
+    counts.refreshed = listed;
     found.clear();
     for (const std::int32_t i : queue) {
       const Record& r = rec(i);
       if (!r.requery || r.proxy < 0) continue;
+      ++counts.queried;
       const b2AABB& box = tree(r).GetFatAABB(r.proxy);
       for (std::size_t t = 0; t < trees.size(); ++t) {
         if (!matrix.interacts(r.layer, static_cast<int>(t) - 1)) continue;
@@ -566,6 +571,7 @@ struct TriggerWorld::Impl {
       r.fresh = r.moved = r.requery = r.queued = false;
     }
     queue.clear();
+    counts.candidates = pairs.size();
   }
 
   /// One side of a pair that began, taken before any handler runs: handlers
@@ -729,6 +735,10 @@ const LayerMatrix& TriggerWorld::layerMatrix() const {
 
 std::size_t TriggerWorld::colliderCount() const {
   return impl_->live;
+}
+
+const TriggerWorld::StepCounts& TriggerWorld::lastStep() const {
+  return impl_->counts;
 }
 
 std::size_t TriggerWorld::contactCount() const {

@@ -83,6 +83,8 @@ TEST(CommandLine, AutoplayNeedsNoRunLengthAndDefaultsToEveryStageFiveTimes) {
   EXPECT_EQ(p.opts.autoAttempts, 2);
   EXPECT_EQ(p.opts.autoReport, "r.json");
   EXPECT_TRUE(p.opts.autoContinue);
+  EXPECT_EQ(p.opts.autoLoopFor, 0) << "the stages once, unless asked";
+  EXPECT_EQ(parse({"--headless", "--autoplay", "--loop-for", "7200"}).opts.autoLoopFor, 7200);
 }
 
 TEST(CommandLine, SecondsBecomeWholeFramesWithoutAnExtraOne) {
@@ -206,6 +208,9 @@ TEST(CommandLine, MistakesAreUsageErrorsThatSayWhatIsWrong) {
       {{"--headless", "--autoplay", "--from", "12", "--to", "3"}, "--from 12 is after --to 3"},
       {{"--headless", "--autoplay", "--to", "101"}, "--to: expected a whole number from 1 to 100"},
       {{"--headless", "--autoplay", "--attempts", "0"}, "--attempts"},
+      {{"--headless", "--frames", "3", "--loop-for", "60"},
+       "--loop-for only applies with --autoplay"},
+      {{"--headless", "--autoplay", "--loop-for", "0"}, "--loop-for: expected a number above 0"},
   };
   for (const auto& c : cases) {
     std::string line;

@@ -82,5 +82,73 @@ TEST(Autoplay, ClearsStagesOneToTwelveByTapsAndButtonsAlone) {
   EXPECT_NE(saved.str().find("stageadd=3"), std::string::npos) << saved.str();
 }
 
+// Three minutes of the first stage round and round: the stage is cleared,
+// started afresh and cleared again, and every minute the engine is sampled.
+TEST(Autoplay, ALongRunGoesRoundTheStagesAndSamplesEveryMinute) {
+  std::random_device rd;
+  const fs::path dir = fs::temp_directory_path() / ("frostline-longrun-" + std::to_string(rd()));
+  fs::create_directories(dir);
+  const std::string report = (dir / "long.json").string();
+  std::vector<std::string> args = {
+      "frostline", "--headless", "--autoplay",         "--to", "1",
+      "--seed",    "1",          "--loop-for",         "180",  "--report",
+      report,      "--content",  FROSTLINE_CONTENT_DIR};
+  std::vector<const char*> argv;
+  for (const auto& a : args) argv.push_back(a.c_str());
+  std::ostringstream out, err;
+  const int code = app::runCommandLine(int(argv.size()), argv.data(), out, err);
+  std::ifstream rf(report);
+  ASSERT_TRUE(rf) << err.str();
+  const json r = json::parse(rf);
+  const bool chart = fs::exists(dir / "long.png");
+  fs::remove_all(dir);
+
+  EXPECT_EQ(code, 0) << err.str();
+  EXPECT_TRUE(chart);
+  EXPECT_EQ(r["loop_for"], 180);
+  // Each clear starts the stage afresh: separate plays, all of stage 1.
+  EXPECT_GE(r["rounds"].get<int>(), 3);
+  int cleared = 0;
+  for (const json& s : r["stages"]) {
+    EXPECT_EQ(s["stage"], 1) << s.dump();
+    EXPECT_LE(s["attempts"].get<int>(), 5) << s.dump();
+    cleared += s["cleared"].get<bool>();
+  }
+  EXPECT_GE(cleared, r["rounds"].get<int>());
+
+  // A sample at the start and one a minute, each with what was asked for.
+  const json& samples = r["samples"];
+  ASSERT_EQ(samples.size(), 4u) << samples.dump();
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    const json& s = samples[i];
+    SCOPED_TRACE(s.dump());
+    EXPECT_NEAR(s["seconds"].get<double>(), 60.0 * double(i), 0.02);
+    EXPECT_GT(s["objects"].get<int>(), 100);
+    EXPECT_GE(s["routines"].get<int>(), 1);
+    if (i == 0) {
+      EXPECT_EQ(s["frames"], 0);
+      continue;
+    }
+    EXPECT_EQ(s["frames"], 3600);
+    EXPECT_GT(s["step_us"].get<double>(), 0);
+    EXPECT_GT(s["colliders_refreshed_per_frame"].get<double>(), 0);
+    EXPECT_GE(s["colliders_refreshed_most"].get<double>(),
+              s["colliders_refreshed_per_frame"].get<double>());
+    // The zombies come from the pool, which holds every clone it handed out.
+    ASSERT_TRUE(s["pools"].contains("box"));
+    for (const auto& [tag, n] : s["pools"].items())
+      EXPECT_LE(n["in_use"].get<int>(), n["clones"].get<int>()) << tag;
+  }
+  // The game is in the same state at every round's start, the first
+  // included: nothing it made in one round is still there in the next.
+  const json& starts = r["round_starts"];
+  ASSERT_GE(starts.size(), 3u);
+  for (const json& s : starts) {
+    SCOPED_TRACE(s.dump());
+    for (const char* k : {"objects", "routines", "colliders", "scenes"})
+      EXPECT_EQ(s[k], starts[0][k]);
+  }
+}
+
 }  // namespace
 }  // namespace fl

@@ -60,6 +60,15 @@ class TriggerWorld {
   /// Whether `a` and `b` were in contact at the last step.
   bool touching(const Collider& a, const Collider& b) const;
 
+  /// What the last step looked at, for watching the cost of a long run:
+  /// colliders whose shape was brought up to date (moved, new or resized),
+  /// those of them that asked the tree for new candidates, candidate pairs
+  /// held after the step, and pairs whose shapes were tested.
+  struct StepCounts {
+    std::size_t refreshed = 0, queried = 0, candidates = 0, tested = 0;
+  };
+  const StepCounts& lastStep() const;
+
  private:
   friend class Collider;
   void add(Collider& c);
