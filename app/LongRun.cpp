@@ -137,7 +137,8 @@ nlohmann::json samplesJson(const std::vector<LongRunSample>& samples, bool withC
   return out;
 }
 
-bool drawLongRunChart(const std::vector<LongRunSample>& samples, const std::string& title,
+bool drawLongRunChart(const std::vector<LongRunSample>& samples,
+                      const std::vector<LongRunSample>& roundStarts, const std::string& title,
                       const std::string& artDir, const std::string& path, std::string& error) {
 #if FROSTLINE_HAVE_SDL
   struct Series {
@@ -195,6 +196,10 @@ bool drawLongRunChart(const std::vector<LongRunSample>& samples, const std::stri
       std::snprintf(label, sizeof label, v >= 100 ? "%.0f" : "%.1f", v);
       sk.text(label, x0 - 30, y, 11, navy, white);
     }
+    for (const LongRunSample& r : roundStarts) {
+      const float x = x0 + plotW * float(r.seconds / 60 / minutes);
+      sk.line({x, y0}, {x, y0 + plotH}, grid, 1);
+    }
     for (int m = 0; m <= 4; ++m) {
       const float x = x0 + plotW * float(m) / 4;
       sk.text(std::to_string(int(std::lround(minutes * m / 4))) + " min", x, y0 + plotH + 14, 11,
@@ -218,7 +223,7 @@ bool drawLongRunChart(const std::vector<LongRunSample>& samples, const std::stri
   }
   return true;
 #else
-  (void)samples, (void)title, (void)artDir, (void)path;
+  (void)samples, (void)roundStarts, (void)title, (void)artDir, (void)path;
   error = "this build has no SDL to draw with";
   return false;
 #endif

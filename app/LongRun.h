@@ -97,8 +97,10 @@ class LongRunSampler {
 /// them, the round starts don't).
 nlohmann::json samplesJson(const std::vector<LongRunSample>& samples, bool withCost = true);
 
-/// The samples as a PNG: one small plot per quantity over the run's minutes.
-bool drawLongRunChart(const std::vector<LongRunSample>& samples, const std::string& title,
+/// The samples as a PNG: one small plot per quantity over the run's minutes,
+/// each round's start marked.
+bool drawLongRunChart(const std::vector<LongRunSample>& samples,
+                      const std::vector<LongRunSample>& roundStarts, const std::string& title,
                       const std::string& artDir, const std::string& path, std::string& error);
 
 }  // namespace fl::app

@@ -597,8 +597,8 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
       if (!f) {
         err << "frostline: can't write the report to " << o.autoReport << "\n";
         status = 1;
-      } else if (!(sampler ? drawLongRunChart(sampler->samples(), title, art,
-                                              chartPathFor(o.autoReport), why)
+      } else if (!(sampler ? drawLongRunChart(sampler->samples(), sampler->roundStartSamples(),
+                                              title, art, chartPathFor(o.autoReport), why)
                            : drawReportChart(report, art, chartPathFor(o.autoReport), why))) {
         err << "frostline: can't draw the report's chart: " << why << "\n";
         status = 1;
