@@ -284,8 +284,8 @@ std::optional<int> parseOptions(int argc, const char* const* argv, Options& o, s
                                    "With --autoplay: take the continue offers (default: give up)")
                           ->group(kHeadless);
   auto* loopOpt = app.add_option("--loop-for", o.autoLoopFor,
-                                 "With --autoplay: round and round the stages for S seconds, "
-                                 "sampled each minute into the report")
+                                 "With --autoplay: go round the stages for S seconds, sampling "
+                                 "the game every minute")
                       ->type_name("S")
                       ->check(realNumber(0, false, kMaxSeconds))
                       ->group(kHeadless);
