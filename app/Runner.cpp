@@ -528,9 +528,13 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
   const std::string services = !o.services.empty() ? o.services : headless ? "ok" : "desktop";
   if (services == "desktop")
     platform.setGameServices(std::make_unique<DesktopGameServices>(platform.answers(), dataDir));
-  else
-    platform.setGameServices(std::make_unique<ScriptedGameServices>(
-        platform.answers(), parseServicesMode(services).value_or(ServicesMode::Ok)));
+  else {
+    auto scripted = std::make_unique<ScriptedGameServices>(
+        platform.answers(), parseServicesMode(services).value_or(ServicesMode::Ok));
+    // Nothing in the program reads the list, and a long run would fill it.
+    scripted->rememberCalls(false);
+    platform.setGameServices(std::move(scripted));
+  }
   platform.gameServices().setWarningSink(
       [&engine](const std::string& what) { engine.log("warning: game services: " + what); });
   // The services' answers and the ad network's events reach the game at the

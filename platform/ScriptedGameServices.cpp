@@ -1,5 +1,7 @@
 #include "platform/ScriptedGameServices.h"
 
+#include <utility>
+
 namespace fl {
 
 std::optional<ServicesMode> parseServicesMode(std::string_view s) {
@@ -15,20 +17,29 @@ ScriptedGameServices::ScriptedGameServices(MainThreadQueue& answers, ServicesMod
   if (!clock_) clock_ = DesktopGameServices::systemClock;
 }
 
+void ScriptedGameServices::rememberCalls(bool on) {
+  remember_ = on;
+  if (!on) std::vector<Call>().swap(calls_);
+}
+
+void ScriptedGameServices::note(Call c) {
+  if (remember_) calls_.push_back(std::move(c));
+}
+
 void ScriptedGameServices::activate() {
-  calls_.push_back({"activate", {}, 0, mode_ != ServicesMode::Offline});
+  note({"activate", {}, 0, mode_ != ServicesMode::Offline});
 }
 
 void ScriptedGameServices::authenticate(Done done) {
   const bool ok = mode_ != ServicesMode::Offline;
-  calls_.push_back({"authenticate", {}, 0, ok});
+  note({"authenticate", {}, 0, ok});
   answer(std::move(done), ok);
 }
 
 void ScriptedGameServices::reportScore(std::int64_t score, const std::string& leaderboard,
                                        Done done) {
   const bool ok = mode_ == ServicesMode::Ok && !leaderboard.empty();
-  calls_.push_back({"score", leaderboard, double(score), ok});
+  note({"score", leaderboard, double(score), ok});
   if (ok) records_.addScore(leaderboard, score, clock_());
   answer(std::move(done), ok);
 }
@@ -36,7 +47,7 @@ void ScriptedGameServices::reportScore(std::int64_t score, const std::string& le
 void ScriptedGameServices::reportProgress(const std::string& achievement, double percent,
                                           Done done) {
   const bool ok = mode_ == ServicesMode::Ok && !achievement.empty();
-  calls_.push_back({"progress", achievement, percent, ok});
+  note({"progress", achievement, percent, ok});
   if (ok) records_.setProgress(achievement, percent, clock_());
   answer(std::move(done), ok);
 }
@@ -44,14 +55,14 @@ void ScriptedGameServices::reportProgress(const std::string& achievement, double
 bool ScriptedGameServices::showLeaderboard(const std::string& leaderboard) {
   const bool ok =
       mode_ != ServicesMode::Offline && present(ServicesScreen::Leaderboard, records_, leaderboard);
-  calls_.push_back({"leaderboard", leaderboard, 0, ok});
+  note({"leaderboard", leaderboard, 0, ok});
   return ok;
 }
 
 bool ScriptedGameServices::showAchievements() {
   const bool ok =
       mode_ != ServicesMode::Offline && present(ServicesScreen::Achievements, records_, {});
-  calls_.push_back({"achievements", {}, 0, ok});
+  note({"achievements", {}, 0, ok});
   return ok;
 }
 

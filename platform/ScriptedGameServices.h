@@ -4,7 +4,9 @@
 //   Fail     sign-in succeeds, every post is rejected and nothing is kept
 //   Offline  nothing can be reached: sign-in and posts fail, no screen opens
 // The mode can change at any moment; an answer already asked for keeps the
-// mode it was asked in. Each call is remembered in order for tests.
+// mode it was asked in. Each call is remembered in order for tests, unless
+// told not to: a long headless run, which never reads them, would otherwise
+// keep a growing list of every score it ever posted.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,6 +39,9 @@ class ScriptedGameServices : public GameServices {
   void setMode(ServicesMode m) { mode_ = m; }
   ServicesMode mode() const { return mode_; }
   const std::vector<Call>& calls() const { return calls_; }
+  /// On (the default): calls() lists every call. Off: the list is emptied
+  /// and stays empty; answers and records are the same either way.
+  void rememberCalls(bool on);
   const GameRecords& records() const { return records_; }
 
   void activate() override;
@@ -51,6 +56,8 @@ class ScriptedGameServices : public GameServices {
   DesktopGameServices::Clock clock_;
   GameRecords records_;
   std::vector<Call> calls_;
+  bool remember_ = true;
+  void note(Call c);
 };
 
 }  // namespace fl

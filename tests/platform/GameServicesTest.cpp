@@ -239,5 +239,27 @@ TEST(ScriptedServices, EachModeAnswersAsItSays) {
   EXPECT_FALSE(parseServicesMode("OK"));
 }
 
+// A run that never reads the list of calls keeps none, however long it
+// posts, and answers and records exactly as one that does.
+TEST(ScriptedServices, CallsNotRememberedPileUpNowhere) {
+  MainThreadQueue q;
+  ScriptedGameServices s(q, ServicesMode::Ok, [] { return std::int64_t(7); });
+  s.reportScore(1, kBoard, nullptr);
+  s.rememberCalls(false);
+  EXPECT_TRUE(s.calls().empty()) << "what was kept goes too";
+  int answered = 0;
+  for (int i = 0; i < 1000; ++i) s.reportScore(i, kBoard, [&](bool ok) { answered += ok; });
+  s.reportProgress("a", 50, nullptr);
+  q.deliver();
+  EXPECT_TRUE(s.calls().empty());
+  EXPECT_EQ(answered, 1000);
+  EXPECT_EQ(s.records().scores(kBoard).front().score, 999);
+  ASSERT_NE(s.records().achievement("a"), nullptr);
+  s.rememberCalls(true);
+  s.reportScore(5, kBoard, nullptr);
+  ASSERT_EQ(s.calls().size(), 1u);
+  EXPECT_EQ(s.calls()[0].value, 5);
+}
+
 }  // namespace
 }  // namespace fl
