@@ -558,9 +558,9 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
     as.takeContinue = o.autoContinue;
     as.fps = o.fps;
     as.loopFor = o.autoLoopFor;
-    // A long run is sampled from before its first step to after its last.
     AutoplayReport report;
     report.seed = seed;
+    // A long run is sampled from before its first step to after its last.
     std::optional<LongRunSampler> sampler;
     if (o.autoLoopFor > 0) {
       sampler.emplace();
