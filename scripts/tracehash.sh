@@ -59,7 +59,8 @@ for d in "$out/default-2" "$sanitized"; do
   if [ "${hash[$d]}" != "${hash[$out/default-1]}" ]; then
     status=1
     echo "tracehash: $d differs from $out/default-1; first difference:" >&2
-    cmp <(traces "$out/default-1") <(traces "$d") | head -1 >&2 || true
+    # cmp stops reading at the first difference; the rest of the stream is cut short.
+    cmp <(traces "$out/default-1" 2>/dev/null) <(traces "$d" 2>/dev/null) | head -1 >&2 || true
     diff <(traces "$out/default-1") <(traces "$d") | head -4 >&2 || true
   fi
 done
