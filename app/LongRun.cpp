@@ -50,6 +50,7 @@ void LongRunSampler::afterStep(Engine& e) {
   spanTested_ += c.tested;
   spanRefreshedMost_ = std::max(spanRefreshedMost_, c.refreshed);
   spanCandidatesMost_ = std::max(spanCandidatesMost_, c.candidates);
+  watchPool(e);
   if (roundDue_) {
     roundDue_ = false;
     sampleRoundStart(e);
@@ -83,6 +84,32 @@ LongRunSample standing(Engine& e, std::uint64_t heap, std::int64_t held) {
 
 }  // namespace
 
+void LongRunSampler::watchPool(Engine& e) {
+  const game::ObjectPooler* pool = game::ObjectPooler::SharedInstance;
+  const ObjectId first =
+      pool && !pool->pooledObjects.empty() ? pool->pooledObjects[0].id() : ObjectId{};
+  if (pool != watched_ || !(first == watchedFirst_)) {
+    watched_ = pool;
+    watchedFirst_ = first;
+    outSince_.clear();
+    longestOut_.clear();
+  }
+  if (!pool) return;
+  const double now = e.time().unscaledTime;
+  if (outSince_.size() < pool->pooledObjects.size())
+    outSince_.resize(pool->pooledObjects.size(), -1);
+  for (std::size_t i = 0; i < pool->pooledObjects.size(); ++i) {
+    const SceneObject* o = pool->pooledObjects[i].get();
+    const bool out = o && o->activeInHierarchy();
+    if (out && outSince_[i] < 0) outSince_[i] = now;
+    if (!out && outSince_[i] >= 0) {
+      double& longest = longestOut_[o ? o->tag() : std::string()];
+      longest = std::max(longest, now - outSince_[i]);
+      outSince_[i] = -1;
+    }
+  }
+}
+
 void LongRunSampler::sampleRoundStart(Engine& e) {
   const std::uint64_t before = heapInUse();
   rounds_.push_back(standing(e, before, ownBytes_ + (otherRecords_ ? *otherRecords_ : 0)));
@@ -92,6 +119,17 @@ void LongRunSampler::sampleRoundStart(Engine& e) {
 void LongRunSampler::sample(Engine& e) {
   const std::uint64_t before = heapInUse();
   LongRunSample s = standing(e, before, ownBytes_ + (otherRecords_ ? *otherRecords_ : 0));
+  if (const game::ObjectPooler* pool = game::ObjectPooler::SharedInstance;
+      pool && pool == watched_) {
+    for (const auto& [tag, longest] : longestOut_)
+      if (auto it = s.pools.find(tag); it != s.pools.end()) it->second.longestOut = longest;
+    const double now = e.time().unscaledTime;
+    for (std::size_t i = 0; i < outSince_.size() && i < pool->pooledObjects.size(); ++i)
+      if (const SceneObject* o = pool->pooledObjects[i].get(); o && outSince_[i] >= 0) {
+        PoolCount& n = s.pools[o->tag()];
+        n.longestOut = std::max(n.longestOut, now - outSince_[i]);
+      }
+  }
   s.frames = spanFrames_;
   if (spanFrames_ > 0) {
     const double n = double(spanFrames_);
@@ -115,7 +153,9 @@ nlohmann::json samplesJson(const std::vector<LongRunSample>& samples, bool withC
   json out = json::array();
   for (const LongRunSample& s : samples) {
     json pools = json::object();
-    for (const auto& [tag, n] : s.pools) pools[tag] = {{"clones", n.clones}, {"in_use", n.inUse}};
+    for (const auto& [tag, n] : s.pools)
+      pools[tag] = {
+          {"clones", n.clones}, {"in_use", n.inUse}, {"longest_out", round(n.longestOut, 0.01)}};
     json j = {{"seconds", round(s.seconds, 0.01)},
               {"stage", s.stage},
               {"objects", s.objects},

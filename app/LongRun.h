@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ObjectId.h"
+
 namespace fl {
 class Engine;
 }
@@ -32,6 +34,10 @@ namespace fl::app {
 struct PoolCount {
   std::size_t clones = 0;  ///< made so far: in the pool or out of it
   std::size_t inUse = 0;   ///< active in the hierarchy, i.e. handed out
+  /// The longest any clone of the tag has been out at a stretch, in run
+  /// seconds, since the pool was made (one still out counts to now). A
+  /// clone that never comes back is how a pool leaks: it grows to replace it.
+  double longestOut = 0;
 };
 
 struct LongRunSample {
@@ -61,7 +67,11 @@ bool heapCountIsExact();
 /// anything that leaks shows there without the ups and downs of play.
 class LongRunSampler {
  public:
-  explicit LongRunSampler(double every = 60) : every_(every) {}
+  explicit LongRunSampler(double every = 60) : every_(every) {
+    // Room for every clone a pool makes, so that watching them allocates
+    // nothing the heap figure would show.
+    outSince_.reserve(4096);
+  }
   /// Just before a step: its clock starts.
   void beforeStep();
   /// Just after it: the step is counted and, when a mark is passed, sampled.
@@ -90,6 +100,15 @@ class LongRunSampler {
   std::int64_t ownBytes_ = 0;  // what samples_ holds, by the heap's count
   const std::int64_t* otherRecords_ = nullptr;
   bool roundDue_ = false;
+  // Per clone of the pool being watched (by its place in the pool): when it
+  // went out (-1: in the pool), and the longest stretch out so far by tag.
+  void watchPool(Engine& e);
+  // The pool watched, known by its first clone: a new pool may well be
+  // made where the last one was.
+  const void* watched_ = nullptr;
+  ObjectId watchedFirst_;
+  std::vector<double> outSince_;
+  std::map<std::string, double> longestOut_;
   std::vector<LongRunSample> samples_, rounds_;
 };
 
