@@ -2,6 +2,7 @@
 // through the program's own command line, as CI runs it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -119,6 +120,7 @@ TEST(Autoplay, ALongRunGoesRoundTheStagesAndSamplesEveryMinute) {
   // A sample at the start and one a minute, each with what was asked for.
   const json& samples = r["samples"];
   ASSERT_EQ(samples.size(), 4u) << samples.dump();
+  double zombieOut = 0;
   for (std::size_t i = 0; i < samples.size(); ++i) {
     const json& s = samples[i];
     SCOPED_TRACE(s.dump());
@@ -134,11 +136,16 @@ TEST(Autoplay, ALongRunGoesRoundTheStagesAndSamplesEveryMinute) {
     EXPECT_GT(s["colliders_refreshed_per_frame"].get<double>(), 0);
     EXPECT_GE(s["colliders_refreshed_most"].get<double>(),
               s["colliders_refreshed_per_frame"].get<double>());
-    // The zombies come from the pool, which holds every clone it handed out.
+    // The zombies come from the pool, which holds every clone it handed out,
+    // and each goes back within a ride.
     ASSERT_TRUE(s["pools"].contains("box"));
-    for (const auto& [tag, n] : s["pools"].items())
+    zombieOut = std::max(zombieOut, s["pools"]["box"]["longest_out"].get<double>());
+    for (const auto& [tag, n] : s["pools"].items()) {
       EXPECT_LE(n["in_use"].get<int>(), n["clones"].get<int>()) << tag;
+      EXPECT_LT(n["longest_out"].get<double>(), 60) << tag;
+    }
   }
+  EXPECT_GT(zombieOut, 1) << "no zombie was seen out of the pool";
   // The game is in the same state at every round's start, the first
   // included: nothing it made in one round is still there in the next.
   const json& starts = r["round_starts"];
