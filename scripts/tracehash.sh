@@ -5,9 +5,10 @@
 # and UBSan), and the three SHA-256 hashes must be equal. A difference names
 # the first trace line that differs.
 #
-# No single run clears all hundred stages yet, so the autoplay is the seed's
-# chain of fresh runs (scripts/autoplay-chain.sh: on from the next stage
-# after one not cleared), and the hash is taken over their traces in order.
+# The autoplay is the seed's chain of fresh runs (scripts/autoplay-chain.sh:
+# on from the next stage after one not cleared), and the hash is taken over
+# their traces in order; for a seed that clears all hundred stages, as seed
+# 1 does now, the chain is that one run.
 #
 #   scripts/tracehash.sh [-o DIR] [-s SOAKDIR] [SEED]
 #
