@@ -21,6 +21,11 @@ constexpr float kBigBallCost = 2000;    // each step inside a big snowball's pat
 constexpr float kSmallBallCost = 3000;  // each step inside a small ball's path
 constexpr float kGiftOpen = 1000, kGiftSpare = 1, kHeart = 40, kSleigh = 60000;
 constexpr float kHeartLate = 200;  // each step inside a heart's box once the sleigh is on its way
+// A heart is a gamble (it may refill the bar, or grow the skier, or drop a
+// ball), so with a sound bar it is worth little; the more the bar is dented
+// the more a refill is worth, until with one knock left it beats a gift.
+// The dent runs from 0 at kDentFrom of the bar to 1 at kDentFull.
+constexpr float kDentFrom = 0.75f, kDentFull = 0.35f, kDentHeart = 1500;
 // A zombie may turn on its own (a tree turns it back): a guess of where it
 // will be is worth less the further ahead it is.
 constexpr float kGuessFades = 3;  // seconds
@@ -244,7 +249,8 @@ PlayerChoice AutoplayPlayer::decide(const SeenView& v) {
         // on its way that may carry the skier over the end line, so then a
         // heart is left alone.
         if (goalOpen)
-          gain = kHeart * (v.energy < 0.6f ? 3.0f : 1.0f);
+          gain = kHeart + kDentHeart * std::clamp((kDentFrom - v.energy) / (kDentFrom - kDentFull),
+                                                  0.0f, 1.0f);
         else
           cost = kHeartLate;
         break;

@@ -72,7 +72,7 @@ struct RideOutcome {
 // at `ballTurn` when it is given, else where their rim meets the edge).
 RideOutcome ride(std::vector<SeenThing> things, float x, float y, int heading, float seconds,
                  bool goalMet = false, float ballTurn = 0, bool blind = false,
-                 bool pastSleigh = false) {
+                 bool pastSleigh = false, float energy = 1) {
   const PlayerRide r;
   AutoplayPlayer player(r);
   RideOutcome out;
@@ -89,7 +89,7 @@ RideOutcome ride(std::vector<SeenThing> things, float x, float y, int heading, f
     v.skier = {x, y};
     v.heading = heading;
     v.time = float(f) * dt;
-    v.energy = 1;
+    v.energy = energy;
     v.goalMet = goalMet;
     v.goal = 3;
     for (std::size_t i = 0; i < things.size(); ++i)
@@ -355,6 +355,22 @@ TEST(AutoplayPlayer, TakesAHeartOnTheWayOnlyWhileTheGoalIsOpen) {
   const RideOutcome late = ride(things, 0, 0, +1, 6, true);
   EXPECT_EQ(late.hearts, 0);
   EXPECT_TRUE(late.sleigh);
+}
+
+TEST(AutoplayPlayer, GoesForAHeartOverAGiftOnlyOnceItsBarIsDented) {
+  // Half a second ahead at the same height, a gift to the right and a heart
+  // to the left: no line takes both. A heart is a gamble, worth a gift only
+  // when the next knock could end the ride.
+  struct Case {
+    float energy;
+    bool forHeart;
+  };
+  for (const Case c : {Case{1.0f, false}, Case{0.6f, false}, Case{0.3f, true}, Case{0.1f, true}}) {
+    const RideOutcome r = ride({gift(3.9f, -1.05f), heart(-3.9f, -1.05f)}, 0, 0, +1, 2, false, 0,
+                               false, false, c.energy);
+    EXPECT_EQ(r.hearts, c.forHeart ? 1 : 0) << "bar " << c.energy;
+    EXPECT_EQ(r.gifts, c.forHeart ? 0 : 1) << "bar " << c.energy;
+  }
 }
 
 TEST(AutoplayPlayer, LeavesAloneAZombieBelowItThatCanNoLongerSeeIt) {
