@@ -1,7 +1,8 @@
 #pragma once
 // Catches what an engine traces, in memory, for the length of a test:
 // events(kind) parses every line written so far and keeps those of that kind
-// (all of them when kind is empty). Lines of any length are read whole.
+// (all of them when kind is empty); count(kind, field, value) counts those
+// whose field has that value. Lines of any length are read whole.
 #include <cstdio>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
@@ -35,6 +36,12 @@ class TraceCapture {
       if (kind.empty() || j["event"] == kind) out.push_back(std::move(j));
     }
     return out;
+  }
+
+  int count(const std::string& kind, const char* field, const nlohmann::json& value) {
+    int n = 0;
+    for (const auto& e : events(kind)) n += e.contains(field) && e[field] == value;
+    return n;
   }
 
  private:

@@ -174,16 +174,8 @@ class CourseRig {
   }
   std::vector<nlohmann::json> events(const std::string& kind) { return trace.events(kind); }
   int count(const std::string& kind) { return int(trace.events(kind).size()); }
-  int sounds(const std::string& clip) {
-    int n = 0;
-    for (const auto& e : trace.events("sound")) n += e["clip"] == clip;
-    return n;
-  }
-  int spawns(const std::string& tag) {
-    int n = 0;
-    for (const auto& e : trace.events("spawn")) n += e["tag"] == tag;
-    return n;
-  }
+  int sounds(const std::string& clip) { return trace.count("sound", "clip", clip); }
+  int spawns(const std::string& tag) { return trace.count("spawn", "tag", tag); }
 
   ContentDB db;
   Engine engine;

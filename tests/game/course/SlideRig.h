@@ -166,16 +166,8 @@ class SlideRig {
   float energy() const { return bar->localScale().x; }
   int activeTagged(const char* tag) const { return int(engine.findAllWithTag(tag).size()); }
   std::vector<nlohmann::json> events(const std::string& kind) { return trace.events(kind); }
-  int spawns(const std::string& tag) {
-    int n = 0;
-    for (const auto& e : trace.events("spawn")) n += e["tag"] == tag;
-    return n;
-  }
-  int sounds(const std::string& clip) {
-    int n = 0;
-    for (const auto& e : trace.events("sound")) n += e["clip"] == clip;
-    return n;
-  }
+  int spawns(const std::string& tag) { return trace.count("spawn", "tag", tag); }
+  int sounds(const std::string& clip) { return trace.count("sound", "clip", clip); }
 
   ContentDB db;
   Engine engine;
