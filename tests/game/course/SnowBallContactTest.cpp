@@ -170,7 +170,7 @@ TEST(SnowTrap, TheBallGulpsAndItsRidersSinkInside) {
   rig.ride();
   SceneObject* root = rig.launch("sball", {0, 0}, 20, 3, 0);
   SceneObject* ballObj = SlideRig::ballOf(root);
-  rig.chObj->setPosition({1.6f, 0.8f, 0});  // on the ball's rim
+  rig.chObj->setPosition({1.2f, 0.6f, 0});  // on the ball's rim
   rig.step();
   ASSERT_TRUE(chMove::insnowball);
   rig.step();
