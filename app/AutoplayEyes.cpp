@@ -7,6 +7,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CircleCollider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/runtime/Engine.h"
 #include "engine/ui/Text.h"
 
@@ -19,8 +20,9 @@ constexpr float kAboveView = 3;
 constexpr float kSkisBelow = 2;
 // A zombie's drawn body around its position, arms out.
 constexpr float kZombieHalfW = 0.8f, kZombieHalfH = 0.9f;
-// A rolling ball's picture is a disc of this radius for each unit of its
-// size; its hitbox sits a little inside, and a player goes by the picture.
+// A rolling ball's picture is a disc of this radius for each unit of the
+// picture's own scale; its hitbox sits a little inside, and a player goes
+// by the picture.
 constexpr float kBallDrawnRadius = 0.68f;
 
 struct Kind {
@@ -89,10 +91,22 @@ SceneObject* skierOf(Engine& e) {
   return nullptr;
 }
 
-// A rolling ball as it is drawn: its disc around its middle.
+// The object that draws a thing: the first with a sprite, depth first.
+const SceneObject* pictureOf(const SceneObject& o) {
+  if (o.getComponent<SpriteRenderer>()) return &o;
+  for (std::size_t i = 0; i < o.children().size(); ++i)
+    if (const SceneObject* c = o.child(i); c && c->activeInHierarchy())
+      if (const SceneObject* p = pictureOf(*c)) return p;
+  return nullptr;
+}
+
+// A rolling ball as it is drawn: its disc around its middle, at the scale
+// its picture is drawn at (the ball's size times whatever the template
+// scales the picture by).
 SeenBox ballDisc(const SceneObject& o) {
   const Vec3 p = o.position();
-  const Vec3 s = o.lossyScale();
+  const SceneObject* pic = pictureOf(o);
+  const Vec3 s = (pic ? *pic : o).lossyScale();
   const float r = kBallDrawnRadius * std::max(std::abs(s.x), std::abs(s.y));
   return {p.x - r, p.y - r, p.x + r, p.y + r};
 }
