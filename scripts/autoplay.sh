@@ -26,8 +26,7 @@ while [ $# -gt 0 ]; do
 done
 [ ${#seeds[@]} -gt 0 ] || seeds=(1 2 3 4 5 6 7 8 9 10)
 scripts/setup.sh
-cmake --preset "$preset" >/dev/null
-cmake --build --preset "$preset" -j8 --target frostline
+scripts/build.sh "$preset" -j8 frostline
 program=build/$preset/app/frostline
 mkdir -p "$out"
 rm -f "$out"/seed*-from-*.json "$out"/seed*-from-*.png "$out"/seed*-from-*.txt

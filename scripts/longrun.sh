@@ -44,8 +44,7 @@ while [ $# -gt 0 ]; do
   esac
 done
 scripts/setup.sh >/dev/null
-cmake --preset "$preset" >/dev/null
-cmake --build --preset "$preset" -j6 --target frostline
+scripts/build.sh "$preset" -j6 frostline
 mkdir -p "$out"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 export GLIBC_TUNABLES=glibc.malloc.tcache_count=0

@@ -47,5 +47,4 @@ if ((${#missing[@]})); then
   fi
 fi
 
-cmake --preset "$preset"
-cmake --build --preset "$preset"
+scripts/build.sh "$preset"

@@ -23,8 +23,7 @@ while [ $# -gt 0 ]; do
 done
 [ ${#seeds[@]} -gt 0 ] || seeds=(1 2 3)
 scripts/setup.sh >/dev/null
-cmake --preset sanitize >/dev/null
-cmake --build --preset sanitize -j6 --target frostline
+scripts/build.sh sanitize -j6 frostline
 rm -rf "$out"
 mkdir -p "$out"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy

@@ -6,4 +6,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
-ctest --preset default "$@"
+# Under the build tree's lock (see scripts/build.sh): nothing relinks a
+# test program while it runs.
+exec flock build/.default.lock ctest --preset default "$@"

@@ -25,11 +25,9 @@ while [ $# -gt 0 ]; do
   esac
 done
 scripts/setup.sh >/dev/null
-cmake --preset default >/dev/null
-cmake --build --preset default -j6 --target frostline
+scripts/build.sh default -j6 frostline
 if [ -z "$soak" ]; then
-  cmake --preset sanitize >/dev/null
-  cmake --build --preset sanitize -j6 --target frostline
+  scripts/build.sh sanitize -j6 frostline
 fi
 rm -rf "$out"
 mkdir -p "$out"

@@ -235,6 +235,13 @@ void GameManager::Starts() {
   if (auto* o = camera.get())
     if (auto* c = o->getComponent<Camera>()) c->orthographicSize = CamZoom;
   if (auto* o = mpbar.get()) o->setLocalScale(kBarStart);
+  // The anchor's place is copied only in running frames, yet the course's
+  // own zombies take the playfield's bound from it when their layout first
+  // wakes (SetStageCount, below). Left at zero on the first set-up after
+  // launch, it pinned them to the middle of the slope for that attempt;
+  // later set-ups keep the last run's value.
+  if (setpoint == Vec3{})
+    if (auto* o = setpo.get()) setpoint = o->position();
   setActive(ch, false);
   setActive(imageHandOj, false);
   setActive(newRecordtext, false);
