@@ -19,6 +19,7 @@
 #include "game/course/CourseCheck.h"
 #include "game/course/LineSolver.h"
 #include "game/run/GameManager.h"
+#include "tests/content/HeadlessRide.h"
 #include "tests/content/ShakeOff.h"
 
 namespace fl {
@@ -117,56 +118,14 @@ TEST(Courses, CheckContentRejectsABrokenCourseNamingItsLayoutAndObject) {
   EXPECT_NE(err.str().find("finish stretch"), std::string::npos) << err.str();
 }
 
-// A headless ride of the real game at a stage, through the program's own
-// command line; the trace has a snapshot every frame.
-struct Ride {
-  int code = -1;
-  std::string err;
-  std::vector<json> lines;
+using test::Ride;
 
-  std::vector<json> events(const std::string& kind) const {
-    std::vector<json> out;
-    for (const auto& l : lines)
-      if (l["event"] == kind) out.push_back(l);
-    return out;
-  }
-  double firstState(int value) const {
-    for (const auto& e : events("state"))
-      if (e["value"] == value) return e["time"].get<double>();
-    return -1;
-  }
-};
-
+// The game at stage `stageadd` of the first cycle.
 Ride ride(int stageadd, const std::string& input, double seconds, std::string* settingsOut,
           const std::vector<std::string>& extra = {}) {
-  std::random_device rd;
-  const fs::path dir = fs::temp_directory_path() / ("frostline-courseride-" + std::to_string(rd()));
-  fs::create_directories(dir / "data");
-  std::ofstream(dir / "data" / "settings.txt") << "gamecycle=1\nstageadd=" << stageadd << "\n";
-  std::ofstream(dir / "input.txt") << input;
-  const std::string in = (dir / "input.txt").string(), trace = (dir / "trace.jsonl").string(),
-                    data = (dir / "data").string(), secs = std::to_string(seconds);
-  std::vector<std::string> args = {
-      "frostline",  "--headless", "--scene",          "game", "--seconds", secs,
-      "--seed",     "1",          "--input",          in,     "--trace",   trace,
-      "--data-dir", data,         "--snapshot-every", "1",    "--content", FROSTLINE_CONTENT_DIR};
-  args.insert(args.end(), extra.begin(), extra.end());
-  std::vector<const char*> argv;
-  for (const auto& a : args) argv.push_back(a.c_str());
-  std::ostringstream out, err;
-  Ride r;
-  r.code = app::runCommandLine(int(argv.size()), argv.data(), out, err);
-  r.err = err.str();
-  std::ifstream t(trace);
-  for (std::string l; std::getline(t, l);) r.lines.push_back(json::parse(l));
-  if (settingsOut) {
-    std::ifstream s(dir / "data" / "settings.txt");
-    std::ostringstream ss;
-    ss << s.rdbuf();
-    *settingsOut = ss.str();
-  }
-  fs::remove_all(dir);
-  return r;
+  return test::ride(
+      {"gamecycle=1\nstageadd=" + std::to_string(stageadd) + "\n", input, seconds, 1, extra},
+      settingsOut);
 }
 
 TEST(CourseRide, AtStageTwoTheSkierWhoNeverTapsMeetsTheLoneTreeOnceAndBouncesOff) {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Runner.h"
+#include "tests/content/HeadlessRide.h"
 
 namespace fl {
 namespace {
@@ -20,56 +20,18 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-struct Ride {
-  int code = -1;
-  std::string err;
-  std::vector<json> lines;
-
-  std::vector<json> events(const std::string& kind) const {
-    std::vector<json> out;
-    for (const auto& l : lines)
-      if (l["event"] == kind) out.push_back(l);
-    return out;
-  }
-  std::vector<json> snapshots() const { return events("snapshot"); }
-  /// The snapshot of frame `f` (one is taken every frame).
-  json at(std::int64_t f) const {
-    for (const auto& l : lines)
-      if (l["event"] == "snapshot" && l["frame"] == f) return l;
-    return {};
-  }
-};
+using test::Ride;
 
 // The game at stage-in-cycle `stageadd` of `cycle`, its tutorial panel
 // closed at 2.5 s, then `taps`; a snapshot every frame.
 Ride ride(int cycle, int stageadd, const char* panel, const std::vector<double>& taps,
           double seconds) {
-  std::random_device rd;
-  const fs::path dir = fs::temp_directory_path() / ("frostline-snowride-" + std::to_string(rd()));
-  fs::create_directories(dir / "data");
-  std::ofstream(dir / "data" / "settings.txt")
-      << "gamecycle=" << cycle << "\nstageadd=" << stageadd << "\n";
-  {
-    std::ofstream in(dir / "input.txt");
-    in << "2.5 press " << panel << "\n";
-    for (double t : taps) in << t << " tap\n";
-  }
-  const std::string in = (dir / "input.txt").string(), trace = (dir / "trace.jsonl").string(),
-                    data = (dir / "data").string(), secs = std::to_string(seconds);
-  std::vector<std::string> args = {
-      "frostline",  "--headless", "--scene",          "game", "--seconds", secs,
-      "--seed",     "3",          "--input",          in,     "--trace",   trace,
-      "--data-dir", data,         "--snapshot-every", "1",    "--content", FROSTLINE_CONTENT_DIR};
-  std::vector<const char*> argv;
-  for (const auto& a : args) argv.push_back(a.c_str());
-  std::ostringstream out, err;
-  Ride r;
-  r.code = app::runCommandLine(int(argv.size()), argv.data(), out, err);
-  r.err = err.str();
-  std::ifstream t(trace);
-  for (std::string l; std::getline(t, l);) r.lines.push_back(json::parse(l));
-  fs::remove_all(dir);
-  return r;
+  std::ostringstream in;
+  in << "2.5 press " << panel << "\n";
+  for (double t : taps) in << t << " tap\n";
+  return test::ride({"gamecycle=" + std::to_string(cycle) + "\nstageadd=" +
+                         std::to_string(stageadd) + "\n",
+                     in.str(), seconds, 3});
 }
 
 TEST(SnowRide, OnStage17ABigSnowballSwallowsTheSkierAndTwentyTapsBreakItOut) {
