@@ -126,17 +126,11 @@ namespace fl {
 void FieldCodec<std::vector<game::ObjectPoolItem>>::read(const nlohmann::json& j,
                                                          std::vector<game::ObjectPoolItem>& v,
                                                          FieldReader& r) {
-  if (!j.is_array()) r.fail("expected a list");
-  if (j.size() > content_limits::kMaxListLength)
-    r.fail("a list of " + std::to_string(j.size()) + " entries; at most " +
-           std::to_string(content_limits::kMaxListLength));
-  v.clear();
-  v.resize(j.size());
+  readList(j, v, r);
   std::map<std::string, long long, std::less<>> perTag;
-  for (std::size_t i = 0; i < j.size(); ++i) {
-    FieldCodec<game::ObjectPoolItem>::read(j[i], v[i], r);
-    const std::string& tag = v[i].objectToPool.desc->tag;
-    const long long n = perTag[tag] += v[i].amountToPool;
+  for (const game::ObjectPoolItem& item : v) {
+    const std::string& tag = item.objectToPool.desc->tag;
+    const long long n = perTag[tag] += item.amountToPool;
     if (n > game::ObjectPoolItem::kMaxPooled)
       r.fail("the items tagged '" + tag + "' start with " + std::to_string(n) +
              " clones; at most " + std::to_string(game::ObjectPoolItem::kMaxPooled) +

@@ -196,17 +196,25 @@ struct FieldCodec<TemplateRef> {
   }
 };
 
+/// A JSON list into `v`, each entry by its own codec; a non-list, or one
+/// longer than the content limit, fails. A codec of its own for a list type
+/// (one that checks the entries together) reads through this too.
+template <class T>
+void readList(const nlohmann::json& j, std::vector<T>& v, FieldReader& r) {
+  if (!j.is_array()) r.fail("expected a list");
+  if (j.size() > content_limits::kMaxListLength)
+    r.fail("a list of " + std::to_string(j.size()) + " entries; at most " +
+           std::to_string(content_limits::kMaxListLength));
+  v.clear();
+  v.resize(j.size());
+  for (std::size_t i = 0; i < j.size(); ++i) FieldCodec<T>::read(j[i], v[i], r);
+}
+
 template <class T>
 struct FieldCodec<std::vector<T>> {
   static std::string_view typeName() { return "list"; }
   static void read(const nlohmann::json& j, std::vector<T>& v, FieldReader& r) {
-    if (!j.is_array()) r.fail("expected a list");
-    if (j.size() > content_limits::kMaxListLength)
-      r.fail("a list of " + std::to_string(j.size()) + " entries; at most " +
-             std::to_string(content_limits::kMaxListLength));
-    v.clear();
-    v.resize(j.size());
-    for (std::size_t i = 0; i < j.size(); ++i) FieldCodec<T>::read(j[i], v[i], r);
+    readList(j, v, r);
   }
 };
 
