@@ -3,10 +3,10 @@
 # data folder, several seeds at once. A stage not cleared within its
 # attempts ends that run; the seed then goes on from the next stage in a
 # fresh run (a fresh data folder started there), so every stage is played
-# and the figures cover all hundred. Each run leaves its report
-# (seedN-from-S.json, its chart .png, and the player's commentary .txt) in
-# the output folder; the script ends non-zero when any stage was not
-# cleared within its attempts.
+# and the figures cover all hundred (scripts/autoplay-chain.sh, one seed's
+# chain). Each run leaves its report (seedN-from-S.json, its chart .png, its
+# trace .jsonl and the player's commentary .txt) in the output folder; the
+# script ends non-zero when any stage was not cleared within its attempts.
 #
 #   scripts/autoplay.sh [-o DIR] [-j JOBS] [-p PRESET] [SEED...] [-- EXTRA FLAGS]
 #
@@ -29,22 +29,17 @@ scripts/setup.sh
 scripts/build.sh "$preset" -j8 frostline
 program=build/$preset/app/frostline
 mkdir -p "$out"
-rm -f "$out"/seed*-from-*.json "$out"/seed*-from-*.png "$out"/seed*-from-*.txt
-export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy program out
-printf '%s\n' "${seeds[@]}" | xargs -P "$jobs" -I{} bash -c '
-  seed={} from=1 missed=0
-  while [ "$from" -le 100 ]; do
-    base="$out/seed$seed-from-$from"
-    set +e
-    "$program" --headless --autoplay --seed "$seed" --from "$from" --report "$base.json" "$@" \
-      >"$base.txt" 2>&1
-    status=$?
-    set -e
-    [ $status -eq 0 ] && break
-    [ $status -eq 3 ] || { echo "seed $seed: exit $status from stage $from"; exit 1; }
-    last=$(grep -o "\"stage\": [0-9]*" "$base.json" | tail -1 | grep -o "[0-9]*$")
-    missed=$((missed + 1))
-    from=$((last + 1))
-  done
-  echo "seed $seed: $missed stage(s) not cleared within the attempts"
-  exit $(( missed != 0 ))' _ "${extra[@]}"
+rm -f "$out"/seed*-from-*.json "$out"/seed*-from-*.jsonl "$out"/seed*-from-*.png \
+  "$out"/seed*-from-*.txt "$out"/seed*.pieces
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+printf '%s\n' "${seeds[@]}" |
+  xargs -P "$jobs" -I{} scripts/autoplay-chain.sh "$program" {} "$out" "${extra[@]}"
+# Each run that stopped at a stage not cleared within its attempts.
+missed=0
+for seed in "${seeds[@]}"; do
+  while read -r base; do
+    if grep -q '"all_cleared": false' "$base.json"; then missed=$((missed + 1)); fi
+  done <"$out/seed$seed.pieces"
+done
+echo "autoplay: $missed stage(s) not cleared within the attempts, over ${#seeds[@]} seed(s)"
+exit $((missed != 0))
