@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Runner.h"
+#include "tests/content/HeadlessRide.h"
 #include "engine/content/ContentDB.h"
 #include "engine/content/EngineTypes.h"
 #include "game/GameTypes.h"
@@ -56,11 +56,7 @@ class AroundRuns : public ::testing::Test {
       args.insert(args.end(), {"--input", path("input.txt")});
     }
     args.insert(args.end(), extra.begin(), extra.end());
-    std::vector<const char*> argv;
-    for (const auto& a : args) argv.push_back(a.c_str());
-    std::ostringstream out, err;
-    status = app::runCommandLine(int(argv.size()), argv.data(), out, err);
-    errors = err.str();
+    status = test::runProgram(args, errors);
     std::vector<json> lines;
     std::ifstream in(trace);
     for (std::string l; std::getline(in, l);) lines.push_back(json::parse(l));

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Runner.h"
+#include "tests/content/HeadlessRide.h"
 
 namespace fl {
 namespace {
@@ -30,13 +30,11 @@ TEST(Autoplay, ClearsStagesOneToTwelveByTapsAndButtonsAlone) {
       "frostline", "--headless", "--autoplay", "--to",      "12",
       "--seed",    "1",          "--report",   report,      "--trace",
       trace,       "--data-dir", data,         "--content", FROSTLINE_CONTENT_DIR};
-  std::vector<const char*> argv;
-  for (const auto& a : args) argv.push_back(a.c_str());
-  std::ostringstream out, err;
-  const int code = app::runCommandLine(int(argv.size()), argv.data(), out, err);
+  std::string err;
+  const int code = test::runProgram(args, err);
 
   std::ifstream rf(report);
-  ASSERT_TRUE(rf) << err.str();
+  ASSERT_TRUE(rf) << err;
   const json r = json::parse(rf);
   std::set<std::string> inputs;
   int taps = 0;
@@ -58,7 +56,7 @@ TEST(Autoplay, ClearsStagesOneToTwelveByTapsAndButtonsAlone) {
   saved << settings.rdbuf();
   fs::remove_all(dir);
 
-  EXPECT_EQ(code, 0) << err.str();
+  EXPECT_EQ(code, 0) << err;
   EXPECT_TRUE(r["all_cleared"].get<bool>());
   ASSERT_EQ(r["stages"].size(), 12u);
   for (std::size_t i = 0; i < 12; ++i) {
@@ -94,17 +92,15 @@ TEST(Autoplay, ALongRunGoesRoundTheStagesAndSamplesEveryMinute) {
       "frostline", "--headless", "--autoplay",         "--to", "1",
       "--seed",    "1",          "--loop-for",         "180",  "--report",
       report,      "--content",  FROSTLINE_CONTENT_DIR};
-  std::vector<const char*> argv;
-  for (const auto& a : args) argv.push_back(a.c_str());
-  std::ostringstream out, err;
-  const int code = app::runCommandLine(int(argv.size()), argv.data(), out, err);
+  std::string err;
+  const int code = test::runProgram(args, err);
   std::ifstream rf(report);
-  ASSERT_TRUE(rf) << err.str();
+  ASSERT_TRUE(rf) << err;
   const json r = json::parse(rf);
   const bool chart = fs::exists(dir / "long.png");
   fs::remove_all(dir);
 
-  EXPECT_EQ(code, 0) << err.str();
+  EXPECT_EQ(code, 0) << err;
   EXPECT_TRUE(chart);
   EXPECT_EQ(r["loop_for"], 180);
   // Each clear starts the stage afresh: separate plays, all of stage 1.

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Runner.h"
+#include "tests/content/HeadlessRide.h"
 #include "engine/content/ContentDB.h"
 #include "engine/content/EngineTypes.h"
 #include "game/GameTypes.h"
@@ -84,11 +84,8 @@ class FirstRide : public ::testing::Test {
         "frostline",  "--headless", "--scene",          "game", "--seconds", "20",
         "--seed",     "1",          "--input",          input,  "--trace",   trace,
         "--data-dir", data,         "--snapshot-every", "1",    "--content", FROSTLINE_CONTENT_DIR};
-    std::vector<const char*> argv;
-    for (const auto& a : args) argv.push_back(a.c_str());
-    std::ostringstream out, err;
-    code_ = app::runCommandLine(int(argv.size()), argv.data(), out, err);
-    err_ = new std::string(err.str());
+    err_ = new std::string;
+    code_ = test::runProgram(args, *err_);
     lines_ = new std::vector<json>;
     std::ifstream in(trace);
     for (std::string l; std::getline(in, l);) lines_->push_back(json::parse(l));
@@ -253,14 +250,12 @@ TEST(DebugLog, ReachesStderrAndTheTraceOnlyWithVerbose) {
         "--input",    input,        "--trace",   trace,
         "--data-dir", data,         "--content", FROSTLINE_CONTENT_DIR};
     if (verbose) args.push_back("--verbose");
-    std::vector<const char*> argv;
-    for (const auto& a : args) argv.push_back(a.c_str());
-    std::ostringstream out, err;
+    std::string err;
     ::testing::internal::CaptureStderr();
-    const int code = app::runCommandLine(int(argv.size()), argv.data(), out, err);
+    const int code = test::runProgram(args, err);
     const std::string stderrText = ::testing::internal::GetCapturedStderr();
-    ASSERT_EQ(code, 0) << err.str();
-    EXPECT_EQ(err.str(), "");
+    ASSERT_EQ(code, 0) << err;
+    EXPECT_EQ(err, "");
 
     std::vector<std::string> logged;
     std::string stderrWanted;  // the same messages, stamped with their frames

@@ -1,7 +1,7 @@
 #pragma once
-// A headless ride of the real game, through the program's own command line,
-// from a fresh data folder holding the settings given, with a snapshot in
-// the trace every frame. What the ride left is its exit status, its error
+// The program's command line run in the test's own process, and a headless
+// ride of the real game through it, from a fresh data folder holding the
+// settings given, with a snapshot in the trace every frame. What the ride left is its exit status, its error
 // output and the trace's lines (and, asked for, the settings file it left).
 #include <cstdint>
 #include <filesystem>
@@ -15,6 +15,17 @@
 #include "app/Runner.h"
 
 namespace fl::test {
+
+/// The program's command line run in-process (`args` begins with the
+/// program's name); its exit status, what it wrote to stderr into `err`.
+inline int runProgram(const std::vector<std::string>& args, std::string& err) {
+  std::vector<const char*> argv;
+  for (const auto& a : args) argv.push_back(a.c_str());
+  std::ostringstream out, e;
+  const int code = app::runCommandLine(int(argv.size()), argv.data(), out, e);
+  err = e.str();
+  return code;
+}
 
 struct Ride {
   int code = -1;
@@ -65,12 +76,8 @@ inline Ride ride(const RideSetUp& s, std::string* settingsOut = nullptr) {
       "--seed",     seed,         "--input",          in,     "--trace",   trace,
       "--data-dir", data,         "--snapshot-every", "1",    "--content", FROSTLINE_CONTENT_DIR};
   args.insert(args.end(), s.extra.begin(), s.extra.end());
-  std::vector<const char*> argv;
-  for (const auto& a : args) argv.push_back(a.c_str());
-  std::ostringstream out, err;
   Ride r;
-  r.code = app::runCommandLine(int(argv.size()), argv.data(), out, err);
-  r.err = err.str();
+  r.code = runProgram(args, r.err);
   std::ifstream t(trace);
   for (std::string l; std::getline(t, l);) r.lines.push_back(nlohmann::json::parse(l));
   if (settingsOut) {
