@@ -1,6 +1,6 @@
 #pragma once
 // The only links the game hands to the system's opener: https: and http:
-// addresses with a host, in plain printable ASCII. Anything else (file:,
+// addresses with a host, in plain printable ASCII, the scheme in any case. Anything else (file:,
 // javascript:, a word starting with "--" that an opener might take for an
 // option) is refused wherever a link comes in: at content load and at the
 // platform's door.
@@ -35,8 +35,11 @@ inline bool isWebLink(std::string_view url) {
       return false;
   }
   const std::size_t hostEnd = url.find_first_of("/?#", hostAt);
-  const std::string_view host = url.substr(hostAt, hostEnd - hostAt);
-  return !host.empty() && host.front() != '@' && host.front() != ':';
+  const std::string_view authority = url.substr(hostAt, hostEnd - hostAt);
+  // User info ("https://store.example@evil.example/") shows the player one
+  // host and opens another; no link of ours has any.
+  return !authority.empty() && authority.find('@') == std::string_view::npos &&
+         authority.front() != ':';
 }
 
 }  // namespace fl
