@@ -31,7 +31,9 @@ std::string_view word(std::string_view& rest) {
   return w;
 }
 
-bool number(std::string_view s, double& out) {
+}  // namespace
+
+bool parseDecimal(std::string_view s, double& out) {
   if (s.empty()) return false;
   // from_chars rejects a leading '+', which hand-written scripts do use.
   if (s.front() == '+') s.remove_prefix(1);
@@ -39,8 +41,6 @@ bool number(std::string_view s, double& out) {
   auto [p, ec] = std::from_chars(s.data(), end, out);
   return ec == std::errc() && p == end && std::isfinite(out);
 }
-
-}  // namespace
 
 std::vector<ScriptEvent> parseInputScript(std::string_view text, const std::string& source) {
   std::vector<ScriptEvent> events;
@@ -60,7 +60,7 @@ std::vector<ScriptEvent> parseInputScript(std::string_view text, const std::stri
     ScriptEvent e;
     e.line = lineNo;
     const std::string_view t = word(rest);
-    if (!number(t, e.time)) fail("expected a time in seconds, got '" + std::string(t) + "'");
+    if (!parseDecimal(t, e.time)) fail("expected a time in seconds, got '" + std::string(t) + "'");
     if (e.time < 0) fail("a time can't be negative");
     const std::string_view kind = word(rest);
     if (kind == "tap") {
@@ -68,7 +68,7 @@ std::vector<ScriptEvent> parseInputScript(std::string_view text, const std::stri
       if (!rest.empty()) {
         const std::string_view xs = word(rest), ys = word(rest);
         double x = 0, y = 0;
-        if (!number(xs, x) || !number(ys, y))
+        if (!parseDecimal(xs, x) || !parseDecimal(ys, y))
           fail("a tap takes no position or both X and Y, as numbers");
         if (!rest.empty()) fail("unexpected '" + std::string(rest) + "' after the tap position");
         // Converting a double beyond a float's range is undefined, not infinity.

@@ -42,6 +42,11 @@ class InputScriptError : public std::runtime_error {
   int line_;
 };
 
+/// A number as scripts and the command line write their times: decimal, with
+/// an optional sign and exponent, finite, and nothing around it (no hex, no
+/// spaces, no "inf").
+bool parseDecimal(std::string_view s, double& out);
+
 /// Parses script text; events sorted by time (stable). `source` names the
 /// script in errors. Throws InputScriptError.
 std::vector<ScriptEvent> parseInputScript(std::string_view text,

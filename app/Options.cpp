@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "app/BuildInfo.h"
+#include "app/InputScript.h"
 
 #ifndef FROSTLINE_VERSION
 #define FROSTLINE_VERSION "0.0.0"
@@ -62,10 +63,8 @@ Screenshot parseShot(const std::string& s) {
   const auto colon = s.find(':');
   Screenshot shot;
   try {
-    std::size_t n = 0;
     if (colon == std::string::npos || colon + 1 >= s.size()) throw 0;
-    shot.time = std::stod(s.substr(0, colon), &n);
-    if (n != colon || !(shot.time >= 0)) throw 0;
+    if (!parseDecimal(std::string_view(s).substr(0, colon), shot.time) || shot.time < 0) throw 0;
   } catch (...) {
     throw UsageError{"--screenshot: expected TIME:PATH, like 2.5:shot.png, got '" + s + "'"};
   }
@@ -102,9 +101,8 @@ CLI::Validator realNumber(double lo, bool loIncluded, double hi) {
                                 : "above " + formatNumber(lo) + ", up to " + formatNumber(hi);
   return CLI::Validator(
       [lo, loIncluded, hi, range](std::string& s) -> std::string {
-        char* end = nullptr;
-        const double v = s.empty() ? 0 : std::strtod(s.c_str(), &end);
-        const bool parsed = !s.empty() && end == s.c_str() + s.size() && std::isfinite(v);
+        double v = 0;
+        const bool parsed = parseDecimal(s, v);
         if (!parsed || v > hi || v < lo || (!loIncluded && v == lo))
           return "expected a number " + range + ", got '" + s + "'";
         return {};
@@ -379,6 +377,11 @@ std::optional<int> parseOptions(int argc, const char* const* argv, Options& o, s
     if (o.mode == Options::Mode::Headless && !o.autoplay && o.replayFile.empty() && !o.seconds &&
         !o.frames)
       throw UsageError{"--headless needs --seconds S or --frames N (or --replay FILE)"};
+    // A run rounds up to whole frames, but a time that rounds to none would
+    // run nothing and call it done.
+    if (o.seconds && o.frameCount() == 0)
+      throw UsageError{"--seconds " + formatNumber(*o.seconds) + " is too short for a frame at " +
+                       formatNumber(o.fps) + " fps"};
     // Snapshots only exist in the trace and watches only in snapshots; either
     // alone would be a run that silently shows nothing of what was asked.
     if (snapshotOpt->count() && !traceOpt->count())

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/InputScript.h"
 #include "app/Options.h"
 
 namespace fl::app {
@@ -192,6 +193,8 @@ TEST(CommandLine, MistakesAreUsageErrorsThatSayWhatIsWrong) {
       {{"--headless", "--frames", "100000001"}, "to 100000000, got '100000001'"},
       {{"--headless", "--seconds", "0"}, "--seconds: expected a number above 0"},
       {{"--headless", "--seconds", "soon"}, "--seconds"},
+      {{"--headless", "--seconds", "1e-300"}, "--seconds 1e-300 is too short for a frame"},
+      {{"--headless", "--seconds", "1e-11", "--fps", "50"}, "too short for a frame at 50 fps"},
       {{"--headless", "--frames", "3", "--trace", "-", "--snapshot-every", "0"},
        "--snapshot-every"},
       // Options that would only show in something not asked for.
@@ -219,6 +222,37 @@ TEST(CommandLine, MistakesAreUsageErrorsThatSayWhatIsWrong) {
     const Parsed p = parse(c.args);
     EXPECT_EQ(p.code, 2);
     EXPECT_NE(p.err.find(c.says), std::string::npos) << p.err;
+  }
+}
+
+
+// A time is a time wherever it is written: a script's line, --seconds and a
+// screenshot's TIME take the same forms and refuse the same ones.
+TEST(CommandLine, TimesReadAsInputScriptsReadThem) {
+  const struct {
+    const char* text;
+    bool taken;
+  } cases[] = {
+      {"2.5", true},   {"+3", true},    {"4e0", true},   {".5", true},     {"0x2", false},
+      {"0x1p1", false}, {"inf", false}, {"nan", false},  {"2,5", false},   {"1e999", false},
+      {"2s", false},   {"", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("'") + c.text + "'");
+    bool inScript = true;
+    try {
+      parseInputScript(std::string(c.text) + " tap\n");
+    } catch (const InputScriptError&) {
+      inScript = false;
+    }
+    EXPECT_EQ(inScript, c.taken) << "in a script";
+    const Parsed seconds = parse({"--headless", "--seconds", c.text});
+    EXPECT_EQ(!seconds.code, c.taken) << "--seconds: " << seconds.err;
+    const std::string shot = std::string(c.text) + ":a.png";
+    const Parsed screenshot = parse({"--headless", "--seconds", "5", "--screenshot", shot.c_str()});
+    EXPECT_EQ(!screenshot.code, c.taken) << "--screenshot: " << screenshot.err;
+    EXPECT_EQ(seconds.code.value_or(2), 2);
+    EXPECT_EQ(screenshot.code.value_or(2), 2);
   }
 }
 
