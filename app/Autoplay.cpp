@@ -361,8 +361,8 @@ bool drawReportChart(const AutoplayReport& r, const std::string& artDir, const s
     if ((st - r.from) % (n > 20 ? 10 : 1) == 0 || st == r.to)
       s.text(std::to_string(st), left + barW * (float(st - r.from) + 0.5f), timeTop + plotH + 16,
              12, navy, white);
-  if (!s.savePng(path)) {
-    error = "can't write " + path;
+  if (std::string why; !s.savePng(path, &why)) {
+    error = "can't write " + path + ": " + why;
     return false;
   }
   return true;

@@ -206,8 +206,8 @@ int drawCourseMap(const ContentDB& db, const std::string& scene, int layout, int
   s.fill(0, 0, float(width), kTop - 8, kWhite);
   s.text(summary, float(width) / 2, 26, 14, kNavy, kWhite);
   s.text(verdict, float(width) / 2, 54, 14, line.found ? kNavy : kRed, kWhite);
-  if (!s.savePng(path)) {
-    err << "frostline: can't write the course map to " << path << "\n";
+  if (std::string why; !s.savePng(path, &why)) {
+    err << "frostline: can't write the course map to " << path << ": " << why << "\n";
     return 1;
   }
   out << summary << "; " << verdict << "\n";

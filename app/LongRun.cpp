@@ -257,8 +257,8 @@ bool drawLongRunChart(const std::vector<LongRunSample>& samples,
       have = true;
     }
   }
-  if (!sk.savePng(path)) {
-    error = "can't write " + path;
+  if (std::string why; !sk.savePng(path, &why)) {
+    error = "can't write " + path + ": " + why;
     return false;
   }
   return true;

@@ -157,15 +157,16 @@ Recording loadRecording(const std::string& path) {
   return parseRecording(text, path);
 }
 
+// A recording not closed (a run that failed) is still a recording of what
+// was played.
 RecordWriter::~RecordWriter() {
   close();
 }
 
 bool RecordWriter::open(const std::string& path, const Recording& h) {
-  close();
+  out_.discard();
   frames_ = 0;
-  out_ = std::fopen(path.c_str(), "w");
-  if (!out_) return false;
+  if (!out_.open(path, Replacing::RegularFile)) return false;
   json head = {{"recording", "frostline"},
                {"format", 1},
                {"version", h.version},
@@ -176,14 +177,19 @@ bool RecordWriter::open(const std::string& path, const Recording& h) {
                {"ads", h.ads}};
   width_ = h.width;
   height_ = h.height;
-  const std::string s = head.dump();
-  std::fprintf(out_, "%s\n", s.c_str());
-  std::fflush(out_);
-  return true;
+  writeLine(head.dump());
+  return !out_.failed();
+}
+
+// Each line goes to the file as it is made, so a session that crashes
+// leaves what it played in the temporary.
+void RecordWriter::writeLine(std::string line) {
+  line += '\n';
+  out_.append(line);
 }
 
 void RecordWriter::frame(float dt, const std::vector<InputEvent>& inputs, int width, int height) {
-  if (!out_) return;
+  if (!out_.isOpen()) return;
   json j = {{"f", ++frames_}, {"dt", dt}};
   if (!inputs.empty()) {
     json in = json::array();
@@ -195,14 +201,12 @@ void RecordWriter::frame(float dt, const std::vector<InputEvent>& inputs, int wi
     width_ = width;
     height_ = height;
   }
-  const std::string s = j.dump();
-  std::fprintf(out_, "%s\n", s.c_str());
-  std::fflush(out_);
+  writeLine(j.dump());
 }
 
-void RecordWriter::close() {
-  if (out_) std::fclose(out_);
-  out_ = nullptr;
+bool RecordWriter::close() {
+  if (!out_.isOpen()) return !out_.failed();
+  return out_.commit();
 }
 
 }  // namespace fl::app

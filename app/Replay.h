@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/AtomicFile.h"
 #include "engine/input/Input.h"
 
 namespace fl::app {
@@ -65,18 +66,27 @@ class RecordWriter {
   RecordWriter(const RecordWriter&) = delete;
   RecordWriter& operator=(const RecordWriter&) = delete;
 
-  /// Creates the file and writes the header (frames stay empty). False when
-  /// the file can't be written.
+  /// Starts the file and writes the header (frames stay empty). False when
+  /// the file can't be written. Until close() the recording grows under a
+  /// temporary name beside the path, so a recording cut short by a full disk
+  /// never stands under the name; a crashed session leaves the temporary.
   bool open(const std::string& path, const Recording& header);
-  bool isOpen() const { return out_ != nullptr; }
+  bool isOpen() const { return out_.isOpen(); }
   /// The step about to run (numbered from 1 in the file; one step may run
   /// several engine frames): its real dt, the events it will deliver, and the
   /// current screen size (written only when it changed).
   void frame(float dt, const std::vector<InputEvent>& inputs, int width, int height);
-  void close();
+  /// Finishes the file under its name. False when any write failed (nothing
+  /// is then left under the name or beside it); error() says why.
+  bool close();
+  bool failed() const { return out_.failed(); }
+  /// The step and file that failed, and why; empty while all is well.
+  std::string error() const { return out_.failed() ? out_.error().text() : std::string(); }
 
  private:
-  std::FILE* out_ = nullptr;
+  void writeLine(std::string line);
+
+  AtomicOutput out_;
   int width_ = 0, height_ = 0;
   std::uint64_t frames_ = 0;
 };

@@ -34,6 +34,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/GameTypes.h"
 #include "game/services/HouseAdCard.h"
+#include "platform/AtomicFile.h"
 #include "platform/DesktopGameServices.h"
 #include "platform/HeadlessPlatform.h"
 #include "platform/HouseAds.h"
@@ -73,7 +74,10 @@ class Frontend {
   bool paused() const { return false; }
   float frameSeconds() { return 0; }
   void draw(Engine&) {}
-  bool screenshot(const std::string&) { return false; }
+  bool screenshot(const std::string&, std::string* why) {
+    *why = "this build has no SDL to draw with";
+    return false;
+  }
   bool readPixels(std::vector<std::uint8_t>&, int&, int&) { return false; }
   bool capture(Engine&, std::vector<std::uint8_t>&, int&, int&) { return false; }
 };
@@ -279,8 +283,9 @@ class FrameObserver {
     while (next_ < shots_.size() &&
            shots_[next_].time <= engine_.time().unscaledTime + kTimeSlack) {
       const Screenshot& s = shots_[next_++];
-      if (!fe_ || !fe_->screenshot(s.path)) {
-        err << "frostline: couldn't write the screenshot " << s.path << "\n";
+      std::string why = "nothing to draw with";
+      if (!fe_ || !fe_->screenshot(s.path, &why)) {
+        err << "frostline: couldn't write the screenshot " << s.path << ": " << why << "\n";
         return false;
       }
     }
@@ -310,6 +315,59 @@ double runEnd(const Options& o, const Recording* replay) {
   }
   const float dt = std::min(float(1.0 / o.fps), Time::kMaxFrame);
   return double(o.frameCount()) * double(dt);
+}
+
+// A file the run will write, and the flag that asked for it.
+struct Output {
+  std::string flag, path;
+};
+
+std::vector<Output> outputsOf(const Options& o) {
+  std::vector<Output> outs;
+  if (!o.traceFile.empty() && o.traceFile != "-") outs.push_back({"--trace", o.traceFile});
+  if (!o.recordFile.empty()) outs.push_back({"--record", o.recordFile});
+  for (const Screenshot& s : o.screenshots) outs.push_back({"--screenshot", s.path});
+  if (!o.autoReport.empty()) {
+    outs.push_back({"--report", o.autoReport});
+    outs.push_back({"--report's chart", chartPathFor(o.autoReport)});
+  }
+  if (o.mode == Options::Mode::CourseMap) outs.push_back({"--course-map", o.mapPath});
+  return outs;
+}
+
+// One file under two names (./a and a, a link and its target, two hard
+// links) is one file.
+bool sameFile(const std::string& a, const std::string& b) {
+  std::error_code ec;
+  const fs::path ca = fs::weakly_canonical(fs::absolute(a, ec), ec);
+  const fs::path cb = fs::weakly_canonical(fs::absolute(b, ec), ec);
+  if (ca == cb) return true;
+  return fs::exists(a, ec) && fs::exists(b, ec) && fs::equivalent(a, b, ec);
+}
+
+// Two outputs on one file would leave only the last one written, and an
+// output over a file the run reads or the player's saves would destroy it:
+// both are mistakes on the command line, found before anything runs.
+std::string outputClash(const Options& o, const std::string& dataDir) {
+  const std::vector<Output> outs = outputsOf(o);
+  std::vector<Output> kept;
+  if (!dataDir.empty()) {
+    kept.push_back({"the settings", (fs::path(dataDir) / Settings::kFileName).string()});
+    kept.push_back(
+        {"the game services' record", (fs::path(dataDir) / DesktopGameServices::kFileName).string()});
+  }
+  if (!o.inputFile.empty()) kept.push_back({"the input script", o.inputFile});
+  if (!o.replayFile.empty()) kept.push_back({"the recording played", o.replayFile});
+  for (std::size_t i = 0; i < outs.size(); ++i) {
+    for (std::size_t j = 0; j < i; ++j)
+      if (sameFile(outs[i].path, outs[j].path))
+        return outs[j].flag + " and " + outs[i].flag + " would both write " + outs[i].path;
+    for (const Output& k : kept)
+      if (sameFile(outs[i].path, k.path))
+        return outs[i].flag + " " + outs[i].path + " would write over " + k.flag + " (" + k.path +
+               ")";
+  }
+  return {};
 }
 
 }  // namespace
@@ -354,6 +412,17 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
     return 2;
   }
   const std::string& contentDir = found.dir;
+  {
+    // A replay and the autoplay, unless told where, keep no one's saves.
+    const bool scratchData = o.dataDir.empty() && (!o.replayFile.empty() || o.autoplay);
+    const std::string dataDir = !o.dataDir.empty() ? o.dataDir
+                                : scratchData      ? std::string()
+                                                   : Settings::defaultDataDir();
+    if (const std::string clash = outputClash(o, dataDir); !clash.empty()) {
+      err << "frostline: " << clash << "\nRun with --help for more information.\n";
+      return 2;
+    }
+  }
   ContentDB db;
   try {
     db.load(contentDir);
@@ -510,7 +579,8 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
     if (hadSettings) header.settings = settingsText;
     header.ads = ads;
     if (!recorder.open(o.recordFile, header)) {
-      err << "frostline: can't write the recording to " << o.recordFile << "\n";
+      err << "frostline: can't write the recording to " << o.recordFile << ": "
+          << recorder.error() << "\n";
       return 1;
     }
   }
@@ -590,16 +660,17 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
         j["samples"] = samplesJson(sampler->samples());
         j["round_starts"] = samplesJson(sampler->roundStartSamples(), false);
       }
-      std::ofstream f(o.autoReport, std::ios::binary);
-      f << j.dump(1) << "\n";
+      std::string notWritten;
+      const bool reportWritten = writeFileAtomically(o.autoReport, j.dump(1) + "\n", &notWritten);
       const std::string art = (fs::path(contentDir) / "art").string();
       std::string why;
       char title[160];
       std::snprintf(title, sizeof title, "Long run, seed %llu: stages %d-%d for %.0f min",
                     static_cast<unsigned long long>(seed), o.autoFrom, o.autoTo,
                     o.autoLoopFor / 60);
-      if (!f) {
-        err << "frostline: can't write the report to " << o.autoReport << "\n";
+      if (!reportWritten) {
+        err << "frostline: can't write the report to " << o.autoReport << ": " << notWritten
+            << "\n";
         status = 1;
       } else if (!(sampler ? drawLongRunChart(sampler->samples(), sampler->roundStartSamples(),
                                               title, art, chartPathFor(o.autoReport), why)
@@ -645,7 +716,7 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
         recorder.frame(dt, engine.input().pending(), engine.ui().screenWidth(),
                        engine.ui().screenHeight());
       engine.step(dt);
-      if (!observer.afterFrame(err) || engine.trace().failed()) {
+      if (!observer.afterFrame(err) || engine.trace().failed() || recorder.failed()) {
         status = 1;
         break;
       }
@@ -684,6 +755,11 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
       }
       sound.frameShown();
     }
+  }
+  if (!recorder.close()) {
+    err << "frostline: couldn't write the recording to " << o.recordFile << ": "
+        << recorder.error() << "\n";
+    status = 1;
   }
   if (headless && observer.framesDrawn() > 0)
     engine.log("frames drawn: " + std::to_string(observer.framesDrawn()));

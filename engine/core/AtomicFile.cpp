@@ -62,50 +62,99 @@ std::string temporaryNameFor(const std::string& name) {
   return name + ".tmp." + std::to_string(::getpid()) + "." + suffix;
 }
 
-bool replaceFileAtomically(const std::string& folder, const std::string& name,
-                           std::string_view bytes, Replacing what, AtomicWriteError* error,
-                           const std::function<std::string()>& temporaryName) {
-  const auto failed = [&](const char* step, const std::string& file, int err) {
-    if (error) *error = {step, file, err};
-    return false;
-  };
-  const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd < 0) return failed("open the folder", folder, errno);
-  struct DirCloser {
-    int fd;
-    ~DirCloser() { ::close(fd); }
-  } dirCloser{dirFd};
+AtomicOutput::~AtomicOutput() {
+  discard();
+}
+
+bool AtomicOutput::fail(const char* step, const std::string& file, int err) {
+  if (!failed()) error_ = {step, file, err};
+  closeAll();
+  return false;
+}
+
+void AtomicOutput::closeAll() {
+  if (fd_ >= 0) {
+    ::close(fd_);
+    ::unlinkat(folderFd_, tmp_.c_str(), 0);
+    fd_ = -1;
+  }
+  if (folderFd_ >= 0) ::close(folderFd_);
+  folderFd_ = -1;
+}
+
+void AtomicOutput::discard() {
+  closeAll();
+}
+
+bool AtomicOutput::open(const std::string& path, Replacing what) {
+  const auto slash = path.rfind('/');
+  return open(folderOf(path), slash == std::string::npos ? path : path.substr(slash + 1), what);
+}
+
+bool AtomicOutput::open(const std::string& folder, const std::string& name, Replacing what,
+                        const std::function<std::string()>& temporaryName) {
+  discard();
+  error_ = {};
+  folder_ = folder;
+  name_ = name;
+  folderFd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folderFd_ < 0) return fail("open the folder", folder, errno);
 
   // Renaming over a device or a folder would destroy it rather than write
   // to it.
   struct stat st {};
-  if (::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(st.st_mode) &&
-      !(what == Replacing::RegularFileOrLink && S_ISLNK(st.st_mode)))
-    return failed("replace", joined(folder, name), 0);
+  if (name.empty() ||
+      (::fstatat(folderFd_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(st.st_mode) &&
+       !(what == Replacing::RegularFileOrLink && S_ISLNK(st.st_mode))))
+    return fail("replace", joined(folder, name), 0);
 
-  std::string tmp;
-  int fd = -1;
-  for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-    tmp = temporaryName ? temporaryName() : temporaryNameFor(name);
-    fd = ::openat(dirFd, tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0 && errno != EEXIST) break;
+  for (int attempt = 0; attempt < 16 && fd_ < 0; ++attempt) {
+    tmp_ = temporaryName ? temporaryName() : temporaryNameFor(name);
+    fd_ = ::openat(folderFd_, tmp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                   0644);
+    if (fd_ < 0 && errno != EEXIST) break;
   }
-  const auto fail = [&](const char* step, bool created) {
-    const int err = errno;
-    if (created) ::unlinkat(dirFd, tmp.c_str(), 0);
-    return failed(step, joined(folder, tmp), err);
-  };
-  if (fd < 0) return fail("create", false);
-  if (!writeAll(fd, bytes) || ::fsync(fd) != 0) {
-    const int err = errno;
-    ::close(fd);
-    errno = err;
-    return fail("write", true);
-  }
-  if (::close(fd) != 0) return fail("close", true);
-  if (::renameat(dirFd, tmp.c_str(), dirFd, name.c_str()) != 0) return fail("rename", true);
-  if (!syncFolder(dirFd)) return failed("sync the folder", folder, errno);
+  if (fd_ < 0) return fail("create", joined(folder, tmp_), errno);
   return true;
+}
+
+bool AtomicOutput::append(std::string_view bytes) {
+  if (fd_ < 0) return false;
+  if (!writeAll(fd_, bytes)) return fail("write", joined(folder_, tmp_), errno);
+  return true;
+}
+
+bool AtomicOutput::commit() {
+  if (fd_ < 0) {
+    if (!failed()) error_ = {"write", joined(folder_, name_), EBADF};
+    return false;
+  }
+  const std::string tmpPath = joined(folder_, tmp_);
+  if (::fsync(fd_) != 0) return fail("write", tmpPath, errno);
+  const int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0) {
+    const int err = errno;
+    ::unlinkat(folderFd_, tmp_.c_str(), 0);
+    return fail("close", tmpPath, err);
+  }
+  if (::renameat(folderFd_, tmp_.c_str(), folderFd_, name_.c_str()) != 0) {
+    const int err = errno;
+    ::unlinkat(folderFd_, tmp_.c_str(), 0);
+    return fail("rename", tmpPath, err);
+  }
+  if (!syncFolder(folderFd_)) return fail("sync the folder", folder_, errno);
+  closeAll();
+  return true;
+}
+
+bool replaceFileAtomically(const std::string& folder, const std::string& name,
+                           std::string_view bytes, Replacing what, AtomicWriteError* error,
+                           const std::function<std::string()>& temporaryName) {
+  AtomicOutput out;
+  if (out.open(folder, name, what, temporaryName) && out.append(bytes) && out.commit()) return true;
+  if (error) *error = out.error();
+  return false;
 }
 
 std::string keepAsCorrupt(const std::string& path) {

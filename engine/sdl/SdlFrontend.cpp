@@ -11,6 +11,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/sdl/Frontend.h"
 #include "engine/sdl/InputRouter.h"
+#include "engine/sdl/PngFile.h"
 #include "engine/sdl/SceneDrawer.h"
 #include "engine/ui/UiSystem.h"
 
@@ -140,12 +141,6 @@ class SdlFrontend final : public Frontend {
     rgb.resize(std::size_t(width) * height * 3);
     return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, rgb.data(), width * 3) ==
            0;
-  }
-
-  bool screenshot(const std::string& path) override {
-    std::vector<std::uint8_t> rgb;
-    int w = 0, h = 0;
-    return readPixels(rgb, w, h) && writeRgbPng(path, rgb, w, h);
   }
 
  private:
@@ -307,13 +302,29 @@ bool checkContentArt(const ContentDB& content, std::string* error) {
   return checkArt(content.root + "/art", content.sprites, error);
 }
 
+bool Frontend::screenshot(const std::string& path, std::string* why) {
+  std::vector<std::uint8_t> rgb;
+  int w = 0, h = 0;
+  if (!readPixels(rgb, w, h)) {
+    if (why) *why = "can't read the frame back: " + std::string(SDL_GetError());
+    return false;
+  }
+  return writeRgbPng(path, rgb, w, h, why);
+}
+
 bool writeRgbPng(const std::string& path, const std::vector<std::uint8_t>& rgb, int width,
-                 int height) {
-  if (width <= 0 || height <= 0 || rgb.size() < std::size_t(width) * height * 3) return false;
+                 int height, std::string* why) {
+  if (width <= 0 || height <= 0 || rgb.size() < std::size_t(width) * height * 3) {
+    if (why) *why = "no picture to write";
+    return false;
+  }
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgb.data()), width,
                                                       height, 24, width * 3, SDL_PIXELFORMAT_RGB24);
-  if (!s) return false;
-  const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+  if (!s) {
+    if (why) *why = SDL_GetError();
+    return false;
+  }
+  const bool ok = savePngFile(s, path, why);
   SDL_FreeSurface(s);
   return ok;
 }

@@ -1,12 +1,12 @@
 #include "engine/sdl/Sketch.h"
 
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <cmath>
 #include <map>
 
 #include "engine/sdl/FontFile.h"
+#include "engine/sdl/PngFile.h"
 #include "engine/sdl/SoftRaster.h"
 #include "engine/sdl/SvgArt.h"
 
@@ -136,8 +136,8 @@ void Sketch::text(const std::string& s, float cx, float cy, int px, SketchColor 
   draw(impl_->font(px, 0), fill);
 }
 
-bool Sketch::savePng(const std::string& path) const {
-  return impl_->surface && IMG_SavePNG(impl_->surface, path.c_str()) == 0;
+bool Sketch::savePng(const std::string& path, std::string* why) const {
+  return savePngFile(impl_->surface, path, why);
 }
 
 }  // namespace fl

@@ -45,17 +45,19 @@ sleep 0.5
 # nor spin: no frame is recorded and the process mostly sleeps. Shown again,
 # it goes on, paused.
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$game/stat"; }
+# The recording grows under a temporary name and takes its own when the game ends.
+recorded() { cat "$work"/session.rec.tmp.* | wc -l; }
 xdotool windowunmap "$win"
 sleep 0.5
-frames0=$(wc -l <"$work/session.rec"); cpu0=$(cpu_ticks)
+frames0=$(recorded); cpu0=$(cpu_ticks)
 sleep 2
-frames1=$(wc -l <"$work/session.rec"); cpu1=$(cpu_ticks)
+frames1=$(recorded); cpu1=$(cpu_ticks)
 echo "hidden for 2 s: $((frames1 - frames0)) frames, $((cpu1 - cpu0)) CPU ticks"
 (( frames1 == frames0 )) || { echo "FAIL: $((frames1 - frames0)) frames ran while hidden"; exit 1; }
 (( cpu1 - cpu0 < 40 )) || { echo "FAIL: the hidden game used $((cpu1 - cpu0)) CPU ticks in 2 s"; exit 1; }
 xdotool windowmap "$win"
 sleep 1
-frames2=$(wc -l <"$work/session.rec")
+frames2=$(recorded)
 (( frames2 > frames1 + 20 )) || { echo "FAIL: the game did not resume when shown ($((frames2 - frames1)) frames)"; exit 1; }
 
 "$wm_close" "$win"
@@ -64,6 +66,7 @@ if kill -0 "$game" 2>/dev/null; then echo "FAIL: closing the window did not quit
 wait "$game" && status=0 || status=$?
 game=
 (( status == 0 )) || { echo "FAIL: the game exited with $status"; cat "$work/game.log"; exit 1; }
+ls "$work"/session.rec.tmp.* >/dev/null 2>&1 && { echo "FAIL: the recording's temporary is left"; exit 1; }
 grep -q '^frostline: sound on' "$work/game.log" || { echo "FAIL: no sound device opened"; cat "$work/game.log"; exit 1; }
 
 taps=$(grep -c '"tap"' "$work/session.rec" || true)

@@ -47,6 +47,47 @@ bool replaceFileAtomically(const std::string& folder, const std::string& name,
                            AtomicWriteError* error = nullptr,
                            const std::function<std::string()>& temporaryName = {});
 
+/// A file made in pieces (a recording as it is played, a picture as it is
+/// encoded) that appears under its name only when complete: the pieces go to
+/// the temporary, and commit() syncs it and renames it over the name. Dropped
+/// without a commit, or after any failure, the temporary is removed and what
+/// stood at the name is left as it was. replaceFileAtomically() is one
+/// open(), one append() and a commit().
+class AtomicOutput {
+ public:
+  AtomicOutput() = default;
+  ~AtomicOutput();
+  AtomicOutput(const AtomicOutput&) = delete;
+  AtomicOutput& operator=(const AtomicOutput&) = delete;
+
+  /// Creates the temporary for `name` in `folder`. False (error() set) when
+  /// something other than `what` stands at the name, or it can't be created.
+  bool open(const std::string& folder, const std::string& name, Replacing what,
+            const std::function<std::string()>& temporaryName = {});
+  /// Splits `path` into its folder and name.
+  bool open(const std::string& path, Replacing what);
+  /// False once any write has failed; later appends are ignored.
+  bool append(std::string_view bytes);
+  /// Syncs, closes and renames the temporary, then syncs the folder. False
+  /// (error() set) when any step fails or failed before; the name then holds
+  /// what it held, except when only syncing the folder failed.
+  bool commit();
+  /// Removes the temporary; the name keeps what it held.
+  void discard();
+
+  bool isOpen() const { return fd_ >= 0; }
+  bool failed() const { return !error_.step.empty(); }
+  const AtomicWriteError& error() const { return error_; }
+
+ private:
+  bool fail(const char* step, const std::string& file, int err);
+  void closeAll();
+
+  int folderFd_ = -1, fd_ = -1;
+  std::string folder_, name_, tmp_;
+  AtomicWriteError error_;
+};
+
 /// Moves a damaged file out of the way as PATH.corrupt (.corrupt.2, ... when
 /// taken), so the player's data is kept for a look and the name is free, and
 /// syncs its folder. The new name, or empty (errno set) when it couldn't.

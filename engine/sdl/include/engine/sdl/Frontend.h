@@ -53,8 +53,9 @@ class Frontend {
   /// reads it back as 24-bit RGB: a picture taken inside a frame, before the
   /// loop draws it. False when reading fails.
   virtual bool capture(Engine& engine, std::vector<std::uint8_t>& rgb, int& width, int& height) = 0;
-  /// Writes the last drawn frame as a PNG; false on failure.
-  virtual bool screenshot(const std::string& path) = 0;
+  /// Writes the last drawn frame as a PNG, whole or not at all; false with
+  /// `why` naming the file and the fault.
+  bool screenshot(const std::string& path, std::string* why = nullptr);
   /// The last drawn frame as 24-bit RGB, rows top to bottom; false when
   /// nothing was drawn yet or reading failed.
   virtual bool readPixels(std::vector<std::uint8_t>& rgb, int& width, int& height) = 0;
@@ -69,8 +70,9 @@ std::unique_ptr<Frontend> makeFrontend(Engine& engine, const FrontendConfig& con
 /// error (exit code 2).
 bool checkContentArt(const ContentDB& content, std::string* error);
 
-/// Encodes 24-bit RGB rows as a PNG file; false on failure.
+/// Writes 24-bit RGB rows as a PNG file, whole or not at all; false with
+/// `why` naming the file and the fault.
 bool writeRgbPng(const std::string& path, const std::vector<std::uint8_t>& rgb, int width,
-                 int height);
+                 int height, std::string* why = nullptr);
 
 }  // namespace fl

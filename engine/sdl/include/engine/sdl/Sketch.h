@@ -43,8 +43,9 @@ class Sketch {
   /// Text centred at (cx, cy), `px` pixels tall, with an outline.
   void text(const std::string& s, float cx, float cy, int px, SketchColor fill,
             SketchColor outlineColor);
-  /// Writes the canvas as a PNG; false when the file couldn't be written.
-  bool savePng(const std::string& path) const;
+  /// Writes the canvas as a PNG, whole or not at all; false with `why`
+  /// naming the file and the fault when it couldn't be written.
+  bool savePng(const std::string& path, std::string* why = nullptr) const;
 
  private:
   struct Impl;
