@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -317,6 +318,41 @@ double runEnd(const Options& o, const Recording* replay) {
   return double(o.frameCount()) * double(dt);
 }
 
+// SIGINT and SIGTERM end a run of any kind after the frame in progress, as
+// closing the window does: the outputs are finished and the trace's last
+// line is whole. SDL would catch them itself and post a quit event that only
+// a window's loop reads; it leaves a handler it finds in place, so ours is
+// set before SDL starts, and the one before it is put back after the run.
+volatile std::sig_atomic_t stopSignal = 0;
+
+extern "C" void noteStopSignal(int signal) {
+  stopSignal = signal;
+}
+
+class StopSignals {
+ public:
+  StopSignals() {
+    stopSignal = 0;
+    struct sigaction action {};
+    action.sa_handler = noteStopSignal;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGINT, &action, &oldInt_);
+    ::sigaction(SIGTERM, &action, &oldTerm_);
+  }
+  ~StopSignals() {
+    ::sigaction(SIGINT, &oldInt_, nullptr);
+    ::sigaction(SIGTERM, &oldTerm_, nullptr);
+  }
+  StopSignals(const StopSignals&) = delete;
+  StopSignals& operator=(const StopSignals&) = delete;
+
+  /// The signal that asked the run to stop; 0 for none.
+  static int caught() { return stopSignal; }
+
+ private:
+  struct sigaction oldInt_ {}, oldTerm_ {};
+};
+
 // A file the run will write, and the flag that asked for it.
 struct Output {
   std::string flag, path;
@@ -452,6 +488,7 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
   }
   if (mapping) return drawCourseMap(db, o.mapScene, o.mapLayout, o.mapCycle, o.mapPath, out, err);
 
+  const StopSignals stopSignals;
   // Everything the run will read is checked before anything is changed.
   std::optional<Recording> replay;
   std::vector<ScriptEvent> scriptEvents;
@@ -645,7 +682,8 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
     }
     as.afterFrame = [&] {
       if (sampler) sampler->afterStep(engine);
-      return !platform.quitRequested() && observer.afterFrame(err) && !engine.trace().failed();
+      return !platform.quitRequested() && !StopSignals::caught() && observer.afterFrame(err) &&
+             !engine.trace().failed();
     };
     const auto wallStart = std::chrono::steady_clock::now();
     const bool went = playStages(engine, as, report, &out);
@@ -679,7 +717,9 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
         status = 1;
       }
     }
-    if (!went) {
+    if (StopSignals::caught()) {
+      // Said below, with the other kinds of run.
+    } else if (!went) {
       err << "frostline: the autoplay couldn't go on\n";
       status = 1;
     } else if (o.autoLoopFor > 0) {
@@ -694,7 +734,7 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
     // every frame, so that nothing else (a renderer) can put it back.
     int w = width, h = height;
     for (const RecordedFrame& f : replay->frames) {
-      if (platform.quitRequested()) break;
+      if (platform.quitRequested() || StopSignals::caught()) break;
       if (f.width > 0) w = f.width, h = f.height;
       engine.ui().setScreenSize(w, h);
       for (const InputEvent& e : f.inputs) engine.input().push(e);
@@ -707,7 +747,8 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
   } else if (headless) {
     const float dt = float(1.0 / o.fps);
     const double step = std::min(dt, Time::kMaxFrame);
-    for (std::uint64_t i = 0; i < frames && !platform.quitRequested(); ++i) {
+    for (std::uint64_t i = 0; i < frames && !platform.quitRequested() && !StopSignals::caught();
+         ++i) {
       if (script)
         script->pushDue(engine.time().unscaledTime + step, engine.input(),
                         engine.ui().canvasSize());
@@ -722,7 +763,7 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
       }
     }
   } else {
-    while (!platform.quitRequested() && fe->pollEvents(engine)) {
+    while (!platform.quitRequested() && !StopSignals::caught() && fe->pollEvents(engine)) {
       // Away from the player nothing runs: no step, no frame drawn, nothing
       // recorded; pollEvents() sleeps until the window is back. The one
       // exception is the frame that tells the game it lost the player: it
@@ -755,6 +796,12 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
       }
       sound.frameShown();
     }
+  }
+  if (const int signal = StopSignals::caught()) {
+    err << "frostline: stopped by " << (signal == SIGINT ? "SIGINT" : "SIGTERM") << " at "
+        << engine.time().unscaledTime << " s\n";
+    // The shell's way of saying a program ended on a signal.
+    if (status == 0) status = 128 + signal;
   }
   if (!recorder.close()) {
     err << "frostline: couldn't write the recording to " << o.recordFile << ": "
