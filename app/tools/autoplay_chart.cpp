@@ -22,22 +22,29 @@ int main(int argc, char** argv) {
       std::cerr << "can't read " << argv[i] << "\n";
       return 1;
     }
-    const nlohmann::json j = nlohmann::json::parse(f);
-    r.seed = j["seed"].get<std::uint64_t>();
-    r.attemptsAllowed = j["attempts_allowed"].get<int>();
-    r.from = std::min(r.from, j["from"].get<int>());
-    r.to = std::max(r.to, j["to"].get<int>());
-    for (const auto& s : j["stages"]) {
-      fl::app::StageResult st;
-      st.stage = s["stage"].get<int>();
-      st.cleared = s["cleared"].get<bool>();
-      for (const auto& a : s["attempt_log"]) {
-        fl::app::AttemptResult ar;
-        ar.cleared = a["cleared"].get<bool>();
-        ar.seconds = a["seconds"].get<double>();
-        st.attempts.push_back(ar);
+    // A report of another shape (cut, or from an older build) is named, not
+    // a crash.
+    try {
+      const nlohmann::json j = nlohmann::json::parse(f);
+      r.seed = j.at("seed").get<std::uint64_t>();
+      r.attemptsAllowed = j.at("attempts_allowed").get<int>();
+      r.from = std::min(r.from, j.at("from").get<int>());
+      r.to = std::max(r.to, j.at("to").get<int>());
+      for (const auto& s : j.at("stages")) {
+        fl::app::StageResult st;
+        st.stage = s.at("stage").get<int>();
+        st.cleared = s.at("cleared").get<bool>();
+        for (const auto& a : s.at("attempt_log")) {
+          fl::app::AttemptResult ar;
+          ar.cleared = a.at("cleared").get<bool>();
+          ar.seconds = a.at("seconds").get<double>();
+          st.attempts.push_back(ar);
+        }
+        r.stages.push_back(st);
       }
-      r.stages.push_back(st);
+    } catch (const nlohmann::json::exception& e) {
+      std::cerr << "can't read the report " << argv[i] << ": " << e.what() << "\n";
+      return 1;
     }
   }
   std::string why;
