@@ -22,6 +22,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/content/ContentDB.h"
 #include "engine/content/EngineTypes.h"
+#include "engine/core/AtomicFile.h"
 #include "engine/core/BoundedFile.h"
 #include "engine/core/ContentError.h"
 #include "engine/core/Snapshot.h"
@@ -457,6 +458,17 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
     if (const std::string clash = outputClash(o, dataDir); !clash.empty()) {
       err << "frostline: " << clash << "\nRun with --help for more information.\n";
       return 2;
+    }
+  }
+  // A long run must not find out at its end that its report has nowhere to
+  // go: each output's temporary is made, and dropped, before anything runs.
+  for (const Output& output : outputsOf(o)) {
+    if (output.flag == "--trace") continue;  // opened itself before the first frame
+    AtomicOutput probe;
+    if (!probe.open(output.path, Replacing::RegularFile)) {
+      err << "frostline: can't write " << output.flag << " " << output.path << ": "
+          << probe.error().text() << "\n";
+      return 1;
     }
   }
   ContentDB db;

@@ -120,6 +120,25 @@ TEST_F(Outputs, AnOutputOntoADeviceFailsTheRunNamingIt) {
   }
 }
 
+TEST_F(Outputs, AnOutputWithNowhereToGoFailsBeforeTheRunStarts) {
+  const std::string nowhere = path("no/such/folder/out");
+  const std::vector<std::string> cases[] = {
+      {"--headless", "--scene", "game", "--seconds", "100000", "--screenshot", "99999:" + nowhere},
+      {"--headless", "--autoplay", "--to", "1", "--report", nowhere},
+      {"--headless", "--scene", "game", "--seconds", "1", "--record", path("data")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.back());
+    std::vector<std::string> args = {"frostline", "--content", kGame,
+                                     "--data-dir", path("data"), "--trace", path("trace.jsonl")};
+    args.insert(args.end(), c.begin(), c.end());
+    std::string err;
+    EXPECT_EQ(test::runProgram(args, err), 1) << err;
+    EXPECT_NE(err.find(c.back().substr(c.back().find('/'))), std::string::npos) << err;
+    EXPECT_FALSE(fs::exists(path("trace.jsonl"))) << "nothing ran";
+  }
+}
+
 TEST_F(Outputs, OneFileForTwoOutputsOrOverTheSavesIsAUsageError) {
   const std::string settings = "stageadd=4\n";
   std::ofstream(dir / "data" / "settings.txt") << settings;
