@@ -336,6 +336,9 @@ class StopSignals {
     stopSignal = 0;
     struct sigaction action {};
     action.sa_handler = noteStopSignal;
+    // A write of the trace to a pipe, cut by the signal, would otherwise fail
+    // and cut the trace it is meant to end cleanly.
+    action.sa_flags = SA_RESTART;
     sigemptyset(&action.sa_mask);
     ::sigaction(SIGINT, &action, &oldInt_);
     ::sigaction(SIGTERM, &action, &oldTerm_);
