@@ -453,11 +453,14 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
   }
   const std::string& contentDir = found.dir;
   {
-    // A replay and the autoplay, unless told where, keep no one's saves.
+    // A replay and the autoplay, unless told where, keep no one's saves;
+    // a check or a course map keeps none at all (and makes no data folder).
+    const bool keepsSaves = o.mode == Options::Mode::Window || o.mode == Options::Mode::Headless;
     const bool scratchData = o.dataDir.empty() && (!o.replayFile.empty() || o.autoplay);
-    const std::string dataDir = !o.dataDir.empty() ? o.dataDir
-                                : scratchData      ? std::string()
-                                                   : Settings::defaultDataDir();
+    const std::string dataDir = !keepsSaves || scratchData || outputsOf(o).empty()
+                                    ? std::string()
+                                : !o.dataDir.empty() ? o.dataDir
+                                                     : Settings::defaultDataDir();
     if (const std::string clash = outputClash(o, dataDir); !clash.empty()) {
       err << "frostline: " << clash << "\nRun with --help for more information.\n";
       return 2;
