@@ -354,7 +354,8 @@ class StopSignals {
   static int caught() { return stopSignal; }
 
  private:
-  struct sigaction oldInt_ {}, oldTerm_ {};
+  struct sigaction oldInt_ {
+  }, oldTerm_{};
 };
 
 // A file the run will write, and the flag that asked for it.
@@ -393,8 +394,8 @@ std::string outputClash(const Options& o, const std::string& dataDir) {
   std::vector<Output> kept;
   if (!dataDir.empty()) {
     kept.push_back({"the settings", (fs::path(dataDir) / Settings::kFileName).string()});
-    kept.push_back(
-        {"the game services' record", (fs::path(dataDir) / DesktopGameServices::kFileName).string()});
+    kept.push_back({"the game services' record",
+                    (fs::path(dataDir) / DesktopGameServices::kFileName).string()});
   }
   if (!o.inputFile.empty()) kept.push_back({"the input script", o.inputFile});
   if (!o.replayFile.empty()) kept.push_back({"the recording played", o.replayFile});
@@ -457,9 +458,8 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
     // a check or a course map keeps none at all (and makes no data folder).
     const bool keepsSaves = o.mode == Options::Mode::Window || o.mode == Options::Mode::Headless;
     const bool scratchData = o.dataDir.empty() && (!o.replayFile.empty() || o.autoplay);
-    const std::string dataDir = !keepsSaves || scratchData || outputsOf(o).empty()
-                                    ? std::string()
-                                : !o.dataDir.empty() ? o.dataDir
+    const std::string dataDir = !keepsSaves || scratchData || outputsOf(o).empty() ? std::string()
+                                : !o.dataDir.empty()                               ? o.dataDir
                                                      : Settings::defaultDataDir();
     if (const std::string clash = outputClash(o, dataDir); !clash.empty()) {
       err << "frostline: " << clash << "\nRun with --help for more information.\n";
@@ -634,8 +634,8 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
     if (hadSettings) header.settings = settingsText;
     header.ads = ads;
     if (!recorder.open(o.recordFile, header)) {
-      err << "frostline: can't write the recording to " << o.recordFile << ": "
-          << recorder.error() << "\n";
+      err << "frostline: can't write the recording to " << o.recordFile << ": " << recorder.error()
+          << "\n";
       return 1;
     }
   }
@@ -822,8 +822,8 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
     if (status == 0) status = 128 + signal;
   }
   if (!recorder.close()) {
-    err << "frostline: couldn't write the recording to " << o.recordFile << ": "
-        << recorder.error() << "\n";
+    err << "frostline: couldn't write the recording to " << o.recordFile << ": " << recorder.error()
+        << "\n";
     status = 1;
   }
   if (headless && observer.framesDrawn() > 0)

@@ -225,7 +225,6 @@ TEST(CommandLine, MistakesAreUsageErrorsThatSayWhatIsWrong) {
   }
 }
 
-
 // A time is a time wherever it is written: a script's line, --seconds and a
 // screenshot's TIME take the same forms and refuse the same ones.
 TEST(CommandLine, TimesReadAsInputScriptsReadThem) {
@@ -233,9 +232,9 @@ TEST(CommandLine, TimesReadAsInputScriptsReadThem) {
     const char* text;
     bool taken;
   } cases[] = {
-      {"2.5", true},   {"+3", true},    {"4e0", true},   {".5", true},     {"0x2", false},
-      {"0x1p1", false}, {"inf", false}, {"nan", false},  {"2,5", false},   {"1e999", false},
-      {"2s", false},   {"", false},
+      {"2.5", true},  {"+3", true},     {"4e0", true},  {".5", true},
+      {"0x2", false}, {"0x1p1", false}, {"inf", false}, {"nan", false},
+      {"2,5", false}, {"1e999", false}, {"2s", false},  {"", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string("'") + c.text + "'");

@@ -26,7 +26,8 @@ const std::string kGame = FROSTLINE_CONTENT_DIR;
 class Outputs : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("frostline-outputs-" + std::to_string(std::random_device{}()));
+    dir =
+        fs::temp_directory_path() / ("frostline-outputs-" + std::to_string(std::random_device{}()));
     fs::create_directories(dir / "data");
   }
   void TearDown() override { fs::remove_all(dir); }
@@ -65,7 +66,8 @@ std::vector<std::string> withPath(const OutputCase& c, const std::string& path,
 
 const OutputCase kOutputs[] = {
     {"a recording", {"--headless", "--scene", "game", "--seconds", "2", "--record", "PATH"}},
-    {"a screenshot", {"--headless", "--scene", "game", "--seconds", "1", "--screenshot", "0.5:PATH"}},
+    {"a screenshot",
+     {"--headless", "--scene", "game", "--seconds", "1", "--screenshot", "0.5:PATH"}},
     {"a course map", {"--course-map", "st01:1", "--cycle", "1", "PATH"}},
     {"a report and its chart",
      {"--headless", "--autoplay", "--to", "1", "--attempts", "1", "--report", "PATH"}},
@@ -129,8 +131,9 @@ TEST_F(Outputs, AnOutputWithNowhereToGoFailsBeforeTheRunStarts) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.back());
-    std::vector<std::string> args = {"frostline", "--content", kGame,
-                                     "--data-dir", path("data"), "--trace", path("trace.jsonl")};
+    std::vector<std::string> args = {"frostline",        "--content",  kGame,
+                                     "--data-dir",       path("data"), "--trace",
+                                     path("trace.jsonl")};
     args.insert(args.end(), c.begin(), c.end());
     std::string err;
     EXPECT_EQ(test::runProgram(args, err), 1) << err;
@@ -152,20 +155,22 @@ TEST_F(Outputs, OneFileForTwoOutputsOrOverTheSavesIsAUsageError) {
     const char* says;
   } cases[] = {
       {"a trace and a recording", {"--trace", a, "--record", a}, "--trace and --record"},
-      {"two screenshots", {"--screenshot", "0.2:" + a, "--screenshot", "0.4:" + sameA},
+      {"two screenshots",
+       {"--screenshot", "0.2:" + a, "--screenshot", "0.4:" + sameA},
        "--screenshot and --screenshot would both write"},
       {"a screenshot and the trace", {"--trace", a, "--screenshot", "0.2:" + a}, a.c_str()},
       {"the settings", {"--record", data + "/settings.txt"}, "over the settings"},
       {"the services' record", {"--trace", data + "/services.json"}, "services"},
       {"a link to the settings", {"--screenshot", "0.2:" + path("link.txt")}, "over the settings"},
       {"the input script", {"--input", taps, "--trace", taps}, "over the input script"},
-      {"the report's chart", {"--autoplay", "--report", path("r.json"), "--screenshot",
-                              "0.2:" + path("r.png")}, "chart"},
+      {"the report's chart",
+       {"--autoplay", "--report", path("r.json"), "--screenshot", "0.2:" + path("r.png")},
+       "chart"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    std::vector<std::string> args = {"frostline", "--content", kGame, "--data-dir", data,
-                                     "--headless", "--scene", "game"};
+    std::vector<std::string> args = {"frostline", "--content",  kGame,     "--data-dir",
+                                     data,        "--headless", "--scene", "game"};
     if (std::string(c.what) != "the report's chart") args.insert(args.end(), {"--seconds", "1"});
     args.insert(args.end(), c.args.begin(), c.args.end());
     std::string err;
