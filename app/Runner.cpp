@@ -354,8 +354,8 @@ class StopSignals {
   static int caught() { return stopSignal; }
 
  private:
-  struct sigaction oldInt_ {
-  }, oldTerm_{};
+  struct sigaction oldInt_ = {};
+  struct sigaction oldTerm_ = {};
 };
 
 // A file the run will write, and the flag that asked for it.
@@ -458,9 +458,9 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
     // a check or a course map keeps none at all (and makes no data folder).
     const bool keepsSaves = o.mode == Options::Mode::Window || o.mode == Options::Mode::Headless;
     const bool scratchData = o.dataDir.empty() && (!o.replayFile.empty() || o.autoplay);
-    const std::string dataDir = !keepsSaves || scratchData || outputsOf(o).empty() ? std::string()
-                                : !o.dataDir.empty()                               ? o.dataDir
-                                                     : Settings::defaultDataDir();
+    std::string dataDir;
+    if (keepsSaves && !scratchData && !outputsOf(o).empty())
+      dataDir = o.dataDir.empty() ? Settings::defaultDataDir() : o.dataDir;
     if (const std::string clash = outputClash(o, dataDir); !clash.empty()) {
       err << "frostline: " << clash << "\nRun with --help for more information.\n";
       return 2;
