@@ -254,6 +254,7 @@ void GameManager::Starts() {
   setActive(lockending, rec_.clear != 1);
   offerOpen_ = false;
   cleared_ = false;
+  newRecord_ = false;
   state = RunState::Idle;
 }
 
@@ -325,6 +326,7 @@ void GameManager::update() {
       // give-up would end it a second time over the game-over panel.
       setActive(CountOj, false);
       setActive(panelGameOver, true);
+      TopScore();
       state = Idle;
       break;
     case ContinueLapsed:  // the red count to game over
@@ -332,9 +334,9 @@ void GameManager::update() {
       showCountdown(CountStart::kGoGameOver);
       state = Idle;
       break;
-    case RecordResult:  // a result panel has finished: keep the best stage
+    case RecordResult:  // a result panel has finished opening
       traceState(s);
-      TopScore();
+      ShowNewRecord();
       state = Idle;
       break;
     case GiftGoalMet:  // the sleigh is placed, the goal labels turn, once per attempt
@@ -356,6 +358,7 @@ void GameManager::update() {
       setActive(panelclear, true);
       NextStage();
       ArchievementCheck();
+      TopScore();
       state = Idle;
       break;
     case CharacterDown:  // the energy ran out: a continue, or the end

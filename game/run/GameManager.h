@@ -204,8 +204,11 @@ class GameManager : public Behaviour {
   // --- records --------------------------------------------------------------
   /// Loads the stored values, then SetStageCycle and LoadSceneAdd.
   void Data();
-  /// Stores, shows and reports a new best stage.
+  /// Stores and reports a new best stage; the attempt's end (a clear or a
+  /// game over) calls it.
   void TopScore();
+  /// Shows "New record!" once the result panel is up, if this attempt set one.
+  void ShowNewRecord();
   /// Posts `stage` to the best-stage leaderboard.
   void SaveLeaderBoard();
   /// Reports the achievement the stage just reached unlocks, unless it is
@@ -275,6 +278,8 @@ class GameManager : public Behaviour {
   bool offerOpen_ = false;
   // The sleigh was reached in this attempt: nothing can lose it any more.
   bool cleared_ = false;
+  // This attempt stored a new best stage; its label waits for the panel.
+  bool newRecord_ = false;
 
   // The controller whose values snapshots show; one game scene at a time.
   static inline GameManager* snapshotOwner_ = nullptr;

@@ -33,11 +33,20 @@ void GameManager::Data() {
 }
 
 void GameManager::TopScore() {
+  // Runs at the clear and at the game over themselves, not when their panels
+  // finish opening: the clear panel's Next and the game-over panel's Retry
+  // answer before that, and a quick tap must not cost the player a record.
   // The field itself stays: the next set-up reads the stored record again.
   if (stage <= rec_.topstage) return;
   engine().settings().setInt("topstage", stage);
-  if (auto* o = newRecordtext.get()) o->setActive(true);
+  newRecord_ = true;
   SaveLeaderBoard();
+}
+
+void GameManager::ShowNewRecord() {
+  // The label waits for the panel so that it lands on a finished panel.
+  if (!newRecord_) return;
+  if (auto* o = newRecordtext.get()) o->setActive(true);
 }
 
 void GameManager::SaveLeaderBoard() {

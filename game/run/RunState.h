@@ -21,17 +21,19 @@ inline constexpr int ContinueOffered = 3;
 /// Everything moves again from where it stopped; then Running. The countdown
 /// after an accepted continue ends in it.
 inline constexpr int Resume = 4;
-/// Stop everything and show the game-over panel; then Idle.
+/// Stop everything, show the game-over panel and store a new best stage; then
+/// Idle.
 inline constexpr int GameOver = 5;
 /// The continue panel lapsed: count down to game over; then Idle.
 inline constexpr int ContinueLapsed = 6;
-/// Store a new best stage (the result panels' animations end in it); then Idle.
+/// A result panel has finished opening (the panels' animations end in it):
+/// show "New record!" if the attempt set one; then Idle.
 inline constexpr int RecordResult = 7;
 /// The gifts reached the goal: place the sleigh and show the goal met; then
 /// Running.
 inline constexpr int GiftGoalMet = 8;
 /// The sleigh was reached: stop everything, show the clear panel, advance and
-/// store the stage; then Idle.
+/// store the stage, store a new best; then Idle.
 inline constexpr int StageCleared = 9;
 /// Nothing to do: the set-up leaves the run here, and so do most one-shot values.
 inline constexpr int Idle = 10;

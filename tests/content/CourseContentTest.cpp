@@ -196,16 +196,35 @@ TEST_F(CourseContent, TheSleighBouncesFliesOffAndTheClearPanelHandsBackTheRun) {
   EXPECT_EQ(sleigh->position(), at) << "it bounces in place first";
   runFor(0.5f);
   EXPECT_GT(sleigh->position().y, at.y) << "then it flies off, up";
-  EXPECT_EQ(engine.settings().getInt("topstage", 0), 0) << "the panel waits for the flight";
+  EXPECT_EQ(engine.settings().getInt("topstage", 0), 2) << "the clear itself keeps the record";
+  EXPECT_FALSE(engine.findAny("newRecordtext")->activeSelf()) << "its label waits for the panel";
   runFor(1.0f);
   EXPECT_FALSE(sleigh->activeSelf()) << "and is gone";
-  EXPECT_EQ(engine.settings().getInt("topstage", 0), 2) << "the panel's end wrote 7";
+  EXPECT_TRUE(engine.findAny("newRecordtext")->activeSelf()) << "the panel's end wrote 7";
 
   engine.input().pushPress("ButtonNext");
   step(2);
   EXPECT_FALSE(panel->activeInHierarchy());
   EXPECT_EQ(GameManager::stage, 2);
   EXPECT_EQ(GameManager::gift, 0);
+}
+
+TEST_F(CourseContent, ANextTappedAsSoonAsItAnswersStillKeepsAndPostsTheRecord) {
+  GameManager::gift = GameManager::giftboxcount;
+  step(2);
+  ch->setPosition(engine.findAny("sleigh")->position());
+  step(2);
+  ASSERT_EQ(GameManager::stage, 2);
+  runFor(1.25f);  // the window has begun to pop: Next is under the finger
+  engine.input().pushPress("ButtonNext");
+  step(2);
+  EXPECT_FALSE(engine.findAny("panelclear")->activeInHierarchy());
+  EXPECT_EQ(engine.settings().getInt("topstage", 0), 2);
+  const auto posts = trace.events("services");
+  int reported = 0;
+  for (const auto& e : posts)
+    if (e["op"] == "report_score" && !e.contains("ok")) reported = e["score"].get<int>();
+  EXPECT_EQ(reported, 2) << "the leaderboard heard of it too";
 }
 
 TEST_F(CourseContent, RidingIntoTheEndLineShowsTheGameOverPanelWithItsButtons) {

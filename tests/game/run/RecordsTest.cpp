@@ -46,8 +46,10 @@ TEST(Records, TopScoreStoresAndShowsOnlyANewBest) {
     if (c.storedTop) r.engine.settings().setInt("topstage", c.storedTop);
     r.start();
     GameManager::stage = c.stage;
-    r.act(RunState::RecordResult);
+    r.act(RunState::GameOver);
     EXPECT_EQ(r.engine.settings().getInt("topstage", 0), c.storedAfter);
+    EXPECT_FALSE(r.newRecord->activeSelf()) << "the label waits for the panel";
+    r.act(RunState::RecordResult);
     EXPECT_EQ(r.newRecord->activeSelf(), c.shown);
   }
 }
@@ -59,7 +61,6 @@ TEST(Records, ClearingRecordsTheStageReached) {
   r.start();
   r.act(RunState::BeginRun);
   r.act(RunState::StageCleared);
-  r.act(RunState::RecordResult);
   EXPECT_EQ(r.engine.settings().getInt("topstage", 0), 6);
 }
 
@@ -114,7 +115,7 @@ TEST(Records, ANewBestStageIsPostedToTheLeaderboardAndNothingElseIs) {
     if (c.storedTop) r.engine.settings().setInt("topstage", c.storedTop);
     r.start();
     GameManager::stage = c.stage;
-    r.act(RunState::RecordResult);
+    r.act(RunState::GameOver);
     std::vector<ScriptedGameServices::Call> posts;
     for (const auto& call : services.calls())
       if (call.op == "score") posts.push_back(call);
@@ -122,6 +123,42 @@ TEST(Records, ANewBestStageIsPostedToTheLeaderboardAndNothingElseIs) {
     if (!c.posted) continue;
     EXPECT_EQ(posts[0].id, "best");
     EXPECT_EQ(posts[0].value, c.stage);
+  }
+}
+
+// The result panels answer taps before they finish opening: Next on the
+// clear panel, Retry on the game-over one. Whatever the player taps, and
+// however soon, the record the attempt earned is kept and posted.
+TEST(Records, ATapBeforeTheResultPanelHasOpenedStillKeepsTheRecord) {
+  struct Case {
+    const char* what;
+    int stageAdd;  // progress stored in cycle 1
+    int end;       // StageCleared or GameOver
+    int record;    // the stage stored and posted
+  };
+  const Case cases[] = {
+      {"Next on the clear panel", 5, RunState::StageCleared, 6},
+      {"Retry on the game-over panel", 7, RunState::GameOver, 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RunRig r;
+    auto& services = servicesWithIds();
+    r.stored(1, c.stageAdd);
+    r.engine.settings().setInt("topstage", 5);
+    r.start();
+    r.act(RunState::BeginRun);
+    r.act(c.end);
+    r.gm->Restart();  // before any panel end could write 7
+    r.step();
+    EXPECT_EQ(r.engine.settings().getInt("topstage", 0), c.record);
+    std::vector<double> posted;
+    for (const auto& call : services.calls())
+      if (call.op == "score") posted.push_back(call.value);
+    EXPECT_EQ(posted, std::vector<double>{double(c.record)});
+    // A panel end that still arrives belongs to no result of the new attempt.
+    r.act(RunState::RecordResult);
+    EXPECT_FALSE(r.newRecord->activeSelf());
   }
 }
 
@@ -135,9 +172,10 @@ TEST(Records, ReachingAMilestoneReportsItUntilThePlatformAcceptsIt) {
   r.act(RunState::StageCleared);  // clears stage 98, reaches 99
   r.step();
   EXPECT_EQ(GameManager::stage, 99);
-  ASSERT_FALSE(services.calls().empty());
-  ASSERT_EQ(services.calls().back().op, "progress");
-  EXPECT_EQ(services.calls().back().id, "a99");
+  std::vector<std::string> reported;
+  for (const auto& call : services.calls())
+    if (call.op == "progress") reported.push_back(call.id);
+  EXPECT_EQ(reported, std::vector<std::string>{"a99"});
   EXPECT_EQ(r.engine.settings().getInt("ach05", 0), 0) << "rejected: nothing stored";
 
   // The next attempt that reaches the stage reports again; this time it holds.

@@ -92,11 +92,12 @@ TEST(RunStateTable, EachRowActsAndWritesItsNextValue) {
          EXPECT_EQ(r.count->go(), CountStart::kGoGameOver);
          EXPECT_EQ(r.countOj->getComponent<Text>()->text(), "5");
        }},
-      {RunState::RecordResult, RunState::Idle, [](RunRig&) { GameManager::stage = 4; },
+      {RunState::RecordResult, RunState::Idle,
        [](RunRig& r) {
-         EXPECT_EQ(r.engine.settings().getInt("topstage", 0), 4);
-         EXPECT_TRUE(on(r.newRecord));
-       }},
+         startRun(r);
+         r.act(RunState::StageCleared);  // reaches stage 2, a new best
+       },
+       [](RunRig& r) { EXPECT_TRUE(on(r.newRecord)); }},
       {RunState::GiftGoalMet, RunState::Running,
        [](RunRig& r) {
          r.done->setActive(false);
@@ -114,6 +115,8 @@ TEST(RunStateTable, EachRowActsAndWritesItsNextValue) {
          EXPECT_EQ(GameManager::stage, 2);
          EXPECT_EQ(GameManager::stageadd, 2);
          EXPECT_EQ(r.engine.settings().getInt("stageadd", 0), 2);
+         EXPECT_EQ(r.engine.settings().getInt("topstage", 0), 2);
+         EXPECT_FALSE(on(r.newRecord)) << "the label waits for the panel";
        }},
       {RunState::CharacterDown, RunState::ContinueOffered,
        [](RunRig& r) {
@@ -237,8 +240,9 @@ TEST(RunStateTable, AClearedAttemptCannotBeLostAfterwards) {
     EXPECT_FALSE(on(r.panelGameOver));
     EXPECT_FALSE(on(r.panelConti));
     EXPECT_FALSE(on(r.countOj));
+    EXPECT_TRUE(r.engine.settings().hasKey("topstage")) << "the clear still records";
     r.act(RunState::RecordResult);
-    EXPECT_TRUE(r.engine.settings().hasKey("topstage")) << "the result panel still records";
+    EXPECT_TRUE(on(r.newRecord)) << "and its panel still shows it";
     r.gm->Starts();  // the next attempt's set-up
     r.act(RunState::BeginRun);
     r.act(RunState::GameOver);
