@@ -77,6 +77,7 @@ void Animator::setEnabled(bool on) {
 void Animator::setController(std::shared_ptr<const AnimatorController> c) {
   controller_.name = c ? c->name : std::string();
   controller_.controller = std::move(c);
+  controller_.eventTargets.clear();
   captured_ = false;
   bindings_.clear();
   ++generation_;
@@ -156,10 +157,15 @@ bool Animator::live(std::uint32_t generation) const {
 
 bool Animator::fireEventsUpTo(float t, std::uint32_t generation) {
   const AnimatorController& c = *controller();
-  const auto& events = c.clips[c.states[state_].clip].events;
+  const int clip = c.states[state_].clip;
+  const auto& events = c.clips[clip].events;
   while (cursor_ < events.size() && events[cursor_].time <= t) {
-    const AnimEvent& e = events[cursor_++];
-    world().callOperation(object(), e.op, e.arg);
+    const std::size_t index = cursor_++;
+    const AnimEvent& e = events[index];
+    // A target that is gone (or was never resolved) hears nothing, as a
+    // button's would.
+    SceneObject* receiver = e.target.empty() ? &object() : controller_.eventTarget(clip, index);
+    if (receiver) world().callOperation(*receiver, e.op, e.arg);
     if (!live(generation)) return false;
   }
   return true;

@@ -251,8 +251,9 @@ class Parser {
       for (std::size_t i = 0; i < events.size(); ++i) {
         const std::string key = "events[" + std::to_string(i) + "]";
         const json& e = events[i];
-        if (!e.is_object()) fail(where, key, "an event is {\"time\", \"op\", \"arg\"}");
-        onlyKeys(e, where, {"time", "op", "arg"});
+        if (!e.is_object())
+          fail(where, key, "an event is {\"time\", \"op\", \"arg\", \"target\"}");
+        onlyKeys(e, where, {"time", "op", "arg", "target"});
         AnimEvent ev;
         if (!e.contains("time") || !e["time"].is_number())
           fail(where, key + ".time", "expected a number");
@@ -261,6 +262,11 @@ class Parser {
         if (!e.contains("op") || !e["op"].is_string() || e["op"].get<std::string>().empty())
           fail(where, key + ".op", "expected the name of an operation");
         ev.op = text(e["op"], where, key + ".op");
+        if (e.contains("target")) {
+          if (!e["target"].is_string() || e["target"].get<std::string>().empty())
+            fail(where, key + ".target", "expected the path of an object");
+          ev.target = text(e["target"], where, key + ".target");
+        }
         if (e.contains("arg")) {
           const json& a = e["arg"];
           if (a.is_boolean())
@@ -418,6 +424,11 @@ ArgKind argKindOf(const OpArg& a) {
 }
 }  // namespace
 
+SceneObject* ControllerRef::eventTarget(std::size_t clip, std::size_t event) const {
+  if (clip >= eventTargets.size() || event >= eventTargets[clip].size()) return nullptr;
+  return eventTargets[clip][event].get();
+}
+
 void FieldCodec<ControllerRef>::read(const json& j, ControllerRef& v, FieldReader& r) {
   if (j.is_null()) {
     v = {};
@@ -428,10 +439,17 @@ void FieldCodec<ControllerRef>::read(const json& j, ControllerRef& v, FieldReade
   auto found = r.controller(v.name);
   if (!found) r.fail("no animator controller '" + v.name + "' in content/anim/");
   v.controller = std::move(found);
-  // Events call operations on the animated object; a missing receiver is a
-  // content mistake, found now rather than when the event first fires.
+  // Events call operations on the animated object or their target; a missing
+  // receiver is a content mistake, found now rather than when the event
+  // first fires. Targets are resolved here, in the reading animator's scene,
+  // because the controller itself is shared by every animator using it.
+  v.eventTargets.clear();
   for (const AnimClip& clip : v.controller->clips) {
-    for (const AnimEvent& e : clip.events) r.requireOperation("", e.op, argKindOf(e.arg));
+    auto& targets = v.eventTargets.emplace_back();
+    for (const AnimEvent& e : clip.events) {
+      r.requireOperation(e.target, e.op, argKindOf(e.arg));
+      targets.push_back(e.target.empty() ? ObjectRef() : r.object(e.target));
+    }
     for (const AnimTrack& t : clip.tracks)
       if (v.controller->channels[t.channel].property == "sprite")
         for (const AnimKey& k : t.keys)

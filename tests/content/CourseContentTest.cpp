@@ -22,6 +22,7 @@
 #include "game/course/ObjectPooler.h"
 #include "game/run/GameManager.h"
 #include "game/ui/score.h"
+#include "platform/HeadlessPlatform.h"
 #include "tests/support/TraceCapture.h"
 
 namespace fl {
@@ -129,6 +130,31 @@ class CourseContent : public ::testing::Test {
     return n;
   }
 
+  // A new attempt from the stored progress, ridden straight to the sleigh,
+  // and on until the clear panel has finished opening.
+  void clearFrom(int cycle, int stageAdd, int rate) {
+    // What Next does with the last clear's panels.
+    engine.findAny("panelclear")->setActive(false);
+    engine.findAny("panelrate")->setActive(false);
+    engine.settings().setInt("gamecycle", cycle);
+    engine.settings().setInt("stageadd", stageAdd);
+    engine.settings().setInt("rate", rate);
+    manager()->Restart();
+    step();
+    GameManager::state = RunState::BeginRun;
+    step();
+    GameManager::gift = GameManager::giftboxcount;
+    step(2);
+    ch->setPosition(engine.findAny("sleigh")->position());
+    step(2);
+    runFor(1.6f);
+  }
+  GameManager* manager() { return engine.findAny("GameManager")->getComponent<GameManager>(); }
+  bool prompted() { return engine.findAny("panelrate")->activeInHierarchy(); }
+  const std::vector<std::string>& links() {
+    return dynamic_cast<HeadlessPlatform&>(Platform::current()).links();
+  }
+
   ContentDB db;
   Engine engine;
   test::TraceCapture trace{engine.trace()};
@@ -225,6 +251,74 @@ TEST_F(CourseContent, ANextTappedAsSoonAsItAnswersStillKeepsAndPostsTheRecord) {
   for (const auto& e : posts)
     if (e["op"] == "report_score" && !e.contains("ok")) reported = e["score"].get<int>();
   EXPECT_EQ(reported, 2) << "the leaderboard heard of it too";
+}
+
+// The rating prompt comes up over the clear panel, once it has opened, when
+// the stage reached is 12, 32, 52, 72 or 92 and the game has not been rated.
+TEST_F(CourseContent, TheRatingPromptFollowsOnlyTheClearsThatReachItsStages) {
+  struct Case {
+    int cycle, stageAdd, rate;
+    bool prompt;
+  };
+  const Case cases[] = {
+      {2, 1, 0, true},    // clearing 11 reaches 12
+      {4, 1, 0, true},    // 31 reaches 32
+      {10, 1, 0, true},   // 91 reaches 92
+      {2, 1, 1, false},   // rated already
+      {2, 2, 0, false},   // 12 reaches 13
+      {1, 1, 0, false},   // 1 reaches 2
+      {1, 10, 0, false},  // 10 reaches 11
+      {10, 2, 0, false},  // 92 reaches 93
+  };
+  for (const Case& c : cases) {
+    const int cleared = 10 * c.cycle + c.stageAdd - 10;
+    SCOPED_TRACE("clearing " + std::to_string(cleared) + " rate " + std::to_string(c.rate));
+    clearFrom(c.cycle, c.stageAdd, c.rate);
+    ASSERT_EQ(GameManager::stage, cleared + 1);
+    ASSERT_TRUE(engine.findAny("panelclear")->activeInHierarchy());
+    EXPECT_EQ(prompted(), c.prompt);
+  }
+
+  // A game over on a prompt's stage asks nothing: the prompt follows a success.
+  engine.settings().setInt("gamecycle", 2);
+  engine.settings().setInt("stageadd", 2);
+  manager()->Restart();
+  step();
+  GameManager::state = RunState::BeginRun;
+  step();
+  GameManager::state = RunState::GameOver;
+  step();
+  runFor(1);
+  ASSERT_EQ(GameManager::stage, 12);
+  EXPECT_TRUE(engine.findAny("panelGameOver")->activeInHierarchy());
+  EXPECT_FALSE(prompted());
+}
+
+TEST_F(CourseContent, TheRatingPromptsButtonsRateOnceOrLeaveItForLater) {
+  const std::size_t opened = links().size();
+  clearFrom(2, 1, 0);
+  ASSERT_TRUE(prompted());
+  engine.input().pushPress("ButtonLater");
+  step(2);
+  EXPECT_FALSE(prompted());
+  EXPECT_TRUE(engine.findAny("panelclear")->activeInHierarchy()) << "back on the clear panel";
+  EXPECT_EQ(engine.settings().getInt("rate", 0), 0);
+  EXPECT_EQ(links().size(), opened);
+
+  clearFrom(4, 1, 0);
+  ASSERT_TRUE(prompted()) << "Later asks again at the next stage of the list";
+  engine.input().pushPress("ButtonRate");
+  step(2);
+  EXPECT_FALSE(prompted());
+  EXPECT_TRUE(engine.findAny("panelclear")->activeInHierarchy());
+  EXPECT_EQ(engine.settings().getInt("rate", 0), 1);
+  ASSERT_EQ(links().size(), opened + 1);
+  EXPECT_EQ(links().back(), manager()->storeLink);
+
+  // Rated: the next set-up reads it, and no later stage asks again.
+  clearFrom(6, 1, engine.settings().getInt("rate", 0));
+  ASSERT_EQ(GameManager::stage, 52);
+  EXPECT_FALSE(prompted());
 }
 
 TEST_F(CourseContent, RidingIntoTheEndLineShowsTheGameOverPanelWithItsButtons) {

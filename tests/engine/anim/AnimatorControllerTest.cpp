@@ -191,6 +191,12 @@ const BadCase kBad[] = {
     {"event arg list", R"({"default": "a", "states": {"a": {"clip": {"events": [
         {"time": 0, "op": "Hit", "arg": [1]}]}}}})",
      "states.a.clip", "events[0].arg"},
+    {"event target not a path", R"({"default": "a", "states": {"a": {"clip": {"events": [
+        {"time": 0, "op": "Hit", "target": 3}]}}}})",
+     "states.a.clip", "events[0].target"},
+    {"event target empty", R"({"default": "a", "states": {"a": {"clip": {"events": [
+        {"time": 0, "op": "Hit", "target": ""}]}}}})",
+     "states.a.clip", "events[0].target"},
     {"event after the end", R"({"default": "a", "states": {"a": {"clip": {"length": 0.5, "events": [
         {"time": 0.75, "op": "Hit"}]}}}})",
      "states.a.clip", "events[0].time"},

@@ -390,5 +390,36 @@ TEST_F(AnimatorTest, FieldsFromContentChooseTheControllerAndEnabledFlag) {
   EXPECT_EQ(probe.calls, std::vector<std::string>{"5:Mark"});
 }
 
+// An event may call another object of the scene, named as a button names its
+// targets; the others still call the animated object.
+TEST_F(AnimatorTest, AnEventWithATargetCallsThatObjectOnly) {
+  SceneObject& manager = engine.createObject("Manager");
+  AnimProbe& heard = manager.addComponent<AnimProbe>();
+  test::FakeFieldReader r;
+  r.objects["Manager"] = &manager;
+  r.db.controllers["panel"] = parseAnimatorController(json::parse(R"({
+    "default": "open",
+    "states": {"open": {"end": "loop", "clip": {"length": 1, "events": [
+      {"time": 0.25, "target": "Manager", "op": "Hit", "arg": 2},
+      {"time": 0.5, "op": "Mark"}
+    ]}}}
+  })"), "anim/panel.json");
+  const TypeInfo* type = TypeRegistry::global().find("Animator");
+  skier.setActive(false);
+  auto& a = static_cast<Animator&>(skier.attach(type->create(), type));
+  type->field("controller")->read(a, json("panel"), r);
+  EXPECT_EQ(r.required, (std::vector<std::string>{"ManagerHit:int", "Mark:none"}))
+      << "the content check asks the target for its operation";
+  skier.setActive(true);
+  run(4);
+  EXPECT_EQ(heard.calls, std::vector<std::string>{"2:Hit 2"});
+  EXPECT_EQ(probe.calls, std::vector<std::string>{"4:Mark"});
+
+  // A target that is gone hears nothing; the rest of the clip plays on.
+  engine.destroy(manager);
+  run(8);
+  EXPECT_EQ(probe.calls, (std::vector<std::string>{"4:Mark", "12:Mark"}));
+}
+
 }  // namespace
 }  // namespace fl

@@ -1,6 +1,7 @@
 #pragma once
 // A FieldReader over nothing but a ContentDB, recording the operations a
 // field asks the object to have.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,11 +17,15 @@ struct FakeFieldReader : FieldReader {
   std::vector<std::string> missingOps;  // operations to report as absent
   std::vector<std::string> required;    // "op:kind" asked for, in order
   std::vector<std::string> sprites;     // sprite names checked
+  std::map<std::string, ObjectRef> objects;  // what object paths resolve to
 
   [[noreturn]] void fail(const std::string& message) override {
     throw ContentError("scenes/test.json", "Skier", "field", message);
   }
-  ObjectRef object(const std::string&) override { return {}; }
+  ObjectRef object(const std::string& path) override {
+    const auto it = objects.find(path);
+    return it == objects.end() ? ObjectRef() : it->second;
+  }
   void requireSprite(const std::string& name) override { sprites.push_back(name); }
   void requireSound(const std::string&) override {}
   const ObjectDesc* templ(const std::string&) override { return nullptr; }

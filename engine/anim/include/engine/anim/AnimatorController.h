@@ -32,7 +32,8 @@
 //       { "property": "color", "keys": [[0, [1, 1, 1, 1]], [1, [1, 0, 0, 0]]] },
 //       { "path": "Shadow", "property": "active", "keys": [[0, true], [0.5, false]] }
 //     ],
-//     "events": [ { "time": 0.5, "op": "Hit", "arg": 3 } ]
+//     "events": [ { "time": 0.5, "op": "Hit", "arg": 3 },
+//                 { "time": 1, "target": "Manager", "op": "Done" } ]
 //   }
 //
 // "path" names the target relative to the animated object, one child name
@@ -53,8 +54,9 @@
 // within +-1e6, int arguments within an int; a controller holds at most 4096
 // states, clips, tracks a clip, events a clip and keys a track, and names,
 // paths, string keys and arguments are at most 4096 bytes. An event calls the
-// operation "op" on the components of the animated object; "arg" is an int,
-// float, bool or string, or absent. A state whose clip is zero seconds long
+// operation "op" on the components of the animated object, or of the object
+// "target" names in its scene (as a button action names one); "arg" is an
+// int, float, bool or string, or absent. A state whose clip is zero seconds long
 // never loops: it holds (or moves on).
 //
 // Mistakes throw ContentError naming the file, the state or clip
@@ -103,6 +105,10 @@ struct AnimEvent {
   float time = 0;
   std::string op;
   OpArg arg;
+  /// The object whose operation is called, by its path in the animated
+  /// object's scene, as a button names its targets; empty: the animated
+  /// object itself.
+  std::string target;
 };
 
 struct AnimClip {
@@ -143,7 +149,13 @@ std::shared_ptr<const AnimatorController> parseAnimatorController(const nlohmann
 struct ControllerRef {
   std::string name;
   std::shared_ptr<const AnimatorController> controller;
+  /// The objects of the events that name a target, resolved in the scene of
+  /// the animator that reads this field: [clip][event], empty refs for the
+  /// events without one. Empty when the controller was set from code.
+  std::vector<std::vector<ObjectRef>> eventTargets;
   explicit operator bool() const { return controller != nullptr; }
+  /// The object a targeted event calls, or null (unresolved, or gone).
+  SceneObject* eventTarget(std::size_t clip, std::size_t event) const;
 };
 
 /// Looks the name up among the loaded controllers (also while only checking)
