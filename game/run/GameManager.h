@@ -89,8 +89,10 @@ class GameManager : public Behaviour {
   ObjectRef sleigh;
   /// Follow rate of the view, per second.
   float smoothValue = 0;
-  /// The app's store page, opened by the rating prompt.
-  std::string storeLink;
+  /// The app's store page, opened by the rating prompt: the build's
+  /// configured link (FROSTLINE_STORE_LINK) unless a scene names another.
+  std::string storeLink = configuredStoreLink();
+  static const char* configuredStoreLink();
   /// The other-games web page (GoLink 3).
   std::string otherGamesLink;
   /// The unit id of the rewarded advert, as the ad network issued it.

@@ -13,6 +13,10 @@
 
 namespace fl::game {
 
+const char* GameManager::configuredStoreLink() {
+  return FROSTLINE_STORE_LINK;
+}
+
 void GameManager::Data() {
   const Settings& s = engine().settings();
   rec_.topstage = readStored(s, stored::kTopStage);

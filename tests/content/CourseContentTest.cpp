@@ -313,7 +313,8 @@ TEST_F(CourseContent, TheRatingPromptsButtonsRateOnceOrLeaveItForLater) {
   EXPECT_TRUE(engine.findAny("panelclear")->activeInHierarchy());
   EXPECT_EQ(engine.settings().getInt("rate", 0), 1);
   ASSERT_EQ(links().size(), opened + 1);
-  EXPECT_EQ(links().back(), manager()->storeLink);
+  EXPECT_EQ(links().back(), GameManager::configuredStoreLink())
+      << "the packager's link: the scene names none of its own";
 
   // Rated: the next set-up reads it, and no later stage asks again.
   clearFrom(6, 1, engine.settings().getInt("rate", 0));
