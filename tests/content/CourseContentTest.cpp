@@ -18,6 +18,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/settings/Settings.h"
+#include "engine/ui/UiSystem.h"
 #include "game/GameTypes.h"
 #include "game/course/ObjectPooler.h"
 #include "game/run/GameManager.h"
@@ -150,7 +151,11 @@ class CourseContent : public ::testing::Test {
     runFor(1.6f);
   }
   GameManager* manager() { return engine.findAny("GameManager")->getComponent<GameManager>(); }
-  bool prompted() { return engine.findAny("panelrate")->activeInHierarchy(); }
+  bool shown(const char* name) {
+    const SceneObject* o = engine.findAny(name);
+    return o && o->activeInHierarchy();
+  }
+  bool prompted() { return shown("panelrate"); }
   const std::vector<std::string>& links() {
     return dynamic_cast<HeadlessPlatform&>(Platform::current()).links();
   }
@@ -275,7 +280,7 @@ TEST_F(CourseContent, TheRatingPromptFollowsOnlyTheClearsThatReachItsStages) {
     SCOPED_TRACE("clearing " + std::to_string(cleared) + " rate " + std::to_string(c.rate));
     clearFrom(c.cycle, c.stageAdd, c.rate);
     ASSERT_EQ(GameManager::stage, cleared + 1);
-    ASSERT_TRUE(engine.findAny("panelclear")->activeInHierarchy());
+    ASSERT_TRUE(shown("panelclear"));
     EXPECT_EQ(prompted(), c.prompt);
   }
 
@@ -298,10 +303,13 @@ TEST_F(CourseContent, TheRatingPromptsButtonsRateOnceOrLeaveItForLater) {
   const std::size_t opened = links().size();
   clearFrom(2, 1, 0);
   ASSERT_TRUE(prompted());
-  engine.input().pushPress("ButtonLater");
+  // A real tap on Later, which lies over the clear panel's Menu: the prompt
+  // must be the panel on top, for the eye and for the finger.
+  const Vec2 canvas = engine.ui().canvasSize();
+  engine.input().pushTap({canvas.x / 2, (1 - 1270.0f / 1920) * canvas.y});
   step(2);
   EXPECT_FALSE(prompted());
-  EXPECT_TRUE(engine.findAny("panelclear")->activeInHierarchy()) << "back on the clear panel";
+  ASSERT_TRUE(shown("panelclear")) << "back on the clear panel, not through its Menu";
   EXPECT_EQ(engine.settings().getInt("rate", 0), 0);
   EXPECT_EQ(links().size(), opened);
 
@@ -310,7 +318,7 @@ TEST_F(CourseContent, TheRatingPromptsButtonsRateOnceOrLeaveItForLater) {
   engine.input().pushPress("ButtonRate");
   step(2);
   EXPECT_FALSE(prompted());
-  EXPECT_TRUE(engine.findAny("panelclear")->activeInHierarchy());
+  EXPECT_TRUE(shown("panelclear"));
   EXPECT_EQ(engine.settings().getInt("rate", 0), 1);
   ASSERT_EQ(links().size(), opened + 1);
   EXPECT_EQ(links().back(), GameManager::configuredStoreLink())
