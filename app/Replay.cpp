@@ -6,11 +6,14 @@
 #include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include "app/Options.h"
 #include "engine/core/BoundedFile.h"
 #include "engine/core/ContentJson.h"
+#include "engine/core/Time.h"
 
 namespace fl::app {
 
@@ -75,23 +78,189 @@ bool readSize(const json& j, int& w, int& h) {
   return j.is_array() && j.size() == 2 && readSide(j[0], w) && readSide(j[1], h);
 }
 
-// Longer than any frame the desktop loop records (it caps a frame's time).
-constexpr double kMaxFrameSeconds = 60;
+// The most values one field of a line (its "size", its "seed", ...) or one
+// input event may hold. The largest a recording writes is a tap, four; a
+// field past this can't be read as anything, so it is refused before it is
+// kept, and no line costs more memory than the events it delivers.
+constexpr int kMaxFieldValues = 16;
+
+// Builds one line's object from the parser's events, keeping only what the
+// reader looks at: the header's and the frame's own fields. Values under
+// other keys (a later version's) are read past and dropped, the events of
+// "in" become InputEvents as each one ends, and nothing is nested deeper
+// than the content reader allows. So reading a line takes memory for what
+// the recording keeps, whatever the line holds, and the parser's own stack
+// stays short.
+class LineReader final : public nlohmann::json_sax<json> {
+ public:
+  explicit LineReader(bool header) : header_(header) {}
+
+  json line;                        ///< the fields kept, "in" as an empty list
+  std::vector<InputEvent> events;   ///< the last "in", read
+  std::optional<std::string> badEvent;  ///< the first of them that is no event
+  std::string error;                ///< why the parse stopped, when it did
+
+  bool null() override { return scalar(nullptr); }
+  bool boolean(bool v) override { return scalar(v); }
+  bool number_integer(number_integer_t v) override { return scalar(v); }
+  bool number_unsigned(number_unsigned_t v) override { return scalar(v); }
+  bool number_float(number_float_t v, const string_t&) override { return scalar(v); }
+  bool string(string_t& v) override { return scalar(std::move(v)); }
+  bool binary(binary_t&) override { return stop("not a JSON object"); }
+
+  bool start_object(std::size_t) override { return open(json::object()); }
+  bool start_array(std::size_t) override { return open(json::array()); }
+  bool end_object() override { return close(); }
+  bool end_array() override { return close(); }
+
+  bool key(string_t& k) override {
+    Level& top = levels_.back();
+    if (!top.value) return true;
+    if (levels_.size() == 1) {
+      // A field of the line itself: a later copy of a key replaces the
+      // earlier, as it would in any JSON object.
+      field_ = k;
+      left_ = kMaxFieldValues;
+      if (!known(k)) {
+        slot_ = nullptr;
+        return true;
+      }
+      if (k == "in") {
+        events.clear();
+        badEvent.reset();
+      }
+      slot_ = &line[k];
+      *slot_ = nullptr;
+      return true;
+    }
+    if (!spend()) return false;
+    slot_ = &(*top.value)[k];
+    return true;
+  }
+
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+    return stop("not a JSON object");
+  }
+
+ private:
+  struct Level {
+    json* value;          ///< null: read past, not kept
+    bool events = false;  ///< the "in" list: each element is read as an event
+  };
+
+  bool known(const std::string& k) const {
+    static const char* const headerKeys[] = {"recording", "format", "version", "seed",
+                                             "scene",     "size",   "settings", "ads"};
+    static const char* const frameKeys[] = {"f", "dt", "in", "size"};
+    if (header_) return std::find(std::begin(headerKeys), std::end(headerKeys), k) != std::end(headerKeys);
+    return std::find(std::begin(frameKeys), std::end(frameKeys), k) != std::end(frameKeys);
+  }
+
+  bool stop(std::string why) {
+    if (error.empty()) error = std::move(why);
+    return false;
+  }
+
+  bool spend() {
+    if (--left_ >= 0) return true;
+    return stop("\"" + field_ + "\" holds more than any recording writes there");
+  }
+
+  // Where the next value goes: null when it is read past.
+  bool place(json*& where) {
+    where = nullptr;
+    if (levels_.empty()) return stop("not a JSON object");
+    Level& top = levels_.back();
+    if (!top.value) return true;
+    if (top.value->is_object()) {
+      where = slot_;
+      slot_ = nullptr;
+      return true;
+    }
+    if (top.events) {
+      // A new event: its values are counted afresh.
+      event_ = nullptr;
+      where = &event_;
+      left_ = kMaxFieldValues;
+      return true;
+    }
+    if (!spend()) return false;
+    top.value->push_back(nullptr);
+    where = &top.value->back();
+    return true;
+  }
+
+  template <class V>
+  bool scalar(V&& v) {
+    json* where = nullptr;
+    if (!place(where)) return false;
+    if (where) *where = std::forward<V>(v);
+    if (where == &event_) readOneEvent();
+    return true;
+  }
+
+  bool open(json&& empty) {
+    if (levels_.size() >= static_cast<std::size_t>(kMaxJsonDepth))
+      return stop("nested more than " + std::to_string(kMaxJsonDepth) + " deep");
+    if (levels_.empty()) {
+      if (!empty.is_object()) return stop("not a JSON object");
+      line = std::move(empty);
+      levels_.push_back({&line});
+      return true;
+    }
+    json* where = nullptr;
+    if (!place(where)) return false;
+    if (where) *where = std::move(empty);
+    const bool events = where && levels_.size() == 1 && field_ == "in" && where->is_array();
+    levels_.push_back({where, events});
+    return true;
+  }
+
+  bool close() {
+    const json* closed = levels_.back().value;
+    levels_.pop_back();
+    if (closed && closed == &event_) readOneEvent();
+    return true;
+  }
+
+  void readOneEvent() {
+    InputEvent e;
+    if (readEvent(event_, e))
+      events.push_back(std::move(e));
+    else if (!badEvent)
+      badEvent = event_.dump();
+    event_ = nullptr;
+  }
+
+  bool header_;
+  std::vector<Level> levels_;
+  json* slot_ = nullptr;  ///< the kept field or member the next value fills
+  json event_;            ///< the event being read
+  std::string field_;     ///< the line's field being read
+  int left_ = kMaxFieldValues;
+};
+
+// Whether a frame time is one the engine can be handed: any time a float
+// holds. A window that was stopped for minutes (a suspend, a debugger) hands
+// over a frame as long, and the engine caps it; refusing it here would make
+// the whole session unplayable.
+bool isFrameTime(const json& j) {
+  return isFloat(j) && j.get<double>() >= 0;
+}
 
 }  // namespace
 
 Recording parseRecording(const std::string& text, const std::string& source) {
   Recording r;
-  std::istringstream in(text);
-  std::string line;
   int lineNo = 0;
   bool header = false;
   const auto fail = [&](const std::string& m) {
     throw ReplayError(source + ":" + std::to_string(lineNo) + ": " + m);
   };
-  const auto parseLine = [&](const std::string& lineText) {
-    json j = json::parse(lineText, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) fail("not a JSON object");
+  const auto parseLine = [&](const char* begin, const char* end) {
+    LineReader reader(!header);
+    if (!json::sax_parse(begin, end, &reader)) fail(reader.error.empty() ? "not a JSON object" : reader.error);
+    json& j = reader.line;
     if (!header) {
       if (j.value("recording", "") != "frostline") fail("not a Frostline recording");
       // Compared as JSON: reading a format beyond an int as one is undefined.
@@ -106,7 +275,7 @@ Recording parseRecording(const std::string& text, const std::string& source) {
       r.version = j.value("version", "");
       if (j.contains("size") && !readSize(j["size"], r.width, r.height)) fail("bad size");
       if (j.contains("settings") && j["settings"].is_string())
-        r.settings = j["settings"].get<std::string>();
+        r.settings = std::move(j["settings"].get_ref<std::string&>());
       if (j.contains("ads")) {
         const auto& modes = adsModes();
         if (!j["ads"].is_string() ||
@@ -121,30 +290,40 @@ Recording parseRecording(const std::string& text, const std::string& source) {
     if (!j.contains("f") || !j["f"].is_number_unsigned() ||
         j["f"].get<std::uint64_t>() != r.frames.size() + 1)
       fail("expected frame " + std::to_string(r.frames.size() + 1));
-    if (!j.contains("dt") || !j["dt"].is_number() || !(j["dt"].get<double>() >= 0) ||
-        j["dt"].get<double>() > kMaxFrameSeconds)
-      fail("a frame needs its dt");
+    if (!j.contains("dt")) fail("a frame needs its dt");
+    if (!isFrameTime(j["dt"]))
+      fail("a frame's dt is seconds from 0 to a float's largest, not " + j["dt"].dump());
     f.dt = j["dt"].get<float>();
     if (j.contains("in")) {
       if (!j["in"].is_array()) fail("\"in\" must be a list of events");
-      for (const auto& e : j["in"]) {
-        InputEvent ev;
-        if (!readEvent(e, ev)) fail("bad input event " + e.dump());
-        f.inputs.push_back(std::move(ev));
-      }
+      if (reader.badEvent) fail("bad input event " + *reader.badEvent);
+      f.inputs = std::move(reader.events);
+      f.inputs.shrink_to_fit();
     }
     if (j.contains("size") && !readSize(j["size"], f.width, f.height)) fail("bad size");
     r.frames.push_back(std::move(f));
   };
-  while (std::getline(in, line)) {
-    ++lineNo;
-    if (line.empty()) continue;
-    try {
-      parseLine(line);
-    } catch (const json::exception& e) {
-      // A field of an unexpected type deep in a line: still this line's fault.
-      fail("malformed: " + jsonMessage(e));
+  try {
+    // One frame a line: reserved at once, so the list never holds twice
+    // what it needs while it grows.
+    r.frames.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')));
+    for (std::size_t at = 0; at < text.size();) {
+      std::size_t nl = text.find('\n', at);
+      if (nl == std::string::npos) nl = text.size();
+      ++lineNo;
+      if (nl > at) {
+        try {
+          parseLine(text.data() + at, text.data() + nl);
+        } catch (const json::exception& e) {
+          // A field of an unexpected type deep in a line: still this line's fault.
+          fail("malformed: " + jsonMessage(e));
+        }
+      }
+      at = nl + 1;
     }
+  } catch (const std::bad_alloc&) {
+    throw ReplayError(source + (lineNo > 0 ? ":" + std::to_string(lineNo) : std::string()) +
+                      ": not enough memory to hold the recording this far");
   }
   if (!header) throw ReplayError(source + ": empty recording");
   return r;
@@ -152,8 +331,12 @@ Recording parseRecording(const std::string& text, const std::string& source) {
 
 Recording loadRecording(const std::string& path) {
   std::string text, why;
-  if (!readFileWithin(path, file_limits::kRecording, text, why))
-    throw ReplayError(path + ": can't read the recording: " + why);
+  try {
+    if (!readFileWithin(path, file_limits::kRecording, text, why))
+      throw ReplayError(path + ": can't read the recording: " + why);
+  } catch (const std::bad_alloc&) {
+    throw ReplayError(path + ": not enough memory to read the recording");
+  }
   return parseRecording(text, path);
 }
 
@@ -190,7 +373,11 @@ void RecordWriter::writeLine(std::string line) {
 
 void RecordWriter::frame(float dt, const std::vector<InputEvent>& inputs, int width, int height) {
   if (!out_.isOpen()) return;
-  json j = {{"f", ++frames_}, {"dt", dt}};
+  // The time the engine will run, not the time the window measured: they
+  // step the same, and a frame of a stopped process (minutes, days) is kept
+  // as the third of a second it plays as.
+  if (!(dt >= 0)) dt = 0;
+  json j = {{"f", ++frames_}, {"dt", std::min(dt, Time::kMaxFrame)}};
   if (!inputs.empty()) {
     json in = json::array();
     for (const auto& e : inputs) in.push_back(eventJson(e));

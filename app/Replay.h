@@ -10,8 +10,8 @@
 //   {"f": 3, "dt": 0.016, "size": [720, 1280]}
 //   {"f": 4, "dt": 0, "in": [["focus-lost"]]}
 //
-// One line per frame, in order from 1: the real frame time handed to
-// Engine::step (before the engine caps and scales it), the input events
+// One line per frame, in order from 1: the frame time handed to
+// Engine::step, as the engine caps it (before it scales it), the input events
 // delivered in that frame (taps in canvas units), and the screen size when
 // it changed before that frame. A window that loses focus or is hidden runs
 // one frame of dt 0 that delivers ["focus-lost"], so the game's pause on it
@@ -19,6 +19,11 @@
 // at the start, so a replay starts from the player's progress, and the ad
 // network the session had (the in-house card when the header has none), so
 // its adverts answer as they did.
+//
+// The reader takes any frame time a float holds (older recordings kept the
+// window's own, uncapped), and bounds what a line may cost: nesting as deep
+// as content allows, and only the fields above are kept, so memory follows
+// the frames and events read, not the text.
 #include <cstdint>
 #include <cstdio>
 #include <optional>

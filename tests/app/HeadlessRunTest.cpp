@@ -532,7 +532,7 @@ TEST(Recording, DamagedFilesAreRejectedWithTheirLine) {
       {head + "{\"f\": 1, \"dt\": 0.1, \"in\": [[\"tap\", 1]]}\n", "bad input event"},
       // Beyond a float: converting them would be undefined, not infinity.
       {head + "{\"f\": 1, \"dt\": 0.1, \"in\": [[\"tap\", 1e39, 5]]}\n", "bad input event"},
-      {head + "{\"f\": 1, \"dt\": 1e300}\n", ":2: a frame needs its dt"},
+      {head + "{\"f\": 1, \"dt\": 1e300}\n", ":2: a frame's dt is seconds"},
       {"{\"recording\": \"frostline\", \"format\": 1e68, \"seed\": 3, \"scene\": \"menu\"}\n",
        ":1: unknown recording format"},
       {head + "garbage\n", ":2: not a JSON object"},
@@ -563,7 +563,7 @@ TEST(Recording, DamagedFilesAreRejectedWithTheirLine) {
        ":2: bad size"},
       {head + R"({"f": 1, "dt": 1e308})"
               "\n",
-       ":2: a frame needs its dt"},
+       ":2: a frame's dt is seconds"},
       {head + R"({"f": 1, "dt": 1e400})"
               "\n",
        ":2: not a JSON object"},
