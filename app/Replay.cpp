@@ -150,7 +150,8 @@ class LineReader final : public nlohmann::json_sax<json> {
 
   bool known(const std::string& k) const {
     static const char* const headerKeys[] = {"recording", "format", "version", "seed",
-                                             "scene",     "size",   "settings", "ads"};
+                                             "scene",     "size",   "settings", "ads",
+                                             "settings_damaged"};
     static const char* const frameKeys[] = {"f", "dt", "in", "size"};
     if (header_) return std::find(std::begin(headerKeys), std::end(headerKeys), k) != std::end(headerKeys);
     return std::find(std::begin(frameKeys), std::end(frameKeys), k) != std::end(frameKeys);
@@ -276,6 +277,10 @@ Recording parseRecording(const std::string& text, const std::string& source) {
       if (j.contains("size") && !readSize(j["size"], r.width, r.height)) fail("bad size");
       if (j.contains("settings") && j["settings"].is_string())
         r.settings = std::move(j["settings"].get_ref<std::string&>());
+      if (j.contains("settings_damaged")) {
+        if (!j["settings_damaged"].is_boolean()) fail("malformed: \"settings_damaged\" is not true or false");
+        r.settingsDamaged = j["settings_damaged"].get<bool>();
+      }
       if (j.contains("ads")) {
         const auto& modes = adsModes();
         if (!j["ads"].is_string() ||
@@ -358,6 +363,8 @@ bool RecordWriter::open(const std::string& path, const Recording& h) {
                {"size", {h.width, h.height}},
                {"settings", h.settings ? json(*h.settings) : json(nullptr)},
                {"ads", h.ads}};
+  // Only when true, so a header says no more than it did before.
+  if (h.settingsDamaged) head["settings_damaged"] = true;
   width_ = h.width;
   height_ = h.height;
   writeLine(head.dump());

@@ -15,8 +15,10 @@
 // delivered in that frame (taps in canvas units), and the screen size when
 // it changed before that frame. A window that loses focus or is hidden runs
 // one frame of dt 0 that delivers ["focus-lost"], so the game's pause on it
-// is part of what a replay does. The header keeps the settings file as it was
-// at the start, so a replay starts from the player's progress, and the ad
+// is part of what a replay does. The header keeps the settings as the game
+// read them at the start (in the file's format; null when there were none to
+// read, and "settings_damaged": true when the file was set aside as
+// damaged), so a replay starts from the player's progress, and the ad
 // network the session had (the in-house card when the header has none), so
 // its adverts answer as they did.
 //
@@ -48,6 +50,8 @@ struct Recording {
   std::string version;
   int width = 540, height = 960;
   std::optional<std::string> settings;
+  /// The session's settings file was damaged and set aside at the start.
+  bool settingsDamaged = false;
   std::string ads = "card";
   std::vector<RecordedFrame> frames;
 };

@@ -214,13 +214,10 @@ void registerTypes() {
   game::registerGameTypes();
 }
 
-// The settings as they stand, for a recording's header. Only a file the
-// settings themselves would read counts; anything else is left out.
-std::string readSettingsText(const fs::path& p, bool& exists) {
-  std::string text, why;
-  exists = readFileWithin(p.string(), file_limits::kSettings, text, why);
-  return text;
-}
+// What a replay's scratch folder holds when the session's settings file was
+// damaged: a file the settings reader sets aside in turn, so the game says
+// so again and the player's taps land where they did.
+constexpr const char* kDamagedSettings = "not a settings file\n";
 
 // A replay must not touch the player's own progress, so unless told where,
 // it runs in a scratch folder holding the settings the recording started with.
@@ -607,17 +604,25 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
   std::string dataDir = o.dataDir;
   // The autoplay starts from a fresh data folder unless given one.
   if (dataDir.empty() && (replay || o.autoplay)) {
-    if (!scratch.make(replay ? replay->settings : std::nullopt)) {
+    std::optional<std::string> start;
+    if (replay) start = replay->settingsDamaged ? std::string(kDamagedSettings) : replay->settings;
+    if (!scratch.make(start)) {
       err << "frostline: can't make a scratch folder for the replay's settings\n";
       return 1;
     }
     dataDir = scratch.path();
   }
   if (dataDir.empty()) dataDir = Settings::defaultDataDir();
-  bool hadSettings = false;
-  const std::string settingsText =
-      readSettingsText(fs::path(dataDir) / Settings::kFileName, hadSettings);
-  engine.settings().open(dataDir);
+  const bool settingsRead = engine.settings().open(dataDir);
+  // For a recording's header: the settings as the game read them. A file it
+  // refused (a link to some other file, a device) is not the player's
+  // progress and must never be copied out; one it set aside as damaged is
+  // noted, so the replay tells the player as the session did.
+  std::optional<std::string> settingsAsRead;
+  std::error_code settingsGone;
+  if (settingsRead && fs::exists(engine.settings().filePath(), settingsGone))
+    settingsAsRead = engine.settings().text();
+  const bool settingsDamaged = !engine.settings().keptAs().empty();
   if (o.autoplay) {
     engine.settings().setInt("gamecycle", (o.autoFrom - 1) / 10 + 1);
     engine.settings().setInt("stageadd", (o.autoFrom - 1) % 10 + 1);
@@ -631,7 +636,8 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
     header.version = FROSTLINE_VERSION;
     header.width = engine.ui().screenWidth();
     header.height = engine.ui().screenHeight();
-    if (hadSettings) header.settings = settingsText;
+    header.settings = settingsAsRead;
+    header.settingsDamaged = settingsDamaged;
     header.ads = ads;
     if (!recorder.open(o.recordFile, header)) {
       err << "frostline: can't write the recording to " << o.recordFile << ": " << recorder.error()

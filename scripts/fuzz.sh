@@ -41,6 +41,14 @@ case $target in
 esac
 [[ -d $root/fuzz/regressions/$target ]] && seeds+=("$root/fuzz/regressions/$target")
 
+# libFuzzer keeps inputs as short as its longest seed (4 KiB at least); the
+# recording reader's limits (lines nested 64 deep, fields and event lists
+# of any length) are only met by longer ones.
+case $target in
+  recording) lengths=(-max_len=262144) ;;
+  *) lengths=() ;;
+esac
+
 dict=$root/fuzz/$target.dict
 [[ -f $dict ]] || dict=$root/fuzz/content.dict
 faults=$build/faults/$target
@@ -51,7 +59,7 @@ export FROSTLINE_FUZZ_CONTENT=$root/content
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 limits=(-dict="$dict" -timeout=1 -rss_limit_mb=1024 -malloc_limit_mb=1024
-  -artifact_prefix="$faults/" -print_final_stats=1)
+  -artifact_prefix="$faults/" -print_final_stats=1 "${lengths[@]}")
 
 if ((!fixed)); then
   corpus=$build/corpus/$target
@@ -93,4 +101,4 @@ fi
 exec env -i FROSTLINE_FUZZ_CONTENT=tree/content TMPDIR=tmp ASAN_OPTIONS="$ASAN_OPTIONS" \
   UBSAN_OPTIONS="$UBSAN_OPTIONS" "${layout[@]}" ./fuzzer corpus -seed_inputs=@seeds -seed=1 \
   -runs="$amount" -reload=0 -use_cmp=0 -dict=dict -timeout=1 -rss_limit_mb=1024 \
-  -malloc_limit_mb=1024 -artifact_prefix=faults/ -print_final_stats=1 "$@"
+  -malloc_limit_mb=1024 -artifact_prefix=faults/ -print_final_stats=1 "${lengths[@]}" "$@"

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -14,6 +16,7 @@
 
 #include "app/Replay.h"
 #include "app/Runner.h"
+#include "engine/settings/Settings.h"
 #include "platform/HeadlessPlatform.h"
 #if FROSTLINE_HAVE_SDL
 #include "platform/DesktopPlatform.h"
@@ -727,6 +730,58 @@ TEST_F(HeadlessRun, TheNoticeNamesTheCopyActuallyWritten) {
     const auto shots = events(lines, "snapshot");
     ASSERT_FALSE(shots.empty());
     EXPECT_EQ(shots[0]["watch"]["SaveNoticeText"]["text"], before + kept + after);
+  }
+}
+
+// A recording carries the player's progress as the game read it: never bytes
+// of the file (a comment, or whatever a planted link points at), and a file
+// the game set aside as damaged is noted, so the replay shows the same notice.
+TEST_F(HeadlessRun, ARecordingKeepsTheSettingsAsReadNeverTheFileBehindThem) {
+  using Values = std::map<std::string, int, std::less<>>;
+  const struct {
+    const char* name;
+    const char* file;  // null: no settings file
+    bool link;         // settings.txt is a link to a private file of that text
+    std::optional<Values> recorded;
+    bool damaged;
+  } cases[] = {
+      {"none", nullptr, false, std::nullopt, false},
+      {"progress and a comment", "# hunter2\nstageadd=3\ngamecycle=2\n", false,
+       Values{{"gamecycle", 2}, {"stageadd", 3}}, false},
+      {"a link to a private file", "hunter2 is the password\n", true, std::nullopt, true},
+      {"a link to private settings", "hunter2=1\n", true, Values{{"hunter2", 1}}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir / "data");
+    fs::create_directories(dir / "data");
+    if (c.file && c.link) {
+      write("private.txt", c.file);
+      fs::create_symlink(path("private.txt"), path("data/settings.txt"));
+    } else if (c.file) {
+      write("data/settings.txt", c.file);
+    }
+    ASSERT_EQ(run({"--headless", "--content", FROSTLINE_CONTENT_DIR, "--data-dir", path("data"),
+                   "--seconds", "0.2", "--record", path("s.rec"), "--trace", path("a.jsonl")}),
+              0)
+        << err;
+    const std::string recorded = text("s.rec");
+    const bool secretRead = c.recorded && c.recorded->count("hunter2") > 0;
+    EXPECT_EQ(recorded.find("hunter2") != std::string::npos, secretRead)
+        << recorded.substr(0, 300);
+    const Recording rec = loadRecording(path("s.rec"));
+    EXPECT_EQ(rec.settings.has_value(), c.recorded.has_value());
+    if (rec.settings && c.recorded) {
+      EXPECT_EQ(Settings::parse(*rec.settings), c.recorded);
+    }
+    EXPECT_EQ(rec.settingsDamaged, c.damaged);
+    ASSERT_EQ(run({"--replay", path("s.rec"), "--content", FROSTLINE_CONTENT_DIR, "--trace",
+                   path("b.jsonl")}),
+              0)
+        << err;
+    EXPECT_EQ(events(trace("a.jsonl"), "notice").size(), c.damaged ? 1u : 0u);
+    EXPECT_EQ(events(trace("b.jsonl"), "notice").size(), c.damaged ? 1u : 0u);
+    EXPECT_EQ(events(trace("a.jsonl"), "setting").size(), events(trace("b.jsonl"), "setting").size());
   }
 }
 

@@ -85,6 +85,9 @@ class Settings {
   static std::optional<std::map<std::string, int, std::less<>>> parse(std::string_view text);
   /// The file text for `values`.
   static std::string serialize(const std::map<std::string, int, std::less<>>& values);
+  /// The file text for the values held now: what open() read and what was
+  /// set since, never the bytes of the file itself.
+  std::string text() const { return serialize(values_); }
 
  private:
   bool store();
