@@ -14,6 +14,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/settings/Settings.h"
 #include "engine/ui/UiSystem.h"
+#include "game/SceneNames.h"
 
 #if FROSTLINE_HAVE_SDL
 #include "engine/sdl/Sketch.h"
@@ -116,7 +117,7 @@ class Session {
     newPlay_ = true;
     e_.settings().setInt("gamecycle", (stage - 1) / 10 + 1);
     e_.settings().setInt("stageadd", (stage - 1) % 10 + 1);
-    e_.scenes().load("game");
+    e_.scenes().load(game::scene_names::kGame);
     if (s_.startedAfresh) s_.startedAfresh(stage);
     stageNow_ = stage;
     panel_.clear();

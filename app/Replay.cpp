@@ -95,10 +95,10 @@ class LineReader final : public nlohmann::json_sax<json> {
  public:
   explicit LineReader(bool header) : header_(header) {}
 
-  json line;                        ///< the fields kept, "in" as an empty list
-  std::vector<InputEvent> events;   ///< the last "in", read
+  json line;                            ///< the fields kept, "in" as an empty list
+  std::vector<InputEvent> events;       ///< the last "in", read
   std::optional<std::string> badEvent;  ///< the first of them that is no event
-  std::string error;                ///< why the parse stopped, when it did
+  std::string error;                    ///< why the parse stopped, when it did
 
   bool null() override { return scalar(nullptr); }
   bool boolean(bool v) override { return scalar(v); }
@@ -149,11 +149,12 @@ class LineReader final : public nlohmann::json_sax<json> {
   };
 
   bool known(const std::string& k) const {
-    static const char* const headerKeys[] = {"recording", "format", "version", "seed",
-                                             "scene",     "size",   "settings", "ads",
-                                             "settings_damaged"};
+    static const char* const headerKeys[] = {"recording", "format", "version",
+                                             "seed",      "scene",  "size",
+                                             "settings",  "ads",    "settings_damaged"};
     static const char* const frameKeys[] = {"f", "dt", "in", "size"};
-    if (header_) return std::find(std::begin(headerKeys), std::end(headerKeys), k) != std::end(headerKeys);
+    if (header_)
+      return std::find(std::begin(headerKeys), std::end(headerKeys), k) != std::end(headerKeys);
     return std::find(std::begin(frameKeys), std::end(frameKeys), k) != std::end(frameKeys);
   }
 
@@ -260,7 +261,8 @@ Recording parseRecording(const std::string& text, const std::string& source) {
   };
   const auto parseLine = [&](const char* begin, const char* end) {
     LineReader reader(!header);
-    if (!json::sax_parse(begin, end, &reader)) fail(reader.error.empty() ? "not a JSON object" : reader.error);
+    if (!json::sax_parse(begin, end, &reader))
+      fail(reader.error.empty() ? "not a JSON object" : reader.error);
     json& j = reader.line;
     if (!header) {
       if (j.value("recording", "") != "frostline") fail("not a Frostline recording");
@@ -278,7 +280,8 @@ Recording parseRecording(const std::string& text, const std::string& source) {
       if (j.contains("settings") && j["settings"].is_string())
         r.settings = std::move(j["settings"].get_ref<std::string&>());
       if (j.contains("settings_damaged")) {
-        if (!j["settings_damaged"].is_boolean()) fail("malformed: \"settings_damaged\" is not true or false");
+        if (!j["settings_damaged"].is_boolean())
+          fail("malformed: \"settings_damaged\" is not true or false");
         r.settingsDamaged = j["settings_damaged"].get<bool>();
       }
       if (j.contains("ads")) {

@@ -35,6 +35,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameTypes.h"
+#include "game/SceneNames.h"
 #include "game/services/HouseAdCard.h"
 #include "platform/AtomicFile.h"
 #include "platform/DesktopGameServices.h"
@@ -487,6 +488,15 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
   const bool headless = o.mode == Options::Mode::Headless;
   const bool drawing = !headless || !o.screenshots.empty();
   const bool mapping = o.mode == Options::Mode::CourseMap;
+  // Before the pictures and courses, which take seconds to check.
+  if (o.mode == Options::Mode::CheckContent) {
+    try {
+      game::scene_names::checkScenesOpenedByName(db);
+    } catch (const ContentError& e) {
+      err << "frostline: content error: " << e.what() << "\n";
+      return 2;
+    }
+  }
   if (o.mode == Options::Mode::CheckContent || drawing || mapping) {
     std::string artError;
     if (!checkArt(db, artError)) {

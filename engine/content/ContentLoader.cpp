@@ -242,13 +242,23 @@ auto guarded(const std::string& file, F&& read) {
   }
 }
 
-/// Files of `ext` directly in `dir`, sorted by name; none when `dir` is absent.
-std::vector<fs::path> filesIn(const fs::path& dir, const std::string& ext) {
+/// Files of `ext` directly in `dir` (named `folder` in errors), sorted by
+/// name; none when `dir` is absent. Anything of that name that is not a
+/// regular file (a folder, a FIFO, a device, a link to one or to nothing) is
+/// an error naming it: passed over, it would leave content the game asks for
+/// missing while the check says all is well.
+std::vector<fs::path> filesIn(const fs::path& dir, const std::string& folder,
+                              const std::string& ext) {
   std::vector<fs::path> out;
   std::error_code ec;
   if (!fs::is_directory(dir, ec)) return out;
-  for (const auto& e : fs::directory_iterator(dir))
-    if (e.is_regular_file() && e.path().extension() == ext) out.push_back(e.path());
+  for (const auto& e : fs::directory_iterator(dir)) {
+    if (e.path().extension() != ext) continue;
+    if (!e.is_regular_file(ec))
+      bad(folder + "/" + e.path().filename().string(), "", "",
+          "not a regular file (a folder, a FIFO, a device, or a link to one or to nothing)");
+    out.push_back(e.path());
+  }
   std::sort(out.begin(), out.end());
   return out;
 }
@@ -277,8 +287,9 @@ void ContentDB::load(const std::string& dir) {
 
   // Names first: fields may name any asset, template or controller, whatever
   // order the files come in.
-  for (const auto& p : filesIn(base / "art", ".svg")) db.sprites.push_back(p.stem().string());
-  for (const auto& p : filesIn(base / "sounds", ".json")) {
+  for (const auto& p : filesIn(base / "art", "art", ".svg"))
+    db.sprites.push_back(p.stem().string());
+  for (const auto& p : filesIn(base / "sounds", "sounds", ".json")) {
     const std::string file = "sounds/" + p.filename().string();
     // A recipe is checked now so that a broken sound stops the start-up like
     // any other content mistake, not later when a device opens.
@@ -286,19 +297,19 @@ void ContentDB::load(const std::string& dir) {
     guarded(file, [&] { return parseSoundRecipe(j, file); });
     db.sounds.push_back(p.stem().string());
   }
-  for (const auto& p : filesIn(base / "anim", ".json")) {
+  for (const auto& p : filesIn(base / "anim", "anim", ".json")) {
     const std::string file = "anim/" + p.filename().string();
     const json j = parseContentJson(readText(p, file), file);
     db.controllers[p.stem().string()] =
         guarded(file, [&] { return parseAnimatorController(j, file); });
   }
-  for (const auto& p : filesIn(base / "templates", ".json")) {
+  for (const auto& p : filesIn(base / "templates", "templates", ".json")) {
     const std::string file = "templates/" + p.filename().string();
     const std::string name = p.stem().string();
     const json j = parseContentJson(readText(p, file), file);
     db.templates.emplace(name, guarded(file, [&] { return parseTemplateDesc(j, file, name); }));
   }
-  for (const auto& p : filesIn(base / "scenes", ".json")) {
+  for (const auto& p : filesIn(base / "scenes", "scenes", ".json")) {
     const std::string file = "scenes/" + p.filename().string();
     const std::string name = p.stem().string();
     const json j = parseContentJson(readText(p, file), file);
@@ -307,12 +318,15 @@ void ContentDB::load(const std::string& dir) {
 
   applyPlacements(db, dir);
 
-  if (fs::is_regular_file(base / "physics.json", ec))
-    db.layers = guarded("physics.json", [&] {
-      return parseLayerMatrix(
-          parseContentJson(readText(base / "physics.json", "physics.json"), "physics.json"),
-          "physics.json");
-    });
+  // Required: without it every layer would meet every other, and scenery
+  // would be tested against scenery for nothing.
+  if (!fs::exists(fs::symlink_status(base / "physics.json", ec)))
+    bad("physics.json", "", "", "missing: the content needs its collision layers");
+  db.layers = guarded("physics.json", [&] {
+    return parseLayerMatrix(
+        parseContentJson(readText(base / "physics.json", "physics.json"), "physics.json"),
+        "physics.json");
+  });
 
   guarded("content", [&] { db.validate(); });
   *this = std::move(db);

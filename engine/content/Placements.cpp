@@ -252,7 +252,8 @@ void applyPlacements(ContentDB& db, const std::string& dir) {
   std::error_code ec;
   if (!fs::is_directory(base, ec)) return;
   const fs::path kindsPath = base / "kinds.txt";
-  if (!fs::is_regular_file(kindsPath, ec))
+  // Something else under the name (a FIFO, a folder) is for readText to name.
+  if (!fs::exists(fs::symlink_status(kindsPath, ec)))
     throw ContentError("courses/kinds.txt", "", "", "missing: it names the kinds placements use");
   const PlacementKinds kinds =
       parsePlacementKinds(readText(kindsPath, "courses/kinds.txt"), "courses/kinds.txt", db);
@@ -264,8 +265,15 @@ void applyPlacements(ContentDB& db, const std::string& dir) {
   for (const auto& sd : sceneDirs) {
     const std::string sceneName = sd.filename().string();
     std::vector<fs::path> files;
-    for (const auto& e : fs::directory_iterator(sd))
-      if (e.is_regular_file() && e.path().extension() == ".txt") files.push_back(e.path());
+    for (const auto& e : fs::directory_iterator(sd)) {
+      if (e.path().extension() != ".txt") continue;
+      // A layout that can't be read is a mistake to name, never one to skip.
+      if (!e.is_regular_file(ec))
+        throw ContentError("courses/" + sceneName + "/" + e.path().filename().string(), "", "",
+                           "not a regular file (a folder, a FIFO, a device, or a link to one or "
+                           "to nothing)");
+      files.push_back(e.path());
+    }
     std::sort(files.begin(), files.end());
     auto sceneIt = db.scenes.find(sceneName);
     for (const auto& p : files) {

@@ -12,6 +12,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/settings/Settings.h"
+#include "game/SceneNames.h"
 #include "game/character/chMove.h"
 #include "game/services/LinkField.h"
 #include "game/ui/CountStart.h"
@@ -433,7 +434,7 @@ void GameManager::Restart() {
 }
 
 void GameManager::ReStartApp() {
-  engine().scenes().load("start");
+  engine().scenes().load(scene_names::kStart);
 }
 
 void GameManager::FinishTuto() {

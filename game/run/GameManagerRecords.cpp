@@ -5,6 +5,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/settings/Settings.h"
+#include "game/SceneNames.h"
 #include "game/run/GameManager.h"
 #include "game/run/StoredKeys.h"
 #include "game/services/GPGSIds.h"
@@ -95,10 +96,10 @@ void GameManager::OnRateButtonClick() {
 void GameManager::GoLink(int a) {
   switch (a) {
     case 1:
-      engine().scenes().load("opening");
+      engine().scenes().load(scene_names::kOpening);
       break;
     case 2:
-      engine().scenes().load("ending");
+      engine().scenes().load(scene_names::kEnding);
       break;
     case 3:
       Platform::current().openUrl(otherGamesLink);

@@ -5,6 +5,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/settings/Settings.h"
+#include "game/SceneNames.h"
 #include "game/course/ObjectPooler.h"
 #include "game/run/GameManager.h"
 #include "game/zombies/JombieMove.h"
@@ -99,10 +100,11 @@ void GameManager::SetStageCycle() {
 
 void GameManager::LoadSceneAdd() {
   if (playableCycle(gamecycle)) {
-    engine().scenes().loadAdditive(oddCycle(gamecycle) ? "st01" : "st02");
+    engine().scenes().loadAdditive(oddCycle(gamecycle) ? scene_names::kOddCourse
+                                                       : scene_names::kEvenCourse);
   } else if (gamecycle == kLastCycle + 1) {
     engine().settings().setInt("stageclear", 1);
-    engine().scenes().load("ending");
+    engine().scenes().load(scene_names::kEnding);
   }
 }
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "game/SceneNames.h"
 #include "platform/HouseAds.h"
 
 namespace fl::game {
@@ -15,7 +16,7 @@ namespace fl::game {
 class HouseAdCard : public HouseAds::Card {
  public:
   /// `scene` is the card's scene in the content.
-  explicit HouseAdCard(std::string scene = "adcard");
+  explicit HouseAdCard(std::string scene = scene_names::kAdCard);
   ~HouseAdCard() override;
 
   /// False when a card is up already, there is no engine or no such scene.

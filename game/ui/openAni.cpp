@@ -4,6 +4,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/settings/Settings.h"
+#include "game/SceneNames.h"
 
 namespace fl::game {
 
@@ -37,14 +38,14 @@ void openAni::OnOffCut() {
 
 void openAni::Game() {
   engine().settings().setInt("opencheck", 1);
-  engine().scenes().load("game");
+  engine().scenes().load(scene_names::kGame);
 }
 
 void openAni::End() {
   Settings& s = engine().settings();
   s.setInt("gamecycle", kLastCycle);
   s.setInt("stageadd", kLastStageInCycle);
-  engine().scenes().load("game");
+  engine().scenes().load(scene_names::kGame);
 }
 
 }  // namespace fl::game

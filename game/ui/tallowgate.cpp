@@ -6,6 +6,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/settings/Settings.h"
+#include "game/SceneNames.h"
 #include "game/run/StoredKeys.h"
 
 namespace fl::game {
@@ -82,9 +83,9 @@ void tallowgate::TreeGo() {
   Settings& s = engine().settings();
   if (readStored(s, stored::kWarning) != 1) s.setInt("warning", 1);
   if (opencheck == 1)
-    engine().scenes().load("game");
+    engine().scenes().load(scene_names::kGame);
   else if (opencheck == 0)
-    engine().scenes().load("opening");
+    engine().scenes().load(scene_names::kOpening);
 }
 
 }  // namespace fl::game

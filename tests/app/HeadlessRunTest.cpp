@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <random>
@@ -17,6 +18,7 @@
 #include "app/Replay.h"
 #include "app/Runner.h"
 #include "engine/settings/Settings.h"
+#include "game/SceneNames.h"
 #include "platform/HeadlessPlatform.h"
 #if FROSTLINE_HAVE_SDL
 #include "platform/DesktopPlatform.h"
@@ -133,6 +135,7 @@ TEST_F(HeadlessRun, TapOffTheButtonDoesNothing) {
 
 TEST_F(HeadlessRun, ContentErrorExitsWithTwoAndTouchesNoSettings) {
   write("bad/app.json", R"({"firstScene": "menu"})");
+  write("bad/physics.json", R"({"layers": ["default"]})");
   write(
       "bad/scenes/menu.json",
       R"({"objects": [{"name": "B", "components": [{"type": "Button", "onClick": [{"deactivate": "Gone"}]}]}]})");
@@ -142,7 +145,15 @@ TEST_F(HeadlessRun, ContentErrorExitsWithTwoAndTouchesNoSettings) {
   EXPECT_NE(err.find("Gone"), std::string::npos) << err;
   EXPECT_FALSE(fs::exists(data));
   EXPECT_EQ(run({"--check-content", "--content", path("bad")}), 2);
-  EXPECT_EQ(run({"--check-content", "--content", kContent}), 0) << err;
+  // The fixture runs, but is no content for the game: it lacks the scenes
+  // the game's code opens by name.
+  EXPECT_EQ(run({"--headless", "--content", kContent, "--data-dir", data, "--frames", "1"}), 0)
+      << err;
+  EXPECT_EQ(run({"--check-content", "--content", kContent}), 2);
+  EXPECT_NE(
+      err.find(std::string("scenes/") + game::scene_names::kOpenedByName[0] + ".json: missing"),
+      std::string::npos)
+      << err;
 }
 
 TEST_F(HeadlessRun, StartUpMistakesAreReportedBeforeAnythingRuns) {
@@ -635,6 +646,66 @@ TEST_F(HeadlessRun, SpecialAndOversizedInputFilesAreRefusedNamingThem) {
   }
 }
 
+// The check passes only content the game can run: every scene its code opens
+// by name and every file the loader needs are there, and anything named like
+// content that is not a regular file is named, never passed over.
+TEST_F(HeadlessRun, CheckContentRefusesWhatTheGameWouldMissOrCannotRead) {
+  const fs::path copy = dir / "content";
+  const auto fifo = [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); };
+  const struct {
+    const char* name;
+    std::function<void(const fs::path&)> spoil;
+    const char* names;  // the file the error must name
+    const char* says;
+  } cases[] = {
+      {"no opening", [](const fs::path& c) { fs::remove(c / "scenes/opening.json"); },
+       "scenes/opening.json", "missing"},
+      {"no ending", [](const fs::path& c) { fs::remove(c / "scenes/ending.json"); },
+       "scenes/ending.json", "missing"},
+      {"no advert card", [](const fs::path& c) { fs::remove(c / "scenes/adcard.json"); },
+       "scenes/adcard.json", "missing"},
+      {"no physics", [](const fs::path& c) { fs::remove(c / "physics.json"); }, "physics.json",
+       "missing"},
+      {"a FIFO for a scene", [&](const fs::path& c) { fifo(c / "scenes/extra.json"); },
+       "scenes/extra.json", "not a regular file"},
+      {"a folder for a scene",
+       [](const fs::path& c) { fs::create_directory(c / "scenes/extra.json"); },
+       "scenes/extra.json", "not a regular file"},
+      {"a link to a device for a scene",
+       [](const fs::path& c) { fs::create_symlink("/dev/urandom", c / "scenes/extra.json"); },
+       "scenes/extra.json", "not a regular file"},
+      {"a link to nothing for the opening",
+       [](const fs::path& c) {
+         fs::remove(c / "scenes/opening.json");
+         fs::create_symlink(c / "nowhere.json", c / "scenes/opening.json");
+       },
+       "scenes/opening.json", "not a regular file"},
+      {"a FIFO for a template", [&](const fs::path& c) { fifo(c / "templates/extra.json"); },
+       "templates/extra.json", "not a regular file"},
+      {"a FIFO for a picture", [&](const fs::path& c) { fifo(c / "art/extra.svg"); },
+       "art/extra.svg", "not a regular file"},
+      {"a FIFO for a layout", [&](const fs::path& c) { fifo(c / "courses/st01/extra.txt"); },
+       "courses/st01/extra.txt", "not a regular file"},
+      {"a FIFO for physics",
+       [&](const fs::path& c) {
+         fs::remove(c / "physics.json");
+         fifo(c / "physics.json");
+       },
+       "physics.json", "not a regular file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(copy);
+    fs::copy(FROSTLINE_CONTENT_DIR, copy, fs::copy_options::recursive);
+    c.spoil(copy);
+    ::alarm(20);  // reading a FIFO would hang the test run
+    EXPECT_EQ(run({"--check-content", "--content", copy.string()}), 2);
+    ::alarm(0);
+    EXPECT_NE(err.find(std::string(c.names) + ": "), std::string::npos) << err;
+    EXPECT_NE(err.find(c.says), std::string::npos) << err;
+  }
+}
+
 // A link in content that is not a web address stops the check, naming where.
 TEST_F(HeadlessRun, ContentLinksOtherThanWebAddressesAreRefusedAtLoad) {
   const std::string copy = path("content");
@@ -767,8 +838,7 @@ TEST_F(HeadlessRun, ARecordingKeepsTheSettingsAsReadNeverTheFileBehindThem) {
         << err;
     const std::string recorded = text("s.rec");
     const bool secretRead = c.recorded && c.recorded->count("hunter2") > 0;
-    EXPECT_EQ(recorded.find("hunter2") != std::string::npos, secretRead)
-        << recorded.substr(0, 300);
+    EXPECT_EQ(recorded.find("hunter2") != std::string::npos, secretRead) << recorded.substr(0, 300);
     const Recording rec = loadRecording(path("s.rec"));
     EXPECT_EQ(rec.settings.has_value(), c.recorded.has_value());
     if (rec.settings && c.recorded) {
@@ -781,7 +851,8 @@ TEST_F(HeadlessRun, ARecordingKeepsTheSettingsAsReadNeverTheFileBehindThem) {
         << err;
     EXPECT_EQ(events(trace("a.jsonl"), "notice").size(), c.damaged ? 1u : 0u);
     EXPECT_EQ(events(trace("b.jsonl"), "notice").size(), c.damaged ? 1u : 0u);
-    EXPECT_EQ(events(trace("a.jsonl"), "setting").size(), events(trace("b.jsonl"), "setting").size());
+    EXPECT_EQ(events(trace("a.jsonl"), "setting").size(),
+              events(trace("b.jsonl"), "setting").size());
   }
 }
 

@@ -68,10 +68,10 @@ TEST(Recording, LinesBeyondWhatARecordingHoldsAreRefusedWithTheirLine) {
         << verdict(kHead + c.frame + "\n");
   }
   // At the limit, and in fields a later version may add, lines still read.
-  const Recording r = parseRecording(
-      kHead + R"({"f": 1, "dt": 0.5, "later": )" + nested(63) + ", \"more\": [" +
-      repeat("{\"x\": [1, 2]}, ", 100) + "0], \"in\": [" + repeat("[\"back\"], ", 100) +
-      "[\"tap\", 3, 4]]}\n");
+  const Recording r =
+      parseRecording(kHead + R"({"f": 1, "dt": 0.5, "later": )" + nested(63) + ", \"more\": [" +
+                     repeat("{\"x\": [1, 2]}, ", 100) + "0], \"in\": [" +
+                     repeat("[\"back\"], ", 100) + "[\"tap\", 3, 4]]}\n");
   ASSERT_EQ(r.frames.size(), 1u);
   ASSERT_EQ(r.frames[0].inputs.size(), 101u);
   EXPECT_EQ(r.frames[0].inputs[100].point.x, 3.0f);
