@@ -168,6 +168,9 @@ class GameManager : public Behaviour {
   /// A failed load asks again after a pause that doubles from 1 s to 30 s.
   void HandleRewardedAdFailedToLoad(RewardedAd& sender, const AdEventArgs& args);
   void HandleRewardedAdOpening(RewardedAd& sender, const AdEventArgs& args);
+  /// An advert that could not play, or (below) was closed before its reward,
+  /// brings the continue panel back while the offer stands; both ask for
+  /// the next advert.
   void HandleRewardedAdFailedToShow(RewardedAd& sender, const AdEventArgs& args);
   /// Resumes the run through the blue 3-2-1, if the continue is still on offer.
   void HandleUserEarnedReward(RewardedAd& sender, const AdEventArgs& args);
@@ -260,6 +263,9 @@ class GameManager : public Behaviour {
   void haltRun();
   /// Prepares the countdown object for a kind of count and shows it.
   void showCountdown(int go);
+  /// Puts the continue panel back up after an advert that ended without the
+  /// reward, while the offer stands.
+  void reofferContinue();
   void traceAd(const char* op, const AdEventArgs* args = nullptr, const char* during = nullptr);
   void registerSnapshot();
   void countRetry();
@@ -278,6 +284,8 @@ class GameManager : public Behaviour {
   float retryIn_ = 0;
   float retryDelay_ = 0;
   bool offerOpen_ = false;
+  // The advert shown last paid its reward (the run is resuming).
+  bool rewarded_ = false;
   // The sleigh was reached in this attempt: nothing can lose it any more.
   bool cleared_ = false;
   // This attempt stored a new best stage; its label waits for the panel.

@@ -77,7 +77,18 @@ void GameManager::ShowUAd() {
   // value would lose it for good.
   if (!rewardedAd) return;
   traceAd("show");
+  rewarded_ = false;
   rewardedAd->show();
+}
+
+void GameManager::reofferContinue() {
+  // The continue button put the panel away; an advert that ended without its
+  // reward (closed early, or it could not play) would otherwise leave the
+  // player over a frozen ride with a red count they can neither beat nor
+  // cut short. The panel's opening ends in ContinueLapsed again, which lets
+  // the red count run on where the advert froze it.
+  if (!offerOpen_ || rewarded_) return;
+  if (auto* o = panelConti.get()) o->setActive(true);
 }
 
 void GameManager::HandleRewardedAdLoaded(RewardedAd&, const AdEventArgs&) {
@@ -95,6 +106,7 @@ void GameManager::HandleRewardedAdOpening(RewardedAd&, const AdEventArgs&) {}
 
 void GameManager::HandleRewardedAdFailedToShow(RewardedAd&, const AdEventArgs& args) {
   traceAd("failed", &args, "show");
+  reofferContinue();
   RequestReward();
 }
 
@@ -104,12 +116,14 @@ void GameManager::HandleUserEarnedReward(RewardedAd&, const AdEventArgs&) {
   // (the advert was tapped in its last frame) must not bring the run back
   // under the game-over panel.
   if (!offerOpen_) return;
+  rewarded_ = true;
   showCountdown(CountStart::kGoResume);
   con += 1;
 }
 
 void GameManager::HandleRewardedAdClosed(RewardedAd&, const AdEventArgs&) {
   traceAd("closed");
+  reofferContinue();
   RequestReward();
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/ui/Text.h"
@@ -23,6 +24,12 @@ void CountStart::reflect(TypeBuilder<CountStart>& t) {
 }
 
 void CountStart::SetGo(int go) {
+  const bool known = go == kGoRun || go == kGoResume || go == kGoGameOver;
+  const bool showing = object().activeInHierarchy();
+  // The red count comes back with the continue panel when an advert ends
+  // without its reward; it runs on where it stood, or each failed advert
+  // would buy the player five more seconds.
+  if (showing && known && go == countgo) return;
   countgo = go;
   // The label may not have been taken yet: SetGo comes before the first
   // activation.
@@ -34,6 +41,17 @@ void CountStart::SetGo(int go) {
     startcount = kGiveUpCount;
     if (label) label->setOutlineColor(kRed);
   }
+  if (showing && known) restart();
+}
+
+void CountStart::restart() {
+  // A count that takes over a running one (the resume after the advert,
+  // over the red count) starts afresh: its first number at once, and a
+  // whole second before the first tick. Left alone, the old number stayed
+  // up until a tick already part-way through, and the resume read "5, 2, 1"
+  // in a little over two seconds.
+  show();
+  if (auto* a = object().getComponent<Animator>()) a->play(a->currentState());
 }
 
 void CountStart::onEnable() {

@@ -24,8 +24,10 @@ class CountStart : public Behaviour {
   static constexpr int kGoResume = 3;    ///< a blue 3, ending in RunState::Resume
 
   /// Prepares a count of kind `go`. Any other go leaves the number and colour
-  /// as they are and makes the end write nothing. The number shown changes
-  /// only at activation and at the next tick.
+  /// as they are and makes the end write nothing. On an inactive object the
+  /// number shows at activation. On a count that is showing, a new kind
+  /// starts over at once (its first number up, its tick animation from the
+  /// start); the kind it already counts changes nothing.
   void SetGo(int go);
   /// One tick.
   void St();
@@ -37,6 +39,7 @@ class CountStart : public Behaviour {
 
  private:
   void show();
+  void restart();
 
   int startcount = 0;
   int countgo = 0;

@@ -8,6 +8,8 @@
 #include "engine/input/Input.h"
 #include "engine/runtime/Engine.h"
 #include "engine/ui/Text.h"
+#include "game/run/GameManager.h"
+#include "game/ui/CountStart.h"
 
 namespace fl::game {
 
@@ -23,6 +25,7 @@ void PauseGame::reflect(TypeBuilder<PauseGame>& t) {
       .field("button", &PauseGame::button)
       .field("count", &PauseGame::count)
       .field("quitPanel", &PauseGame::quitPanel)
+      .field("runCount", &PauseGame::runCount)
       .field("resumeSeconds", &PauseGame::resumeSeconds)
       .op("Pause", &PauseGame::Pause)
       .op("Resume", &PauseGame::Resume);
@@ -32,9 +35,46 @@ void PauseGame::trace(const char* op) {
   engine().trace().emit("pause", [op](nlohmann::json& j) { j["op"] = op; });
 }
 
+bool PauseGame::rideMoving() {
+  const int s = GameManager::state;
+  return s == RunState::BeginRun || s == RunState::Running || s == RunState::Resume ||
+         s == RunState::GiftGoalMet;
+}
+
+bool PauseGame::rideInPlay() const {
+  if (rideMoving()) return true;
+  const SceneObject* o = runCount.get();
+  const CountStart* c = o && o->activeInHierarchy() ? o->getComponent<CountStart>() : nullptr;
+  return c && (c->go() == CountStart::kGoRun || c->go() == CountStart::kGoResume);
+}
+
+void PauseGame::followQuitPanel() {
+  const SceneObject* q = quitPanel.get();
+  if (!q || !q->activeInHierarchy()) {
+    releaseHold();
+    return;
+  }
+  if (phase_ == Phase::Paused || holding_) return;
+  if (phase_ == Phase::Resuming || rideInPlay()) {
+    Pause();
+  } else {
+    engine().holdTime(this);
+    holding_ = true;
+  }
+}
+
+void PauseGame::releaseHold() {
+  if (!holding_) return;
+  holding_ = false;
+  engine().releaseTime(this);
+}
+
 void PauseGame::update() {
-  if (engine().input().focusLost()) Pause();
-  if (auto* q = quitPanel.get(); q && q->activeInHierarchy() && phase_ != Phase::Paused) Pause();
+  if (engine().input().focusLost()) {
+    const SceneObject* c = runCount.get();
+    if (phase_ == Phase::Resuming || rideInPlay() || (c && c->activeInHierarchy())) Pause();
+  }
+  followQuitPanel();
   if (phase_ != Phase::Resuming) return;
   left_ -= engine().time().unscaledDeltaTime;
   if (left_ > 0) {
@@ -65,7 +105,9 @@ void PauseGame::Resume() {
   if (phase_ != Phase::Paused) return;
   setActive(panel, false);
   phase_ = Phase::Resuming;
-  left_ = float(std::max(resumeSeconds, 0));
+  // Only a moving ride needs a moment to take up again; a count of the
+  // run's own picks up where it froze, and a panel needs no count at all.
+  left_ = rideMoving() ? float(std::max(resumeSeconds, 0)) : 0;
   shown_ = -1;
   setActive(count, left_ > 0);
   showCount(resumeSeconds);
@@ -86,6 +128,7 @@ void PauseGame::giveTimeBack() {
 }
 
 void PauseGame::onDisable() {
+  releaseHold();
   giveTimeBack();
 }
 

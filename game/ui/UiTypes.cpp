@@ -2,6 +2,7 @@
 #include "game/GameTypes.h"
 #include "game/ui/CountStart.h"
 #include "game/ui/HintFade.h"
+#include "game/ui/LeaveConfirm.h"
 #include "game/ui/PauseGame.h"
 #include "game/ui/SEmanager.h"
 #include "game/ui/SaveNotice.h"
@@ -33,6 +34,7 @@ void registerUiTypes() {
   registerType<androidSet>("androidSet");
   registerType<soundSet>("soundSet");
   registerType<PauseGame>("PauseGame");
+  registerType<LeaveConfirm>("LeaveConfirm");
   registerType<HintFade>("HintFade");
   registerType<handFollow>("handFollow");
   registerType<SaveNotice>("SaveNotice");

@@ -3,18 +3,30 @@
 #include "engine/core/TypeBuilder.h"
 #include "engine/input/Input.h"
 #include "engine/runtime/Engine.h"
+#include "engine/ui/Button.h"
 #include "game/services/HouseAdCard.h"
 #include "platform/Platform.h"
 
 namespace fl::game {
 
 void androidSet::reflect(TypeBuilder<androidSet>& t) {
-  t.field("AppOver", &androidSet::AppOver).required().op("AppExit", &androidSet::AppExit);
+  t.field("AppOver", &androidSet::AppOver)
+      .required()
+      .field("closes", &androidSet::closes)
+      .op("AppExit", &androidSet::AppExit);
 }
 
 void androidSet::update() {
   if (!engine().input().backDown() || !Platform::current().hasBackKey()) return;
   if (HouseAdCard::holdsBackKey()) return;
+  for (const ObjectRef& r : closes) {
+    SceneObject* o = r.get();
+    if (!o || !o->activeInHierarchy()) continue;
+    if (auto* b = o->getComponent<Button>()) {
+      b->click();
+      return;
+    }
+  }
   if (auto* o = AppOver.get()) o->setActive(true);
 }
 

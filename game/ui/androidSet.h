@@ -1,8 +1,14 @@
 #pragma once
-// The back key: on a platform that has one (an Android phone's back button,
-// a desktop's Escape) it opens the quit panel, whose confirm button calls
-// AppExit. The panel stays until its own buttons act; its other button just
-// closes it (content). While the advert card is up the key is the card's.
+// The back key, on a platform that has one (an Android phone's back button,
+// a desktop's Escape), acts on what is on top. A screen that can be closed
+// (the quit panel itself, a confirmation, the services' screens, the rating
+// prompt) closes as its own cancel button would close it: the key presses
+// that button, so the two can never disagree. With none of them open the key
+// opens the quit panel, whose confirm button calls AppExit. The quit panel
+// holds game time still while it is up (PauseGame); it never pauses a game
+// that is not running. While the advert card is up the key is the card's.
+#include <vector>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/SceneObject.h"
 
@@ -19,8 +25,11 @@ class androidSet : public Behaviour {
 
   /// The quit panel.
   ObjectRef AppOver;
+  /// The cancel buttons of the screens the key closes, the topmost screen
+  /// first: the first one whose button is showing is pressed.
+  std::vector<ObjectRef> closes;
 
-  /// Opens the quit panel in a frame where the back key went down.
+  /// Acts on the screen on top in a frame where the back key went down.
   void update() override;
   /// Quits the app.
   void AppExit();

@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/content/HeadlessRide.h"
 #include "engine/content/ContentDB.h"
 #include "engine/content/EngineTypes.h"
 #include "game/GameTypes.h"
@@ -21,6 +20,7 @@
 #include "game/course/LineSolver.h"
 #include "game/course/StageManager.h"
 #include "game/run/GameManager.h"
+#include "tests/content/HeadlessRide.h"
 
 namespace fl {
 namespace {
@@ -276,22 +276,27 @@ TEST_F(AroundRuns, TheBackKeyAsksBeforeQuittingAndNoKeepsPlaying) {
   EXPECT_EQ(yes.back()["frame"], 240) << "the run stopped where Yes was pressed";
 }
 
-TEST_F(AroundRuns, ThePausePanelLeadsToTheIntroTheSplashAndOnceUnlockedTheEnding) {
+TEST_F(AroundRuns, ThePausePanelsWaysOutAskFirstThenLeadWhereTheySay) {
   // Pause panel buttons in reference coordinates: Ending at (730, 1130).
+  // Each way out asks first; Yes goes.
   const std::string open = "3.0 press PauseButton\n";
+  const std::string yes = "3.8 press ButtonLeaveYes\n";
   write("data/settings.txt", "stageadd=3\nopencheck=1\nwarning=1\n");
-  EXPECT_EQ(scenes(run("data", 4, open + "3.5 press ButtonIntro\n", {"--scene", "game"})),
+  EXPECT_EQ(scenes(run("data", 4, open + "3.5 press ButtonIntro\n" + yes, {"--scene", "game"})),
             (Names{"game", "opening"}));
-  EXPECT_EQ(scenes(run("data", 4, open + "3.5 press ButtonPauseMenu\n", {"--scene", "game"})),
+  EXPECT_EQ(scenes(run("data", 4, open + "3.5 press ButtonIntro\n", {"--scene", "game"})),
+            (Names{"game"}))
+      << "not without the answer";
+  EXPECT_EQ(scenes(run("data", 4, open + "3.5 press ButtonPauseMenu\n" + yes, {"--scene", "game"})),
             (Names{"game", "start"}));
-  auto locked = run("data", 4, open + "3.5 tap 730 1130\n", {"--scene", "game"});
+  auto locked = run("data", 4, open + "3.5 tap 730 1130\n" + yes, {"--scene", "game"});
   EXPECT_EQ(scenes(locked), (Names{"game"})) << "the lock takes the tap";
   write("data/settings.txt", "stageadd=3\nopencheck=1\nwarning=1\nstageclear=1\n");
-  EXPECT_EQ(scenes(run("data", 4, open + "3.5 tap 730 1130\n", {"--scene", "game"})),
+  EXPECT_EQ(scenes(run("data", 4, open + "3.5 tap 730 1130\n" + yes, {"--scene", "game"})),
             (Names{"game", "ending"}));
 
   // Whatever the pause froze, the next scene runs: the splash's logo ends.
-  auto menu = run("data", 12, open + "3.5 press ButtonPauseMenu\n", {"--scene", "game"});
+  auto menu = run("data", 12, open + "3.5 press ButtonPauseMenu\n" + yes, {"--scene", "game"});
   EXPECT_EQ(scenes(menu), (Names{"game", "start", "game"}));
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/runtime/Engine.h"
+#include "engine/ui/Button.h"
 #include "game/GameTypes.h"
 #include "game/ui/androidSet.h"
 #include "platform/HeadlessPlatform.h"
@@ -46,6 +47,48 @@ TEST(BackKey, OpensTheQuitPanelWhereThePlatformHasOne) {
     engine.step(1.0f / 60);
     EXPECT_FALSE(panel.activeSelf()) << "the key went down once";
   }
+  Platform::set(nullptr);
+}
+
+// Screens that close take the key before the quit panel does: the topmost
+// open one closes, as its own cancel button closes it, and only with none
+// open does the key ask to quit.
+TEST(BackKey, ClosesTheTopmostOpenScreenBeforeAskingToQuit) {
+  Platform::set(std::make_unique<HeadlessPlatform>());
+  Engine engine;
+  SceneObject& quit = engine.createObject("AppOver");
+  quit.setActive(false);
+  auto& back = engine.createObject("back").addComponent<androidSet>();
+  back.AppOver = &quit;
+  // Each screen's cancel button closes its screen.
+  auto screen = [&](const std::string& name) {
+    SceneObject& s = engine.createObject(name);
+    SceneObject& cancel = engine.createObject(name + "Cancel");
+    cancel.setParent(&s);
+    ButtonAction close;
+    close.kind = ButtonAction::Kind::Deactivate;
+    close.target = &s;
+    cancel.addComponent<Button>().onClick = {close};
+    back.closes.push_back(&cancel);
+    return &s;
+  };
+  SceneObject* top = screen("top");
+  SceneObject* under = screen("under");
+  SceneObject* shut = screen("shut");
+  shut->setActive(false);
+  auto press = [&] {
+    engine.input().pushBack();
+    engine.step(1.0f / 60);
+  };
+  press();
+  EXPECT_FALSE(top->activeSelf());
+  EXPECT_TRUE(under->activeSelf()) << "one screen per key";
+  EXPECT_FALSE(quit.activeSelf());
+  press();
+  EXPECT_FALSE(under->activeSelf());
+  EXPECT_FALSE(quit.activeSelf()) << "a closed screen is passed over";
+  press();
+  EXPECT_TRUE(quit.activeSelf()) << "nothing left to close: the key asks to quit";
   Platform::set(nullptr);
 }
 

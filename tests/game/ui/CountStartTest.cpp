@@ -75,21 +75,36 @@ TEST(CountStart, EachKindCountsDownAndWritesItsRunState) {
   }
 }
 
-TEST(CountStart, GoThreeDuringARedCountTurnsItIntoAResume) {
+// The resume after a watched advert takes over the red count: it must read
+// 3, 2, 1 from its first moment, not carry the red count's number into it.
+TEST(CountStart, GoThreeDuringARedCountStartsAFreshThreeTwoOne) {
   CountRig r;
   r.run(CountStart::kGoGameOver, 1);
   ASSERT_EQ(r.label->text(), "4");
   r.count->SetGo(CountStart::kGoResume);
-  EXPECT_EQ(r.label->outlineColor(), kBlue) << "the colour changes at once";
-  EXPECT_EQ(r.label->text(), "4") << "the number waits for the next tick";
-  r.count->St();
-  EXPECT_EQ(r.label->text(), "2");
-  r.count->St();
-  EXPECT_EQ(r.label->text(), "1");
-  EXPECT_EQ(GameManager::state, kUnwritten);
-  r.count->St();
-  EXPECT_EQ(GameManager::state, RunState::Resume);
+  EXPECT_EQ(r.label->outlineColor(), kBlue);
+  EXPECT_EQ(r.label->text(), "3") << "the new count shows its first number at once";
+  std::vector<std::string> shown;
+  for (int i = 0; i < 3; ++i) {
+    r.count->St();
+    shown.push_back(r.label->text());
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{"2", "1", "0"}));
+  EXPECT_EQ(GameManager::state, RunState::Resume) << "5 is never written";
   EXPECT_FALSE(r.obj->activeSelf());
+}
+
+// The red count asked for again (the continue panel back after an advert
+// closed early) runs on where it stood.
+TEST(CountStart, TheKindItAlreadyCountsRunsOn) {
+  CountRig r;
+  r.run(CountStart::kGoGameOver, 2);
+  ASSERT_EQ(r.label->text(), "3");
+  r.count->SetGo(CountStart::kGoGameOver);
+  EXPECT_EQ(r.count->count(), 3);
+  EXPECT_EQ(r.label->text(), "3");
+  for (int i = 0; i < 3; ++i) r.count->St();
+  EXPECT_EQ(GameManager::state, RunState::GameOver);
 }
 
 TEST(CountStart, UnknownKindKeepsTheCountAndEndsWithoutARunState) {

@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "game/GameTypes.h"
 #include "game/run/GameManager.h"
+#include "game/ui/CountStart.h"
 #include "game/ui/PauseGame.h"
 #include "tests/support/TraceCapture.h"
 
@@ -17,13 +18,14 @@ namespace {
 
 using Phase = PauseGame::Phase;
 
-// The pause with its panel, HUD button, resume count and quit panel; a
-// behaviour that counts game time stands in for the ride.
+// The pause with its panel, HUD button, resume count, quit panel and the
+// run's countdown; the run state says whether the skier rides.
 struct Rig {
   static constexpr float kDt = 1.0f / 60.0f;
   Engine engine;
   ContentDB db;
-  SceneObject *panel, *button, *count, *quit;
+  SceneObject *panel, *button, *count, *quit, *runCount;
+  CountStart* run = nullptr;
   PauseGame* pause = nullptr;
 
   Rig() {
@@ -42,11 +44,20 @@ struct Rig {
     count->setActive(false);
     quit = &engine.createObject("quit");
     quit->setActive(false);
+    runCount = &engine.createObject("runCount");
+    runCount->setActive(false);
+    runCount->addComponent<Text>();
+    run = &runCount->addComponent<CountStart>();
     pause = &engine.createObject("pause").addComponent<PauseGame>();
     pause->panel = panel;
     pause->button = button;
     pause->count = count;
     pause->quitPanel = quit;
+    pause->runCount = runCount;
+  }
+  void showRunCount(int go) {
+    run->SetGo(go);
+    runCount->setActive(true);
   }
   void step(int frames = 1) {
     for (int i = 0; i < frames; ++i) engine.step(kDt);
@@ -87,10 +98,11 @@ TEST(Pause, FreezesGameTimeAndCountsThreeSecondsOfRealTimeBackIn) {
   EXPECT_EQ(GameManager::state, RunState::Running);
 }
 
-TEST(Pause, EveryWayInPausesAndOnlyResumeLeaves) {
+TEST(Pause, EveryWayInPausesARideAndOnlyResumeLeaves) {
   {
     SCOPED_TRACE("the window losing the player");
     Rig r;
+    GameManager::state = RunState::Running;
     r.engine.input().pushFocusLost();
     r.step();
     EXPECT_EQ(r.pause->phase(), Phase::Paused);
@@ -98,6 +110,7 @@ TEST(Pause, EveryWayInPausesAndOnlyResumeLeaves) {
   {
     SCOPED_TRACE("the quit panel: the game waits for the answer");
     Rig r;
+    GameManager::state = RunState::Running;
     r.quit->setActive(true);
     r.step();
     EXPECT_EQ(r.pause->phase(), Phase::Paused);
@@ -109,6 +122,7 @@ TEST(Pause, EveryWayInPausesAndOnlyResumeLeaves) {
   {
     SCOPED_TRACE("a second pause, and one during the count");
     Rig r;
+    GameManager::state = RunState::Running;
     r.engine.setTimeScale(0.5f);
     r.pause->Pause();
     r.pause->Pause();
@@ -122,6 +136,85 @@ TEST(Pause, EveryWayInPausesAndOnlyResumeLeaves) {
     EXPECT_EQ(r.engine.time().timeScale, 0.5f) << "the scale from before the first pause";
     r.pause->Resume();
     EXPECT_EQ(r.pause->phase(), Phase::Playing) << "resume without a pause does nothing";
+  }
+}
+
+// What the quit panel and a lost window do depends on what stands under
+// them: a ride in play (moving, or its own count running towards moving) is
+// paused, so that closing the quit panel leaves the pause panel up; anywhere
+// else the quit panel only holds time still until it closes, and a lost
+// window leaves alone a game that has nothing left to run.
+TEST(Pause, WhatTheQuitPanelAndALostWindowDoDependsOnTheRide) {
+  struct Case {
+    const char* what;
+    int state;
+    int count;  // the run's countdown showing, of this kind; 0: none
+    bool quitPauses, focusPauses;
+  };
+  const Case cases[] = {
+      {"riding", RunState::Running, 0, true, true},
+      {"the start count", RunState::Idle, CountStart::kGoRun, true, true},
+      {"the resume count", RunState::Idle, CountStart::kGoResume, true, true},
+      {"the continue offer's red count", RunState::Idle, CountStart::kGoGameOver, false, true},
+      {"a finished game", RunState::Idle, 0, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    {
+      Rig r;
+      GameManager::state = c.state;
+      if (c.count) r.showRunCount(c.count);
+      r.quit->setActive(true);
+      r.step();
+      EXPECT_EQ(r.pause->phase() == Phase::Paused, c.quitPauses);
+      EXPECT_EQ(r.panel->activeSelf(), c.quitPauses);
+      const double t = r.engine.time().time;
+      r.step(30);
+      EXPECT_EQ(r.engine.time().time, t) << "nothing moves under the question";
+      r.quit->setActive(false);
+      r.step(2);
+      EXPECT_EQ(r.engine.time().time > t, !c.quitPauses)
+          << "closed, it lets go unless it paused the ride";
+    }
+    {
+      Rig r;
+      GameManager::state = c.state;
+      if (c.count) r.showRunCount(c.count);
+      r.engine.input().pushFocusLost();
+      r.step();
+      EXPECT_EQ(r.pause->phase() == Phase::Paused, c.focusPauses);
+    }
+  }
+}
+
+// One count at a time: only a moving ride takes the 3-2-1 back in; over the
+// run's own countdown (or a panel) the resume gives the time back at once and
+// that count picks up where it froze.
+TEST(Pause, OnlyAMovingRideCountsBackIn) {
+  {
+    SCOPED_TRACE("paused in the start count");
+    Rig r;
+    GameManager::state = RunState::Idle;
+    r.showRunCount(CountStart::kGoRun);
+    r.run->St();
+    r.pause->Pause();
+    r.step(30);
+    r.pause->Resume();
+    EXPECT_FALSE(r.count->activeSelf()) << "no second count over the run's own";
+    r.step();
+    EXPECT_EQ(r.pause->phase(), Phase::Playing);
+    EXPECT_EQ(r.engine.time().timeScale, 1.0f);
+    EXPECT_EQ(r.run->count(), 2) << "the run's count stands where it froze";
+  }
+  {
+    SCOPED_TRACE("riding");
+    Rig r;
+    GameManager::state = RunState::Running;
+    r.pause->Pause();
+    r.pause->Resume();
+    EXPECT_TRUE(r.count->activeSelf());
+    r.step(90);
+    EXPECT_EQ(r.pause->phase(), Phase::Resuming);
   }
 }
 
