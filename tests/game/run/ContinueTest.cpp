@@ -136,6 +136,8 @@ TEST(Continue, FlowsFromTheDownForEachNetwork) {
     tick(r, 1);  // the red count shows 4
     pressContinue(r);
     r.step(2);
+    EXPECT_EQ(on(r.panelConti), !c.resumed)
+        << "an advert that ends without its reward gives the offer back";
     if (c.resumed) {
       EXPECT_EQ(r.count->go(), CountStart::kGoResume)
           << "the reward turns the count into the blue 3-2-1";
