@@ -47,9 +47,9 @@ void CountStart::SetGo(int go) {
 void CountStart::restart() {
   // A count that takes over a running one (the resume after the advert,
   // over the red count) starts afresh: its first number at once, and a
-  // whole second before the first tick. Left alone, the old number stayed
-  // up until a tick already part-way through, and the resume read "5, 2, 1"
-  // in a little over two seconds.
+  // whole second before the first tick. Otherwise the old number would stay
+  // up until a tick already part-way through, and the resume would read
+  // "5, 2, 1" in a little over two seconds.
   show();
   if (auto* a = object().getComponent<Animator>()) a->play(a->currentState());
 }

@@ -71,6 +71,8 @@ void PauseGame::releaseHold() {
 
 void PauseGame::update() {
   if (engine().input().focusLost()) {
+    // What would go on without the player: the ride, or a count running out
+    // (the continue offer's too). A finished game has nothing left to miss.
     const SceneObject* c = runCount.get();
     if (phase_ == Phase::Resuming || rideInPlay() || (c && c->activeInHierarchy())) Pause();
   }
