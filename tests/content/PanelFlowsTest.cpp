@@ -243,10 +243,11 @@ void cleared(Game& g) {
   g.run(2);
 }
 
-// Over the first stage's tutorial, which waits for its button.
+// The clear panel asks for a rating once it has opened, when the stage it
+// reaches asks (clearing 11 reaches 12).
 void ratePrompt(Game& g) {
-  tutorial(g, "paneltuto01");
-  g.find("panelrate")->setActive(true);  // as SetRatePanel shows it
+  cleared(g);
+  ASSERT_TRUE(g.until([&] { return g.showing("panelrate"); }, 3));
   g.run(0.5);
 }
 
@@ -273,7 +274,7 @@ const Panel kTuto02{"the tree tutorial", 2, [](Game& g) { tutorial(g, "paneltuto
                     "paneltuto02A"};
 const Panel kTuto03{"the snowball tutorial", 17, [](Game& g) { tutorial(g, "paneltuto03"); },
                     "paneltuto03"};
-const Panel kRate{"the rating prompt", 1, ratePrompt, "panelrate"};
+const Panel kRate{"the rating prompt", 11, ratePrompt, "panelrate"};
 const Panel kContinue{"the continue offer", 3, continueOffer, "panelConti"};
 const Panel kCard{"the advert card", 3, advertCard, "AdCard"};
 const Panel kResumeCount{"the resume count", 3, resumeCount, "ride"};
@@ -345,8 +346,8 @@ const Flow kFlows[] = {
     {&kTuto02, "ButtonGo", "ride", "blue", kIdle, Runs},
     {&kTuto03, "back", "QuitPanel", "", kIdle, Still},
     {&kQuitOverTuto, "ButtonQuitNo", "paneltuto02A", "", kIdle, Runs},
-    {&kRate, "back", "paneltuto01", "", kIdle, Runs},
-    {&kRate, "ButtonLater", "paneltuto01", "", kIdle, Runs},
+    {&kRate, "back", "panelclear", "", kIdle, Runs},
+    {&kRate, "ButtonLater", "panelclear", "", kIdle, Runs},
     // The continue offer, and the advert that ends without its reward.
     {&kContinue, "back", "QuitPanel", "red", kIdle, Still},
     {&kQuitOverContinue, "ButtonQuitNo", "panelConti", "red", kIdle, Runs},
