@@ -3,7 +3,9 @@
 #include <chrono>
 #include <filesystem>
 
-#include "platform/AtomicFile.h"
+#include "engine/core/AtomicFile.h"
+#include "engine/core/BoundedFile.h"
+#include "engine/core/FolderLock.h"
 
 namespace fl {
 
@@ -32,20 +34,43 @@ void DesktopGameServices::load() {
   if (loaded_) return;
   loaded_ = true;
   const std::string path = filePath();
+  std::error_code ec;
+  std::filesystem::create_directories(dir_, ec);
+  std::string busy;
+  lock_ = FolderLock::acquire(dir_, &busy);
+  if (!lock_) {
+    mustNotWrite_ = true;
+    warn(busy + "; this copy reads the record but stores nothing");
+  } else {
+    removeStaleTemporaries(dir_, kFileName);
+  }
   std::string text, why;
-  switch (readWholeFile(path, text, kMaxFileSize, &why)) {
-    case ReadStatus::Missing:
+  switch (readBoundedFile(path, kMaxFileSize, text, why)) {
+    case FileRead::Missing:
       return;
-    case ReadStatus::Ok:
-      if (auto r = GameRecords::fromJson(text, &why)) {
+    case FileRead::Ok: {
+      Outbox pending;
+      if (auto r = GameRecords::fromJson(text, &why, &pending)) {
         records_ = std::move(*r);
+        restoreOutbox(pending);
         return;
       }
       break;
-    case ReadStatus::Failed:
-      break;
+    }
+    case FileRead::NotRegular:
+    case FileRead::TooLarge:
+    case FileRead::Failed:
+      // Not read, so nothing says it is damaged: it stays as it is.
+      mustNotWrite_ = true;
+      warn("cannot read the game-services record " + path + " (" + why +
+           "); it is left as it is and nothing will be stored this run");
+      return;
   }
-  const std::string kept = setAside(path);
+  if (mustNotWrite_) {
+    warn("bad game-services record " + path + " (" + why + ") left as it is");
+    return;
+  }
+  const std::string kept = keepAsCorrupt(path);
   if (kept.empty()) {
     mustNotWrite_ = true;
     warn("bad game-services record " + path + " (" + why +
@@ -58,19 +83,25 @@ void DesktopGameServices::load() {
 
 bool DesktopGameServices::store(const GameRecords& next) {
   if (mustNotWrite_) return false;
-  std::string why;
-  std::error_code ec;
-  std::filesystem::create_directories(dir_, ec);
-  if (!writeFileAtomically(filePath(), next.toJson(), &why)) {
-    warn("cannot store the game-services record: " + why);
+  const Outbox pending = outbox();
+  AtomicWriteError error;
+  if (!replaceFileAtomically(dir_, kFileName, next.toJson(&pending),
+                             Replacing::RegularFile, &error, nextTemp_)) {
+    warn("cannot store the game-services record: " + error.text());
     return false;
   }
   records_ = next;
   return true;
 }
 
+void DesktopGameServices::keepOutbox() {
+  load();
+  store(records_);
+}
+
 void DesktopGameServices::activate() {
   load();
+  retryOutbox();
 }
 
 void DesktopGameServices::authenticate(Done done) {
@@ -78,7 +109,7 @@ void DesktopGameServices::authenticate(Done done) {
   answer(std::move(done), true);
 }
 
-void DesktopGameServices::reportScore(std::int64_t score, const std::string& leaderboard,
+void DesktopGameServices::postScore(std::int64_t score, const std::string& leaderboard,
                                       Done done) {
   load();
   GameRecords next = records_;
@@ -89,7 +120,7 @@ void DesktopGameServices::reportScore(std::int64_t score, const std::string& lea
   answer(std::move(done), ok);
 }
 
-void DesktopGameServices::reportProgress(const std::string& achievement, double percent,
+void DesktopGameServices::postProgress(const std::string& achievement, double percent,
                                          Done done) {
   load();
   GameRecords next = records_;

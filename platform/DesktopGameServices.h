@@ -8,13 +8,21 @@
 //
 // The file is read at the first call that needs it. A damaged one is moved
 // aside as services.json.corrupt (warned about) and the record starts empty;
-// one that can't be moved aside is never overwritten, and posts then fail.
+// one that can't be moved aside, or can't be read at all, is never
+// overwritten, and posts then fail. The file holds the outbox too, so a post
+// whose answer a kill cut off is sent again at the next start. The data
+// folder is held as the settings hold it (FolderLock): a second copy of the
+// game reads the record but stores nothing, and its posts wait in memory.
+// Temporary files of killed writes are removed when the file is first read.
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/GameServices.h"
 
 namespace fl {
+
+class FolderLock;
 
 class DesktopGameServices : public GameServices {
  public:
@@ -27,13 +35,21 @@ class DesktopGameServices : public GameServices {
 
   void activate() override;
   void authenticate(Done done) override;
-  void reportScore(std::int64_t score, const std::string& leaderboard, Done done) override;
-  void reportProgress(const std::string& achievement, double percent, Done done) override;
   bool showLeaderboard(const std::string& leaderboard) override;
   bool showAchievements() override;
 
   const GameRecords& records();
   std::string filePath() const;
+
+  /// Replaces the source of temporary file names, as the settings' own
+  /// hook does, so a test can make a write fail in a way root can't get
+  /// round. Null restores the random names.
+  void setTemporaryNames(std::function<std::string()> next) { nextTemp_ = std::move(next); }
+
+ protected:
+  void postScore(std::int64_t score, const std::string& leaderboard, Done done) override;
+  void postProgress(const std::string& achievement, double percent, Done done) override;
+  void keepOutbox() override;
 
  private:
   void load();
@@ -41,6 +57,8 @@ class DesktopGameServices : public GameServices {
 
   std::string dir_;
   Clock clock_;
+  std::function<std::string()> nextTemp_;
+  std::shared_ptr<FolderLock> lock_;
   GameRecords records_;
   bool loaded_ = false;
   bool mustNotWrite_ = false;

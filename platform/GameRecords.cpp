@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 namespace fl {
@@ -52,7 +53,7 @@ const AchievementEntry* GameRecords::achievement(const std::string& id) const {
   return it == achievements_.end() ? nullptr : &it->second;
 }
 
-std::string GameRecords::toJson() const {
+std::string GameRecords::toJson(const Outbox* outbox) const {
   nlohmann::ordered_json j;
   j["version"] = kVersion;
   auto& boards = j["leaderboards"] = nlohmann::ordered_json::object();
@@ -62,10 +63,20 @@ std::string GameRecords::toJson() const {
   }
   auto& achs = j["achievements"] = nlohmann::ordered_json::object();
   for (const auto& [id, a] : achievements_) achs[id] = {{"progress", a.progress}, {"at", a.at}};
+  if (outbox && !outbox->empty()) {
+    auto& out = j["outbox"] = nlohmann::ordered_json::array();
+    for (const auto& p : *outbox) {
+      if (p.kind == PendingPost::Kind::Score)
+        out.push_back({{"leaderboard", p.id}, {"score", p.score}});
+      else
+        out.push_back({{"achievement", p.id}, {"progress", p.progress}});
+    }
+  }
   return j.dump(2) + "\n";
 }
 
-std::optional<GameRecords> GameRecords::fromJson(std::string_view text, std::string* why) {
+std::optional<GameRecords> GameRecords::fromJson(std::string_view text, std::string* why,
+                                                 Outbox* outbox) {
   const auto fail = [&](const std::string& what) -> std::optional<GameRecords> {
     if (why) *why = what;
     return std::nullopt;
@@ -75,9 +86,14 @@ std::optional<GameRecords> GameRecords::fromJson(std::string_view text, std::str
   if (!j.is_object()) return fail("it is not a JSON object");
   if (!j.contains("version") || !j["version"].is_number_integer() || j["version"] != kVersion)
     return fail("it is not version " + std::to_string(kVersion));
-  const auto time = [](const nlohmann::json& v) {
-    return v.is_number_integer() && v.get<std::int64_t>() >= 0;
+  // nlohmann reads a number past INT64_MAX as unsigned, which get<int64_t>
+  // would wrap round to a negative score.
+  const auto whole = [](const nlohmann::json& v) {
+    return v.is_number_integer() &&
+           (!v.is_number_unsigned() ||
+            v.get<std::uint64_t>() <= std::uint64_t(std::numeric_limits<std::int64_t>::max()));
   };
+  const auto time = [&](const nlohmann::json& v) { return whole(v) && v.get<std::int64_t>() >= 0; };
   GameRecords r;
   const auto boards = j.find("leaderboards");
   if (boards == j.end() || !boards->is_object()) return fail("\"leaderboards\" is not an object");
@@ -86,7 +102,7 @@ std::optional<GameRecords> GameRecords::fromJson(std::string_view text, std::str
       return fail("leaderboard \"" + id + "\" is not a list of at most " + std::to_string(kBest));
     auto& out = r.scores_[id];
     for (const auto& e : list) {
-      if (!e.is_object() || !e.contains("score") || !e["score"].is_number_integer() ||
+      if (!e.is_object() || !e.contains("score") || !whole(e["score"]) ||
           !e.contains("at") || !time(e["at"]))
         return fail("leaderboard \"" + id + "\" has an entry without a whole score and time");
       const ScoreEntry s{e["score"].get<std::int64_t>(), e["at"].get<std::int64_t>()};
@@ -107,6 +123,29 @@ std::optional<GameRecords> GameRecords::fromJson(std::string_view text, std::str
     if (!(p >= 0 && p <= 100)) return fail("achievement \"" + id + "\" is outside 0..100");
     r.achievements_[id] = {p, a["at"].get<std::int64_t>()};
   }
+  Outbox pending;
+  if (const auto box = j.find("outbox"); box != j.end()) {
+    if (!box->is_array() || box->size() > kOutboxMax)
+      return fail("\"outbox\" is not a list of at most " + std::to_string(kOutboxMax));
+    for (const auto& e : *box) {
+      const auto text = [&](const char* k) {
+        return e.contains(k) && e[k].is_string() && !e[k].get<std::string>().empty();
+      };
+      if (e.is_object() && e.size() == 2 && text("leaderboard") && e.contains("score") &&
+          whole(e["score"])) {
+        pending.push_back({PendingPost::Kind::Score, e["leaderboard"].get<std::string>(),
+                           e["score"].get<std::int64_t>(), 0});
+      } else if (e.is_object() && e.size() == 2 && text("achievement") &&
+                 e.contains("progress") && e["progress"].is_number() &&
+                 e["progress"].get<double>() >= 0 && e["progress"].get<double>() <= 100) {
+        pending.push_back({PendingPost::Kind::Progress, e["achievement"].get<std::string>(), 0,
+                           e["progress"].get<double>()});
+      } else {
+        return fail("the outbox has an entry that is neither a score nor a progress");
+      }
+    }
+  }
+  if (outbox) *outbox = std::move(pending);
   return r;
 }
 

@@ -9,6 +9,9 @@
 //   {"version": 1,
 //    "leaderboards": {"<id>": [{"score": 12, "at": 1714550400}, ...]},
 //    "achievements": {"<id>": {"progress": 100, "at": 1714550400}}}
+// plus, when there are any, the posts the platform has not confirmed yet:
+//    "outbox": [{"leaderboard": "<id>", "score": 41},
+//               {"achievement": "<id>", "progress": 100}]
 // A leaderboard lists its kBest highest scores, best first, one entry per
 // score (the earliest post of it). Progress is a percentage that never goes
 // down; "at" is when it last rose.
@@ -34,10 +37,24 @@ struct AchievementEntry {
   bool operator==(const AchievementEntry&) const = default;
 };
 
+/// A post the platform has not yet confirmed, kept to be sent again.
+struct PendingPost {
+  enum class Kind { Score, Progress };
+  Kind kind = Kind::Score;
+  std::string id;  ///< the leaderboard or the achievement
+  std::int64_t score = 0;
+  double progress = 0;
+  bool operator==(const PendingPost&) const = default;
+};
+using Outbox = std::vector<PendingPost>;
+
 class GameRecords {
  public:
   static constexpr std::size_t kBest = 10;
   static constexpr int kVersion = 1;
+  /// The most unconfirmed posts kept: a platform out of reach for good must
+  /// not grow the file without end.
+  static constexpr std::size_t kOutboxMax = 32;
 
   /// Adds a posted score; false when it changes nothing (already listed, or
   /// below the kBest kept).
@@ -52,10 +69,14 @@ class GameRecords {
   const AchievementEntry* achievement(const std::string& id) const;
   bool empty() const { return scores_.empty() && achievements_.empty(); }
 
-  std::string toJson() const;
+  /// The record, and the outbox when one is given and not empty.
+  std::string toJson(const Outbox* outbox = nullptr) const;
   /// Nullopt, with `why`, when the text is not a record of this shape: bad
-  /// JSON, another version, a negative time, a score list out of order...
-  static std::optional<GameRecords> fromJson(std::string_view text, std::string* why = nullptr);
+  /// JSON, another version, a negative time, a score list out of order, a
+  /// score no 64-bit integer holds, a damaged outbox... The outbox, when
+  /// asked for, is filled from the file (empty when it has none).
+  static std::optional<GameRecords> fromJson(std::string_view text, std::string* why = nullptr,
+                                             Outbox* outbox = nullptr);
 
   bool operator==(const GameRecords&) const = default;
 

@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include "engine/core/AtomicFile.h"
+#include "engine/core/BoundedFile.h"
+
 namespace fl {
 
 std::optional<ServicesMode> parseServicesMode(std::string_view s) {
@@ -26,8 +29,37 @@ void ScriptedGameServices::note(Call c) {
   if (remember_) calls_.push_back(std::move(c));
 }
 
+bool ScriptedGameServices::keepOutboxIn(const std::string& dir, std::string* why) {
+  std::string text, reason;
+  const FileRead read =
+      readBoundedFile(dir + "/" + DesktopGameServices::kFileName, std::size_t(1) << 20, text, reason);
+  if (read != FileRead::Ok && read != FileRead::Missing) {
+    if (why) *why = reason;
+    return false;
+  }
+  Outbox pending;
+  if (read == FileRead::Ok && !GameRecords::fromJson(text, &reason, &pending)) {
+    if (why) *why = reason;
+    return false;
+  }
+  outboxDir_ = dir;
+  restoreOutbox(pending);
+  return true;
+}
+
+void ScriptedGameServices::keepOutbox() {
+  if (outboxDir_.empty()) return;
+  const Outbox pending = outbox();
+  AtomicWriteError error;
+  // The platform's records are its own, not this file's: only the outbox.
+  if (!replaceFileAtomically(outboxDir_, DesktopGameServices::kFileName,
+                             GameRecords{}.toJson(&pending), Replacing::RegularFile, &error))
+    warn("cannot store the outbox: " + error.text());
+}
+
 void ScriptedGameServices::activate() {
   note({"activate", {}, 0, mode_ != ServicesMode::Offline});
+  if (mode_ != ServicesMode::Offline) retryOutbox();
 }
 
 void ScriptedGameServices::authenticate(Done done) {
@@ -36,7 +68,7 @@ void ScriptedGameServices::authenticate(Done done) {
   answer(std::move(done), ok);
 }
 
-void ScriptedGameServices::reportScore(std::int64_t score, const std::string& leaderboard,
+void ScriptedGameServices::postScore(std::int64_t score, const std::string& leaderboard,
                                        Done done) {
   const bool ok = mode_ == ServicesMode::Ok && !leaderboard.empty();
   note({"score", leaderboard, double(score), ok});
@@ -44,7 +76,7 @@ void ScriptedGameServices::reportScore(std::int64_t score, const std::string& le
   answer(std::move(done), ok);
 }
 
-void ScriptedGameServices::reportProgress(const std::string& achievement, double percent,
+void ScriptedGameServices::postProgress(const std::string& achievement, double percent,
                                           Done done) {
   const bool ok = mode_ == ServicesMode::Ok && !achievement.empty();
   note({"progress", achievement, percent, ok});

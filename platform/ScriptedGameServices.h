@@ -7,6 +7,10 @@
 // mode it was asked in. Each call is remembered in order for tests, unless
 // told not to: a long headless run, which never reads them, would otherwise
 // keep a growing list of every score it ever posted.
+//
+// The outbox lives in memory unless keepOutboxIn() names a data folder: it is
+// then kept in that folder's services.json, as a phone's game keeps it, so a
+// test can refuse a post in one run and see it sent in the next.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,14 +48,23 @@ class ScriptedGameServices : public GameServices {
   void rememberCalls(bool on);
   const GameRecords& records() const { return records_; }
 
+  /// Keeps the outbox in DIR/services.json from now on, first taking in
+  /// what a run before left there. False (with `why`) when that file can't
+  /// be read; the outbox then stays in memory.
+  bool keepOutboxIn(const std::string& dir, std::string* why = nullptr);
+
   void activate() override;
   void authenticate(Done done) override;
-  void reportScore(std::int64_t score, const std::string& leaderboard, Done done) override;
-  void reportProgress(const std::string& achievement, double percent, Done done) override;
   bool showLeaderboard(const std::string& leaderboard) override;
   bool showAchievements() override;
 
+ protected:
+  void postScore(std::int64_t score, const std::string& leaderboard, Done done) override;
+  void postProgress(const std::string& achievement, double percent, Done done) override;
+  void keepOutbox() override;
+
  private:
+  std::string outboxDir_;
   ServicesMode mode_;
   DesktopGameServices::Clock clock_;
   GameRecords records_;

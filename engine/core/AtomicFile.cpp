@@ -1,13 +1,17 @@
 #include "engine/core/AtomicFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <random>
+#include <vector>
 
 namespace fl {
 
@@ -60,6 +64,29 @@ std::string temporaryNameFor(const std::string& name) {
   char suffix[17];
   std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(rng()));
   return name + ".tmp." + std::to_string(::getpid()) + "." + suffix;
+}
+
+void removeStaleTemporaries(const std::string& folder, const std::string& name) {
+  const std::string prefix = name + ".tmp.";
+  DIR* d = ::opendir(folder.c_str());
+  if (!d) return;
+  std::vector<std::string> stale;
+  while (const dirent* e = ::readdir(d)) {
+    const std::string_view entry = e->d_name;
+    if (entry.substr(0, prefix.size()) != prefix) continue;
+    // A temporary file names its writer; one whose writer still runs is
+    // another instance's write in flight.
+    std::string_view pidText = entry.substr(prefix.size());
+    pidText = pidText.substr(0, pidText.find('.'));
+    int pid = 0;
+    const auto [end, ec] = std::from_chars(pidText.data(), pidText.data() + pidText.size(), pid);
+    const bool numeric = ec == std::errc() && end == pidText.data() + pidText.size();
+    if (numeric && pid > 0 && pid != ::getpid() && (::kill(pid, 0) == 0 || errno == EPERM))
+      continue;
+    stale.emplace_back(entry);
+  }
+  ::closedir(d);
+  for (const auto& n : stale) ::unlink(joined(folder, n).c_str());
 }
 
 AtomicOutput::~AtomicOutput() {

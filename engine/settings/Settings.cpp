@@ -1,12 +1,10 @@
 #include "engine/settings/Settings.h"
 
-#include <dirent.h>
-#include <fcntl.h>
 #include <pwd.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -16,6 +14,7 @@
 
 #include "engine/core/AtomicFile.h"
 #include "engine/core/BoundedFile.h"
+#include "engine/core/FolderLock.h"
 #include "engine/core/World.h"
 
 namespace fl {
@@ -95,11 +94,21 @@ std::string_view trim(std::string_view s) {
   return s;
 }
 
-const std::string kTempPrefix = std::string(Settings::kFileName) + ".tmp.";
-
 }  // namespace
 
 Settings::Settings(World& w) : world_(w) {}
+
+Settings::~Settings() = default;
+
+Settings::Batch::Batch(Settings& s) : settings_(s) {
+  ++settings_.batchDepth_;
+}
+
+Settings::Batch::~Batch() {
+  if (--settings_.batchDepth_ > 0 || !settings_.batchChanged_) return;
+  settings_.batchChanged_ = false;
+  settings_.lastWriteOk_ = settings_.store();
+}
 
 std::string Settings::defaultDataDir() {
   std::string base;
@@ -127,6 +136,8 @@ std::string Settings::filePath() const {
 bool Settings::open(const std::string& dir) {
   values_.clear();
   keptAs_.clear();
+  lock_.reset();
+  problem_ = SaveProblem::None;
   mustNotWrite_ = false;
   lastWriteOk_ = true;
   dir_ = dir.empty() ? std::string(".") : dir;
@@ -134,21 +145,41 @@ bool Settings::open(const std::string& dir) {
 
   if (!makeDirs(dir_, 0755))
     warn("cannot create the folder " + dir_ + ": " + errnoText(errno) + "; values stay in memory");
-  removeStaleTemps();
+  std::string busy;
+  lock_ = FolderLock::acquire(dir_, &busy);
+  if (!lock_) {
+    // The progress shown is what the other copy last stored; this copy's
+    // changes would overwrite the other's, so they stay in memory.
+    refuseWrites(SaveProblem::InUse);
+    warn(busy + "; this copy reads the saves but stores nothing");
+  } else {
+    removeStaleTemporaries(dir_, kFileName);
+  }
 
   const std::string path = filePath();
   std::string text;
   std::string why;
-  switch (readBoundedFile(path, file_limits::kSettings, text, why)) {
+  const FileRead read = reader_ ? reader_(path, file_limits::kSettings, text, why)
+                                : readBoundedFile(path, file_limits::kSettings, text, why);
+  switch (read) {
     case FileRead::Missing:
       return true;
-    case FileRead::Ok:
-      if (auto parsed = parse(text)) {
+    case FileRead::Ok: {
+      std::vector<std::string> repeated;
+      if (auto parsed = parse(text, &repeated)) {
         values_ = std::move(*parsed);
+        if (!repeated.empty()) {
+          std::string keys;
+          for (const auto& k : repeated) keys += (keys.empty() ? "'" : ", '") + k + "'";
+          warn(path + " gives " + keys + " more than once; the last value of each is used" +
+               (mustNotWrite_ ? "" : " and the file is written again without the repeats"));
+          if (!mustNotWrite_) lastWriteOk_ = store();
+        }
         return true;
       }
-      why = "it is malformed";
-      break;
+      setAside(path, "it is malformed");
+      return false;
+    }
     case FileRead::NotRegular:
     case FileRead::TooLarge:
       // Not a file this game wrote (a link to a device, a FIFO, something
@@ -159,11 +190,25 @@ bool Settings::open(const std::string& dir) {
     case FileRead::Failed:
       break;
   }
-  setAside(path, why);
+  // Nothing was read, so nothing says the progress is lost: it may be the
+  // player's whole game behind a wrong owner or a failing disk.
+  refuseWrites(SaveProblem::Unreadable);
+  warn("cannot read " + path + " (" + why +
+       "); it is left as it is, the game starts on defaults and saves nothing this run");
   return false;
 }
 
+void Settings::refuseWrites(SaveProblem why) {
+  mustNotWrite_ = true;
+  if (problem_ == SaveProblem::None) problem_ = why;
+}
+
 void Settings::setAside(const std::string& path, const std::string& why) {
+  if (mustNotWrite_) {
+    // Another copy holds the folder: the file is not this copy's to move.
+    warn("bad settings file " + path + " (" + why + ") left as it is; starting on defaults");
+    return;
+  }
   const std::string kept = keepAsCorrupt(path);
   if (kept.empty()) {
     mustNotWrite_ = true;
@@ -172,29 +217,8 @@ void Settings::setAside(const std::string& path, const std::string& why) {
     return;
   }
   keptAs_ = kept;
+  problem_ = SaveProblem::KeptAside;
   warn("bad settings file " + path + " (" + why + "), kept as " + kept + "; starting on defaults");
-}
-
-void Settings::removeStaleTemps() {
-  DIR* d = ::opendir(dir_.c_str());
-  if (!d) return;
-  std::vector<std::string> stale;
-  while (const dirent* e = ::readdir(d)) {
-    const std::string_view name = e->d_name;
-    if (name.substr(0, kTempPrefix.size()) != kTempPrefix) continue;
-    // A temporary file names its writer; one whose writer still runs is
-    // another instance's write in flight.
-    std::string_view pidText = name.substr(kTempPrefix.size());
-    pidText = pidText.substr(0, pidText.find('.'));
-    int pid = 0;
-    const auto [end, ec] = std::from_chars(pidText.data(), pidText.data() + pidText.size(), pid);
-    const bool numeric = ec == std::errc() && end == pidText.data() + pidText.size();
-    if (numeric && pid > 0 && pid != ::getpid() && (::kill(pid, 0) == 0 || errno == EPERM))
-      continue;
-    stale.emplace_back(name);
-  }
-  ::closedir(d);
-  for (const auto& name : stale) ::unlink((dir_ + "/" + name).c_str());
 }
 
 int Settings::getInt(std::string_view key, int defaultValue) const {
@@ -224,27 +248,56 @@ void Settings::setInt(std::string_view key, int value) {
     warn("refused a value with an empty key");
     return;
   }
+  if (key.size() > kMaxKeyBytes) {
+    warn("refused a key of " + std::to_string(key.size()) + " bytes (at most " +
+         std::to_string(kMaxKeyBytes) + ")");
+    return;
+  }
   auto it = values_.find(key);
-  if (it == values_.end())
+  if (it == values_.end()) {
+    if (values_.size() >= kMaxKeys) {
+      warn("refused the key '" + std::string(key) + "': " + std::to_string(kMaxKeys) +
+           " keys are kept already");
+      return;
+    }
     values_.emplace(std::string(key), value);
-  else
+  } else {
     it->second = value;
+  }
   world_.trace().emit("setting", [&](nlohmann::json& j) {
     j["key"] = key;
     j["value"] = value;
   });
+  if (batchDepth_ > 0) {
+    batchChanged_ = true;
+    return;
+  }
   lastWriteOk_ = store();
 }
 
 bool Settings::store() {
   if (!isOpen()) return true;
   if (mustNotWrite_) {
-    warn("not written: the bad settings file could not be kept aside; values stay in memory");
+    warn(problem_ == SaveProblem::InUse
+             ? "not written: another copy of the game holds " + dir_ + "; values stay in memory"
+         : problem_ == SaveProblem::Unreadable
+             ? std::string("not written: the settings file could not be read and is left as it "
+                           "is; values stay in memory")
+             : std::string("not written: the bad settings file could not be kept aside; values "
+                           "stay in memory"));
+    return false;
+  }
+  const std::string text = serialize(values_);
+  if (text.size() > file_limits::kSettings) {
+    // A file the next start would refuse to read loses everything in it.
+    warn("not written: the settings would be " + std::to_string(text.size()) +
+         " bytes, over the " + std::to_string(file_limits::kSettings) +
+         " the game reads; values stay in memory");
     return false;
   }
   AtomicWriteError error;
   // A link at settings.txt is replaced, never written through.
-  if (replaceFileAtomically(dir_, kFileName, serialize(values_), Replacing::RegularFileOrLink,
+  if (replaceFileAtomically(dir_, kFileName, text, Replacing::RegularFileOrLink,
                             &error, nextTemp_))
     return true;
   if (error.step == "sync the folder")
@@ -259,7 +312,8 @@ void Settings::warn(const std::string& what) const {
   world_.log("warning: settings: " + what);
 }
 
-std::optional<std::map<std::string, int, std::less<>>> Settings::parse(std::string_view text) {
+std::optional<std::map<std::string, int, std::less<>>> Settings::parse(
+    std::string_view text, std::vector<std::string>* repeated) {
   std::map<std::string, int, std::less<>> out;
   if (text.empty()) return out;
   // Every line we write ends with '\n'; a missing one means the file was cut.
@@ -280,7 +334,10 @@ std::optional<std::map<std::string, int, std::less<>>> Settings::parse(std::stri
     const auto [end, ec] =
         std::from_chars(rawValue.data(), rawValue.data() + rawValue.size(), value);
     if (ec != std::errc() || end != rawValue.data() + rawValue.size()) return std::nullopt;
-    out[key] = value;
+    const bool added = out.insert_or_assign(key, value).second;
+    if (!added && repeated &&
+        std::find(repeated->begin(), repeated->end(), key) == repeated->end())
+      repeated->push_back(key);
   }
   return out;
 }

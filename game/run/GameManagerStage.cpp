@@ -118,6 +118,9 @@ void GameManager::UnLoadScene() {
 
 void GameManager::NextStage() {
   Settings& s = engine().settings();
+  // The new position is one write: a kill between the keys would otherwise
+  // leave the next cycle with a stage past its end, ten stages on.
+  Settings::Batch position(s);
   stageadd += 1;
   s.setInt("stageadd", stageadd);
   stage += 1;

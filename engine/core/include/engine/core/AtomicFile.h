@@ -37,6 +37,10 @@ struct AtomicWriteError {
 /// tell a live writer's file from one a killed process left.
 std::string temporaryNameFor(const std::string& name);
 
+/// Removes NAME.tmp.* files in `folder` that no running writer owns: the
+/// leftovers of writes killed before their rename. Never read, only removed.
+void removeStaleTemporaries(const std::string& folder, const std::string& name);
+
 /// Replaces `name` inside `folder` with `bytes`. False with `error` set when
 /// any step fails; the old file is then left as it was, except after the
 /// rename, when only syncing the folder failed. `temporaryName` gives the
