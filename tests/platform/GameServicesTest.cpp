@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -80,12 +83,35 @@ TEST(GameRecords, JsonRoundTripsAndDamageIsRefused) {
        R"({"version": 1, "leaderboards": {}, "achievements": {"a": {"progress": 1, "at": -5}}})"},
       {"progress past complete",
        R"({"version": 1, "leaderboards": {}, "achievements": {"a": {"progress": 101, "at": 0}}})"},
+      // Past INT64_MAX a hand-edited score would wrap round to a negative one.
+      {"a score past 64 bits",
+       R"({"version": 1, "leaderboards": {"b": [{"score": 18446744073709551615, "at": 0}]},
+           "achievements": {}})"},
+      {"a score one past the largest",
+       R"({"version": 1, "leaderboards": {"b": [{"score": 9223372036854775808, "at": 0}]},
+           "achievements": {}})"},
+      {"an outbox score past 64 bits",
+       R"({"version": 1, "leaderboards": {}, "achievements": {},
+           "outbox": [{"leaderboard": "b", "score": 18446744073709551615}]})"},
+      {"an outbox entry of neither kind",
+       R"({"version": 1, "leaderboards": {}, "achievements": {}, "outbox": [{"leaderboard": "b"}]})"},
   };
   for (const auto& [what, json] : bad) {
     std::string why;
     EXPECT_FALSE(GameRecords::fromJson(json, &why)) << what;
     EXPECT_FALSE(why.empty()) << what;
   }
+  const auto largest = GameRecords::fromJson(
+      R"({"version": 1, "leaderboards": {"b": [{"score": 9223372036854775807, "at": 0}]},
+          "achievements": {}})");
+  ASSERT_TRUE(largest) << "the largest score is still a score";
+  EXPECT_EQ(largest->scores("b").front().score, INT64_MAX);
+
+  const Outbox pending = {{PendingPost::Kind::Score, kBoard, 41, 0},
+                          {PendingPost::Kind::Progress, "stage20", 0, 100}};
+  Outbox back2;
+  ASSERT_TRUE(GameRecords::fromJson(r.toJson(&pending), nullptr, &back2));
+  EXPECT_EQ(back2, pending);
 }
 
 TEST(MainThreadQueue, DeliversInOrderAndWhatDeliveryPostsWaitsForTheNextFrame) {
@@ -210,6 +236,127 @@ TEST_F(DesktopServicesTest, APostThatCannotBeStoredIsAnsweredAsAFailure) {
   EXPECT_EQ(readText(dir / "data"), "x");
 }
 
+// A write the folder refuses, even for root: every temporary name the write
+// tries is taken by a folder.
+TEST_F(DesktopServicesTest, ARefusedPostIsSentAgainAfterTheNextSuccess) {
+  fs::create_directory(dir / "taken");
+  auto s = make();
+  s->setTemporaryNames([] { return std::string("taken"); });
+  std::vector<bool> answers;
+  s->reportScore(41, kBoard, [&](bool ok) { answers.push_back(ok); });
+  s->reportProgress("stage20", 100, [&](bool ok) { answers.push_back(ok); });
+  queue.deliver();
+  EXPECT_EQ(answers, (std::vector<bool>{false, false}));
+  EXPECT_EQ(s->outbox().size(), 2u);
+
+  s->setTemporaryNames(nullptr);
+  s->reportScore(7, kBoard, [&](bool ok) { answers.push_back(ok); });
+  queue.deliver();  // the success, which sends the outbox again
+  queue.deliver();  // the answers to those
+  EXPECT_EQ(answers, (std::vector<bool>{false, false, true})) << "retries answer nobody";
+  EXPECT_TRUE(s->outbox().empty());
+  auto next = make();
+  EXPECT_EQ(next->records().scores(kBoard).size(), 2u);
+  EXPECT_EQ(next->records().scores(kBoard).front().score, 41);
+  ASSERT_NE(next->records().achievement("stage20"), nullptr);
+  EXPECT_TRUE(next->records().achievement("stage20")->unlocked());
+  EXPECT_TRUE(next->outbox().empty());
+}
+
+// A post goes to the file's outbox before it is sent; a kill before the
+// answer leaves it there, and the next start sends it.
+TEST_F(DesktopServicesTest, APostCutOffByAKillIsSentAtTheNextStart) {
+  std::ofstream(dir / DesktopGameServices::kFileName)
+      << R"({"version": 1, "leaderboards": {}, "achievements": {},
+             "outbox": [{"leaderboard": "board", "score": 41},
+                        {"achievement": "stage20", "progress": 100}]})";
+  auto s = make();
+  s->activate();
+  queue.deliver();
+  EXPECT_EQ(s->records().scores(kBoard), (std::vector<ScoreEntry>{{41, now}}));
+  ASSERT_NE(s->records().achievement("stage20"), nullptr);
+  Outbox left;
+  ASSERT_TRUE(GameRecords::fromJson(readText(dir / DesktopGameServices::kFileName), nullptr, &left));
+  EXPECT_TRUE(left.empty());
+  EXPECT_TRUE(warnings.empty());
+}
+
+TEST_F(DesktopServicesTest, TemporaryFilesOfKilledWritesAreRemovedAtStart) {
+  const pid_t dead = ::fork();
+  if (dead == 0) ::_exit(0);
+  ::waitpid(dead, nullptr, 0);
+  const std::string prefix = std::string(DesktopGameServices::kFileName) + ".tmp.";
+  const fs::path stale = dir / (prefix + std::to_string(dead) + ".0123456789abcdef");
+  const fs::path junk = dir / (prefix + "junk");
+  const fs::path live = dir / (prefix + std::to_string(::getppid()) + ".0123456789abcdef");
+  for (const auto& p : {stale, junk, live}) std::ofstream(p) << "{";
+  auto s = make();
+  EXPECT_TRUE(s->records().empty());
+  EXPECT_FALSE(fs::exists(stale));
+  EXPECT_FALSE(fs::exists(junk));
+  EXPECT_TRUE(fs::exists(live)) << "a running writer's file is its own";
+}
+
+// Two copies of the game on one folder, started together: one posts a
+// score, the other unlocks an achievement, after both have read the file.
+// Whatever a copy was told was stored must be in the file at the end.
+TEST_F(DesktopServicesTest, TwoCopiesOnOneFolderLoseNoPost) {
+  constexpr int kRounds = 20;
+  for (int round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const fs::path sub = dir / std::to_string(round);
+    fs::create_directories(sub);
+    int ready[2], go[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(go), 0);
+    pid_t pids[2];
+    for (int c = 0; c < 2; ++c) {
+      pids[c] = ::fork();
+      ASSERT_GE(pids[c], 0);
+      if (pids[c] != 0) continue;
+      ::alarm(10);
+      ::close(ready[0]);
+      ::close(go[1]);
+      MainThreadQueue q;
+      DesktopGameServices s(q, sub.string());
+      s.activate();
+      char byte = 1;
+      (void)!::write(ready[1], &byte, 1);
+      (void)!::read(go[0], &byte, 1);
+      bool ok = false;
+      if (c == 0)
+        s.reportScore(41, kBoard, [&](bool a) { ok = a; });
+      else
+        s.reportProgress("stage20", 100, [&](bool a) { ok = a; });
+      q.deliver();
+      ::_exit(ok ? 0 : 1);
+    }
+    ::close(ready[1]);
+    ::close(go[0]);
+    char byte = 0;
+    for (int c = 0; c < 2; ++c) ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    ASSERT_EQ(::write(go[1], "gg", 2), 2);
+    ::close(ready[0]);
+    ::close(go[1]);
+    bool told[2];
+    for (int c = 0; c < 2; ++c) {
+      int status = 0;
+      ASSERT_EQ(::waitpid(pids[c], &status, 0), pids[c]);
+      ASSERT_TRUE(WIFEXITED(status));
+      told[c] = WEXITSTATUS(status) == 0;
+    }
+    const auto r = GameRecords::fromJson(readText(sub / DesktopGameServices::kFileName));
+    ASSERT_TRUE(r);
+    if (told[0]) {
+      EXPECT_EQ(r->scores(kBoard).size(), 1u) << "the score was lost";
+    }
+    if (told[1]) {
+      EXPECT_NE(r->achievement("stage20"), nullptr) << "the achievement was lost";
+    }
+    EXPECT_TRUE(told[0] != told[1]) << "one copy holds the folder, the other is refused";
+  }
+}
+
 TEST(ScriptedServices, EachModeAnswersAsItSays) {
   struct Case {
     const char* name;
@@ -237,6 +384,49 @@ TEST(ScriptedServices, EachModeAnswersAsItSays) {
   }
   EXPECT_FALSE(parseServicesMode("desktop"));
   EXPECT_FALSE(parseServicesMode("OK"));
+}
+
+// A platform that refuses a post (offline, an error) gets it again after its
+// next success, and the outbox kept in the data folder carries what is still
+// unconfirmed to the next start.
+TEST(ScriptedServices, ARefusedPostIsSentAgainAfterTheNextSuccessOrStart) {
+  const fs::path dir =
+      fs::temp_directory_path() / ("frostline-outbox-" + std::to_string(std::random_device{}()));
+  fs::create_directories(dir);
+  MainThreadQueue q;
+  {
+    ScriptedGameServices s(q, ServicesMode::Fail, [] { return std::int64_t(7); });
+    ASSERT_TRUE(s.keepOutboxIn(dir.string()));
+    std::vector<bool> got;
+    s.reportScore(41, kBoard, [&](bool ok) { got.push_back(ok); });
+    s.reportProgress("stage20", 100, [&](bool ok) { got.push_back(ok); });
+    q.deliver();
+    EXPECT_EQ(got, (std::vector<bool>{false, false}));
+    s.setMode(ServicesMode::Ok);
+    s.reportScore(40, kBoard, [&](bool ok) { got.push_back(ok); });
+    q.deliver();
+    q.deliver();
+    EXPECT_EQ(got, (std::vector<bool>{false, false, true}));
+    EXPECT_EQ(s.records().scores(kBoard).size(), 2u) << "41 went after 40 was taken";
+    EXPECT_NE(s.records().achievement("stage20"), nullptr);
+    EXPECT_TRUE(s.outbox().empty());
+
+    s.setMode(ServicesMode::Offline);
+    s.reportScore(55, kBoard, nullptr);
+    q.deliver();
+  }
+  // The next start: the platform reachable again.
+  ScriptedGameServices next(q, ServicesMode::Ok, [] { return std::int64_t(8); });
+  ASSERT_TRUE(next.keepOutboxIn(dir.string()));
+  EXPECT_EQ(next.outbox(), (Outbox{{PendingPost::Kind::Score, kBoard, 55, 0}}));
+  next.activate();
+  q.deliver();
+  EXPECT_EQ(next.records().scores(kBoard), (std::vector<ScoreEntry>{{55, 8}}));
+  EXPECT_TRUE(next.outbox().empty());
+  Outbox left;
+  ASSERT_TRUE(GameRecords::fromJson(readText(dir / DesktopGameServices::kFileName), nullptr, &left));
+  EXPECT_TRUE(left.empty());
+  fs::remove_all(dir);
 }
 
 // A run that never reads the list of calls keeps none, however long it

@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -19,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/BoundedFile.h"
 #include "engine/runtime/Engine.h"
 #include "engine/settings/Settings.h"
 #include "tests/support/TraceCapture.h"
@@ -589,6 +591,195 @@ TEST_F(SettingsTest, ATemporaryNamePlantedAsALinkIsNeverWrittenThrough) {
   EXPECT_TRUE(settings.lastWriteOk());
   EXPECT_EQ(readBytes(victim), "precious\n");
   EXPECT_EQ(Settings::parse(readBytes(file()))->at("rate"), 3);
+}
+
+// What a file that can't be read at all looks like to the game: the player's
+// whole progress may be behind it (a wrong owner, a failing disk), so it is
+// never moved aside or written over, and the player is told. The injected
+// readers fail as a user without permission sees it, which root never does.
+TEST_F(SettingsTest, AFileThatCannotBeReadIsLeftAloneAndNothingIsSaved) {
+  const auto failing = [](int err) {
+    return [err](const std::string&, std::size_t, std::string& out, std::string& why) {
+      out.clear();
+      why = std::string("cannot open it: ") + std::strerror(err);
+      return FileRead::Failed;
+    };
+  };
+  struct Case {
+    const char* what;
+    Settings::Reader reader;  // null: the real reader, on a file of mode 000
+    const char* warning;
+  };
+  const Case cases[] = {
+      {"no permission", failing(EACCES), "Permission denied"},
+      {"an I/O error", failing(EIO), "Input/output error"},
+      {"mode 000", nullptr, "Permission denied"},
+  };
+  const std::string saved = "gamecycle=4\nstageadd=7\ntopstage=37\n";
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!c.reader && runningAsRoot()) continue;  // root reads a 000 file
+    const fs::path sub = fs::path(dir) / std::to_string(n++);
+    fs::create_directories(sub);
+    const fs::path f = sub / Settings::kFileName;
+    writeBytes(f, saved);
+    if (!c.reader) fs::permissions(f, fs::perms::none);
+    Engine e;
+    e.setVerbose(true);
+    e.setLogToStderr(false);
+    test::TraceCapture capture{e.trace()};
+    Settings& s = e.settings();
+    s.setReader(c.reader);
+
+    EXPECT_FALSE(s.open(sub.string()));
+    EXPECT_EQ(s.problem(), SaveProblem::Unreadable);
+    EXPECT_FALSE(s.saving());
+    EXPECT_TRUE(s.keptAs().empty()) << "not a damaged file: nothing to name to the player";
+    EXPECT_EQ(s.getInt("topstage", 1), 1) << "the run goes on from defaults";
+    {
+      Settings::Batch b(s);
+      s.setInt("gamecycle", 1);
+      s.setInt("stageadd", 2);
+    }
+    s.setInt("topstage", 2);
+    EXPECT_FALSE(s.lastWriteOk());
+    EXPECT_EQ(s.getInt("stageadd", 1), 2) << "held in memory";
+
+    fs::permissions(f, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(readBytes(f), saved);
+    EXPECT_FALSE(fs::exists(f.string() + ".corrupt"));
+    int said = 0;
+    for (const auto& ev : capture.events("log")) {
+      const std::string m = ev["message"];
+      if (m.find("left as it is") != std::string::npos && m.find(c.warning) != std::string::npos)
+        ++said;
+    }
+    EXPECT_EQ(said, 1);
+  }
+}
+
+// The first copy of the game holds the folder; a second copy started on it
+// reads the saves but writes nothing, so neither copy's change is lost to
+// the other's stale copy. Both copies open the folder before either writes
+// (the pipes hold them), the interleaving that lost an update every time.
+TEST_F(SettingsTest, TwoCopiesOnOneFolderLoseNoUpdate) {
+  constexpr int kRounds = 20;
+  for (int round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const fs::path sub = fs::path(dir) / std::to_string(round);
+    fs::create_directories(sub);
+    writeBytes(sub / Settings::kFileName, "topstage=5\n");
+    int ready[2], go[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(go), 0);
+    pid_t pids[2];
+    const char* keys[2] = {"topstage", "ach01"};
+    for (int c = 0; c < 2; ++c) {
+      pids[c] = ::fork();
+      ASSERT_GE(pids[c], 0);
+      if (pids[c] != 0) continue;
+      ::alarm(10);
+      ::close(ready[0]);
+      ::close(go[1]);
+      Engine child;
+      child.setLogToStderr(false);
+      Settings& s = child.settings();
+      s.open(sub.string());
+      const bool saving = s.saving();
+      const bool told = saving || s.problem() == SaveProblem::InUse;
+      char byte = 1;
+      (void)!::write(ready[1], &byte, 1);
+      (void)!::read(go[0], &byte, 1);
+      s.setInt(keys[c], c == 0 ? 41 : 1);
+      // 0: stored; 1: said it stores nothing; 2: neither, a broken promise.
+      ::_exit(s.lastWriteOk() ? 0 : (!saving && told) ? 1 : 2);
+    }
+    ::close(ready[1]);
+    ::close(go[0]);
+    char byte = 0;
+    for (int c = 0; c < 2; ++c) ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    ASSERT_EQ(::write(go[1], "gg", 2), 2);
+    ::close(ready[0]);
+    ::close(go[1]);
+    int exits[2];
+    for (int c = 0; c < 2; ++c) {
+      int status = 0;
+      ASSERT_EQ(::waitpid(pids[c], &status, 0), pids[c]);
+      ASSERT_TRUE(WIFEXITED(status));
+      exits[c] = WEXITSTATUS(status);
+    }
+    const auto v = Settings::parse(readBytes(sub / Settings::kFileName));
+    ASSERT_TRUE(v);
+    int stored = 0;
+    for (int c = 0; c < 2; ++c) {
+      ASSERT_NE(exits[c], 2) << keys[c] << " was neither stored nor refused";
+      if (exits[c] != 0) continue;
+      ++stored;
+      EXPECT_EQ(v->count(keys[c]) ? v->at(keys[c]) : -1, c == 0 ? 41 : 1)
+          << keys[c] << " was stored, then lost to the other copy's write";
+    }
+    EXPECT_EQ(stored, 1) << "one copy holds the folder, the other one says it is held";
+  }
+}
+
+// Repeats can only come from a hand edit or another program: the last
+// value of each stands, and the file is written again once, clean.
+TEST_F(SettingsTest, RepeatedKeysReadAsTheLastAndTheFileIsRewrittenOnce) {
+  writeBytes(file(), "topstage=3\nrate=1\ntopstage=9\n# note\nrate=0\ntopstage=12\n");
+  ASSERT_TRUE(settings.open(dir));
+  EXPECT_EQ(settings.getInt("topstage", 1), 12);
+  EXPECT_EQ(settings.getInt("rate", 1), 0);
+  EXPECT_EQ(readBytes(file()), Settings::serialize({{"rate", 0}, {"topstage", 12}}));
+  EXPECT_EQ(warningsMentioning("more than once"), 1);
+
+  Engine again;
+  again.setVerbose(true);
+  again.setLogToStderr(false);
+  test::TraceCapture second{again.trace()};
+  ASSERT_TRUE(again.settings().open(dir));
+  EXPECT_TRUE(second.events("log").empty()) << "a clean file says nothing";
+}
+
+// The reader refuses a file over 1 MiB, so a write that made one would lose
+// every value at the next start. Keys are bounded in length and number, and
+// a file that would still come out too large (a hand-made one full of bytes
+// the writer escapes) is not written at all.
+TEST_F(SettingsTest, TheWriterNeverWritesWhatTheReaderRefuses) {
+  ASSERT_TRUE(settings.open(dir));
+  settings.setInt(std::string(Settings::kMaxKeyBytes, 'k'), 1);
+  EXPECT_TRUE(settings.lastWriteOk());
+  settings.setInt(std::string(Settings::kMaxKeyBytes + 1, 'k'), 2);
+  EXPECT_FALSE(settings.hasKey(std::string(Settings::kMaxKeyBytes + 1, 'k')));
+  EXPECT_EQ(warningsMentioning("refused a key of"), 1);
+  {
+    Settings::Batch fill(settings);
+    for (std::size_t i = 1; i < Settings::kMaxKeys; ++i)
+      settings.setInt("key" + std::to_string(i), 1);
+    settings.setInt("onetoomany", 1);
+  }
+  EXPECT_FALSE(settings.hasKey("onetoomany"));
+  EXPECT_EQ(warningsMentioning("keys are kept already"), 1);
+  settings.setInt("key1", 5);  // a key already kept still changes
+  EXPECT_EQ(Settings::parse(readBytes(file()))->at("key1"), 5);
+
+  // Keys of spaces read as they stand but are written as %20, three times
+  // their size: a file under the limit that would be written over it.
+  std::string big;
+  for (int i = 0; big.size() < (std::size_t(1) << 20) - 200; ++i)
+    big += "k" + std::string(50, ' ') + std::to_string(i) + "=1\n";
+  big += "topstage=4\n";
+  writeBytes(file(), big);
+  ASSERT_TRUE(settings.open(dir));
+  settings.setInt("topstage", 5);
+  EXPECT_FALSE(settings.lastWriteOk());
+  EXPECT_EQ(settings.getInt("topstage", 1), 5) << "held in memory";
+  EXPECT_EQ(warningsMentioning("over the"), 1);
+  EXPECT_EQ(readBytes(file()), big);
+  Engine next;
+  next.setLogToStderr(false);
+  ASSERT_TRUE(next.settings().open(dir)) << "the next start still reads it";
+  EXPECT_EQ(next.settings().getInt("topstage", 1), 4);
 }
 
 // A value outside its key's range is read as missing; the file keeps it.

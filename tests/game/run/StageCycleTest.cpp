@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/run/RunRig.h"
@@ -150,6 +156,61 @@ TEST(StageCycle, NextStageAdvancesAndStores) {
     EXPECT_EQ(r.engine.settings().getInt("gamecycle", 1), c.storedCycle);
     EXPECT_EQ(r.engine.settings().getInt("stageadd", 1), c.storedStageadd);
   }
+}
+
+// A kill can land between any two writes. Each write names its temporary
+// file first, so the name hook sees the file as a kill just before that write
+// would leave it; with the file after the last write, that is every state a
+// kill during the stage advance can leave. Each must be the old position or
+// the new one: a cycle's end written key by key once left the next cycle
+// with a stage past its end, ten stages on.
+TEST(StageCycle, AKillAtAnyWriteOfTheAdvanceLeavesTheOldOrTheNewStage) {
+  struct Case {
+    int cycle, stageadd;
+    std::pair<int, int> after;  // stored (gamecycle, stageadd)
+  };
+  const Case cases[] = {{1, 9, {1, 10}}, {1, 10, {2, 1}}, {9, 10, {10, 1}}, {10, 10, {11, 1}}};
+  namespace fs = std::filesystem;
+  char tmpl[] = "/tmp/frostline-advance-XXXXXX";
+  ASSERT_NE(::mkdtemp(tmpl), nullptr);
+  const fs::path dir = tmpl;
+  const auto position = [&]() -> std::optional<std::pair<int, int>> {
+    std::ifstream in(dir / Settings::kFileName);
+    std::stringstream text;
+    text << in.rdbuf();
+    const auto v = Settings::parse(text.str());
+    if (!v) return std::nullopt;
+    const auto get = [&](const char* k) { return v->count(k) ? v->at(k) : 1; };
+    return std::pair{get("gamecycle"), get("stageadd")};
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("cycle " + std::to_string(c.cycle) + " stage " + std::to_string(c.stageadd));
+    RunRig r;
+    Settings& s = r.engine.settings();
+    fs::remove(dir / Settings::kFileName);
+    ASSERT_TRUE(s.open(dir.string()));
+    r.stored(c.cycle, c.stageadd);
+    GameManager::gamecycle = c.cycle;
+    GameManager::stageadd = c.stageadd;
+    r.gm->SetStageCount();
+    std::vector<std::optional<std::pair<int, int>>> seen;
+    int writes = 0;
+    s.setTemporaryNames([&] {
+      seen.push_back(position());
+      return "settings.txt.tmp.advance." + std::to_string(++writes);
+    });
+    r.gm->NextStage();
+    ASSERT_TRUE(s.lastWriteOk());
+    seen.push_back(position());
+    EXPECT_EQ(seen.back(), c.after);
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+      SCOPED_TRACE("killed before write " + std::to_string(i + 1));
+      ASSERT_TRUE(seen[i]);
+      EXPECT_TRUE(*seen[i] == std::pair(c.cycle, c.stageadd) || *seen[i] == c.after)
+          << "gamecycle=" << seen[i]->first << " stageadd=" << seen[i]->second;
+    }
+  }
+  fs::remove_all(dir);
 }
 
 TEST(StageCycle, AfterStageHundredTheNextSetUpLoadsTheEnding) {
