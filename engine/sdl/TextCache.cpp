@@ -71,10 +71,17 @@ SDL_Surface* TextCache::render(const Text& t, float scale, float boxW) {
   TTF_SetFontWrappedAlign(fill, wrapAlign);
   Color solid = t.color();
   solid.a = 1;  // the label's alpha is applied to the whole texture, outline included
-  SDL_Surface* body = TTF_RenderUTF8_Blended_Wrapped(fill, text.c_str(), toSdl(solid), wrapAt);
-  if (!body) return nullptr;
   const int outline = int(std::lround(t.outlineWidth() * scale));
-  if (outline <= 0 || t.outlineColor().a <= 0) return body;
+  const bool ringed = outline > 0 && t.outlineColor().a > 0;
+  // An outlined line measures one outline wider at each end: the body wraps
+  // that much narrower, so body and ring break at the same words and the
+  // whole still fits the box.
+  const Uint32 bodyWrapAt =
+      ringed && wrapAt > Uint32(2 * outline) ? wrapAt - Uint32(2 * outline) : wrapAt;
+  SDL_Surface* body =
+      TTF_RenderUTF8_Blended_Wrapped(fill, text.c_str(), toSdl(solid), bodyWrapAt);
+  if (!body) return nullptr;
+  if (!ringed) return body;
   TTF_Font* ring = font(px, outline);
   if (!ring) return body;
   TTF_SetFontWrappedAlign(ring, wrapAlign);

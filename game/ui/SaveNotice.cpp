@@ -30,22 +30,49 @@ void nameTheCopy(SceneObject& o, const std::string& kept) {
 }  // namespace
 
 void SaveNotice::reflect(TypeBuilder<SaveNotice>& t) {
-  t.field("panel", &SaveNotice::panel).required().op("Close", &SaveNotice::Close);
+  t.field("panel", &SaveNotice::panel)
+      .required()
+      .field("title", &SaveNotice::title)
+      .field("text", &SaveNotice::text)
+      .field("unreadableTitle", &SaveNotice::unreadableTitle)
+      .field("unreadableText", &SaveNotice::unreadableText)
+      .field("inUseTitle", &SaveNotice::inUseTitle)
+      .field("inUseText", &SaveNotice::inUseText)
+      .op("Close", &SaveNotice::Close);
 }
 
 void SaveNotice::start() {
-  if (shown_ || engine().settings().keptAs().empty()) return;
+  const Settings& settings = engine().settings();
+  const SaveProblem problem = settings.problem();
+  if (shown_ || problem == SaveProblem::None) return;
   SceneObject* p = panel.get();
   if (!p) return;
+  if (problem == SaveProblem::KeptAside) {
+    const std::string& kept = settings.keptAs();
+    nameTheCopy(*p, kept.substr(kept.find_last_of('/') + 1));
+  } else {
+    const bool inUse = problem == SaveProblem::InUse;
+    const std::string& heading = inUse ? inUseTitle : unreadableTitle;
+    const std::string& words = inUse ? inUseText : unreadableText;
+    SceneObject* label = text.get();
+    // Without its words the panel would tell of a file kept aside.
+    if (words.empty() || !label || !label->getComponent<Text>()) return;
+    label->getComponent<Text>()->setText(words);
+    if (SceneObject* t = title.get(); t && t->getComponent<Text>() && !heading.empty())
+      t->getComponent<Text>()->setText(heading);
+  }
   shown_ = true;
   showing_ = true;
-  const std::string& kept = engine().settings().keptAs();
-  nameTheCopy(*p, kept.substr(kept.find_last_of('/') + 1));
   p->setActive(true);
   engine().holdTime(this);
   engine().trace().emit("notice", [&](nlohmann::json& j) {
     j["what"] = "settings";
-    j["kept"] = engine().settings().keptAs();
+    if (problem == SaveProblem::KeptAside) {
+      j["kept"] = settings.keptAs();
+    } else {
+      j["problem"] = problem == SaveProblem::InUse ? "in use" : "unreadable";
+      j["file"] = settings.filePath();
+    }
   });
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -17,6 +18,7 @@
 
 #include "app/Replay.h"
 #include "app/Runner.h"
+#include "engine/core/FolderLock.h"
 #include "engine/settings/Settings.h"
 #include "game/SceneNames.h"
 #include "platform/HeadlessPlatform.h"
@@ -764,6 +766,66 @@ TEST_F(HeadlessRun, AnUnreadableSaveIsKeptAsideAndThePlayerToldOnce) {
   EXPECT_GT(shots.back()["time"].get<double>(), 0.5) << "and the splash goes on";
 
   // The next start reads the fresh file the game wrote: nothing to tell.
+  ASSERT_EQ(run(args), 0) << err;
+  EXPECT_TRUE(events(trace("t.jsonl"), "notice").empty());
+}
+
+// A second copy of the game started on saves another copy holds (here a
+// process holding the folder as a running game does) says so over the splash,
+// plays from the saved progress and writes nothing; once the other copy is
+// gone the next start saves again.
+TEST_F(HeadlessRun, ASecondCopyOnTheSameSavesSaysSoAndSavesNothing) {
+  const std::string saved = "gamecycle=2\nstageadd=3\ntopstage=13\n";
+  write("data/settings.txt", saved);
+  write("taps.txt", "1 tap 540 960\n");
+  int ready[2], done[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  ASSERT_EQ(::pipe(done), 0);
+  const pid_t holder = ::fork();
+  ASSERT_GE(holder, 0);
+  if (holder == 0) {
+    ::alarm(60);
+    ::close(ready[0]);
+    ::close(done[1]);
+    auto lock = FolderLock::acquire(path("data"), nullptr);
+    const char byte = lock && lock->held() ? 1 : 0;
+    (void)!::write(ready[1], &byte, 1);
+    char c;
+    (void)!::read(done[0], &c, 1);
+    ::_exit(0);
+  }
+  ::close(ready[1]);
+  ::close(done[0]);
+  char held = 0;
+  ASSERT_EQ(::read(ready[0], &held, 1), 1);
+  ASSERT_EQ(held, 1);
+  const std::vector<std::string> args = {"--headless",     "--content",  FROSTLINE_CONTENT_DIR,
+                                         "--data-dir",     path("data"), "--seconds",
+                                         "2",              "--trace",    path("t.jsonl"),
+                                         "--snapshot-every", "30",       "--watch",
+                                         "SaveNoticeText", "--input",    path("taps.txt")};
+  std::vector<std::string> verbose = args;
+  verbose.push_back("--verbose");
+  const int status = run(verbose);
+  ::close(done[1]);
+  ::waitpid(holder, nullptr, 0);
+  ::close(ready[0]);
+  ASSERT_EQ(status, 0) << err;
+  EXPECT_EQ(text("data/settings.txt"), saved) << "the other copy's saves are untouched";
+  const auto lines = trace("t.jsonl");
+  const auto notices = events(lines, "notice");
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0]["problem"], "in use");
+  const auto shots = events(lines, "snapshot");
+  ASSERT_FALSE(shots.empty());
+  EXPECT_NE(shots[0]["watch"]["SaveNoticeText"]["text"].get<std::string>().find("already open"),
+            std::string::npos);
+  int said = 0;  // the debug log, which --verbose writes to the trace too
+  for (const auto& l : events(lines, "log"))
+    if (l["message"].get<std::string>().find("another copy") != std::string::npos) ++said;
+  EXPECT_GE(said, 1);
+
+  // The holder is gone: this copy holds the folder now, and tells nothing.
   ASSERT_EQ(run(args), 0) << err;
   EXPECT_TRUE(events(trace("t.jsonl"), "notice").empty());
 }
