@@ -89,7 +89,8 @@ void LeaderboardManager::ReportScore(std::int64_t score, const std::string& lead
     j["leaderboard"] = leaderboardID;
   };
   trace(fill);
-  // A failed post is dropped: the next new best posts again.
+  // A refused post waits in the services' outbox and is sent again after the
+  // next success or at the next start; the game itself asks only once.
   services().reportScore(score, leaderboardID, [fill](bool ok) {
     trace([&](nlohmann::json& j) {
       fill(j);
