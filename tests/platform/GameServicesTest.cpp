@@ -222,6 +222,25 @@ TEST_F(DesktopServicesTest, DamagedFileIsKeptAsideAndTheRecordStartsAfresh) {
   EXPECT_TRUE(GameRecords::fromJson(readText(dir / DesktopGameServices::kFileName)));
 }
 
+// Only a record that was read and is damaged is moved aside; one that can't
+// be read at all is nobody's to move or replace.
+TEST_F(DesktopServicesTest, ARecordThatCannotBeReadIsLeftAlone) {
+  const fs::path file = dir / DesktopGameServices::kFileName;
+  fs::create_directory(file);
+  std::ofstream(file / "inside") << "x";
+  auto s = make();
+  EXPECT_TRUE(s->records().empty());
+  bool ok = true;
+  s->reportScore(3, kBoard, [&](bool a) { ok = a; });
+  queue.deliver();
+  EXPECT_FALSE(ok);
+  EXPECT_TRUE(fs::is_directory(file));
+  EXPECT_TRUE(fs::exists(file / "inside"));
+  EXPECT_FALSE(fs::exists(file.string() + ".corrupt"));
+  ASSERT_FALSE(warnings.empty());
+  EXPECT_NE(warnings[0].find("left as it is"), std::string::npos) << warnings[0];
+}
+
 TEST_F(DesktopServicesTest, APostThatCannotBeStoredIsAnsweredAsAFailure) {
   // A file where the data folder should be: nothing can be written there,
   // even as root.
