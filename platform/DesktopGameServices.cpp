@@ -85,8 +85,8 @@ bool DesktopGameServices::store(const GameRecords& next) {
   if (mustNotWrite_) return false;
   const Outbox pending = outbox();
   AtomicWriteError error;
-  if (!replaceFileAtomically(dir_, kFileName, next.toJson(&pending),
-                             Replacing::RegularFile, &error, nextTemp_)) {
+  if (!replaceFileAtomically(dir_, kFileName, next.toJson(&pending), Replacing::RegularFile, &error,
+                             nextTemp_)) {
     warn("cannot store the game-services record: " + error.text());
     return false;
   }
@@ -109,8 +109,7 @@ void DesktopGameServices::authenticate(Done done) {
   answer(std::move(done), true);
 }
 
-void DesktopGameServices::postScore(std::int64_t score, const std::string& leaderboard,
-                                      Done done) {
+void DesktopGameServices::postScore(std::int64_t score, const std::string& leaderboard, Done done) {
   load();
   GameRecords next = records_;
   // A score that doesn't make the list is accepted as a platform accepts it:
@@ -120,8 +119,7 @@ void DesktopGameServices::postScore(std::int64_t score, const std::string& leade
   answer(std::move(done), ok);
 }
 
-void DesktopGameServices::postProgress(const std::string& achievement, double percent,
-                                         Done done) {
+void DesktopGameServices::postProgress(const std::string& achievement, double percent, Done done) {
   load();
   GameRecords next = records_;
   const bool ok = achievement.empty()

@@ -102,8 +102,8 @@ std::optional<GameRecords> GameRecords::fromJson(std::string_view text, std::str
       return fail("leaderboard \"" + id + "\" is not a list of at most " + std::to_string(kBest));
     auto& out = r.scores_[id];
     for (const auto& e : list) {
-      if (!e.is_object() || !e.contains("score") || !whole(e["score"]) ||
-          !e.contains("at") || !time(e["at"]))
+      if (!e.is_object() || !e.contains("score") || !whole(e["score"]) || !e.contains("at") ||
+          !time(e["at"]))
         return fail("leaderboard \"" + id + "\" has an entry without a whole score and time");
       const ScoreEntry s{e["score"].get<std::int64_t>(), e["at"].get<std::int64_t>()};
       // Our own writer lists them best first, once each; anything else was
@@ -135,9 +135,9 @@ std::optional<GameRecords> GameRecords::fromJson(std::string_view text, std::str
           whole(e["score"])) {
         pending.push_back({PendingPost::Kind::Score, e["leaderboard"].get<std::string>(),
                            e["score"].get<std::int64_t>(), 0});
-      } else if (e.is_object() && e.size() == 2 && text("achievement") &&
-                 e.contains("progress") && e["progress"].is_number() &&
-                 e["progress"].get<double>() >= 0 && e["progress"].get<double>() <= 100) {
+      } else if (e.is_object() && e.size() == 2 && text("achievement") && e.contains("progress") &&
+                 e["progress"].is_number() && e["progress"].get<double>() >= 0 &&
+                 e["progress"].get<double>() <= 100) {
         pending.push_back({PendingPost::Kind::Progress, e["achievement"].get<std::string>(), 0,
                            e["progress"].get<double>()});
       } else {

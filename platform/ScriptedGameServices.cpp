@@ -31,8 +31,8 @@ void ScriptedGameServices::note(Call c) {
 
 bool ScriptedGameServices::keepOutboxIn(const std::string& dir, std::string* why) {
   std::string text, reason;
-  const FileRead read =
-      readBoundedFile(dir + "/" + DesktopGameServices::kFileName, std::size_t(1) << 20, text, reason);
+  const FileRead read = readBoundedFile(dir + "/" + DesktopGameServices::kFileName,
+                                        std::size_t(1) << 20, text, reason);
   if (read != FileRead::Ok && read != FileRead::Missing) {
     if (why) *why = reason;
     return false;
@@ -69,15 +69,14 @@ void ScriptedGameServices::authenticate(Done done) {
 }
 
 void ScriptedGameServices::postScore(std::int64_t score, const std::string& leaderboard,
-                                       Done done) {
+                                     Done done) {
   const bool ok = mode_ == ServicesMode::Ok && !leaderboard.empty();
   note({"score", leaderboard, double(score), ok});
   if (ok) records_.addScore(leaderboard, score, clock_());
   answer(std::move(done), ok);
 }
 
-void ScriptedGameServices::postProgress(const std::string& achievement, double percent,
-                                          Done done) {
+void ScriptedGameServices::postProgress(const std::string& achievement, double percent, Done done) {
   const bool ok = mode_ == ServicesMode::Ok && !achievement.empty();
   note({"progress", achievement, percent, ok});
   if (ok) records_.setProgress(achievement, percent, clock_());

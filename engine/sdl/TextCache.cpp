@@ -78,8 +78,7 @@ SDL_Surface* TextCache::render(const Text& t, float scale, float boxW) {
   // whole still fits the box.
   const Uint32 bodyWrapAt =
       ringed && wrapAt > Uint32(2 * outline) ? wrapAt - Uint32(2 * outline) : wrapAt;
-  SDL_Surface* body =
-      TTF_RenderUTF8_Blended_Wrapped(fill, text.c_str(), toSdl(solid), bodyWrapAt);
+  SDL_Surface* body = TTF_RenderUTF8_Blended_Wrapped(fill, text.c_str(), toSdl(solid), bodyWrapAt);
   if (!body) return nullptr;
   if (!ringed) return body;
   TTF_Font* ring = font(px, outline);

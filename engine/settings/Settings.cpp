@@ -290,15 +290,13 @@ bool Settings::store() {
   const std::string text = serialize(values_);
   if (text.size() > file_limits::kSettings) {
     // A file the next start would refuse to read loses everything in it.
-    warn("not written: the settings would be " + std::to_string(text.size()) +
-         " bytes, over the " + std::to_string(file_limits::kSettings) +
-         " the game reads; values stay in memory");
+    warn("not written: the settings would be " + std::to_string(text.size()) + " bytes, over the " +
+         std::to_string(file_limits::kSettings) + " the game reads; values stay in memory");
     return false;
   }
   AtomicWriteError error;
   // A link at settings.txt is replaced, never written through.
-  if (replaceFileAtomically(dir_, kFileName, text, Replacing::RegularFileOrLink,
-                            &error, nextTemp_))
+  if (replaceFileAtomically(dir_, kFileName, text, Replacing::RegularFileOrLink, &error, nextTemp_))
     return true;
   if (error.step == "sync the folder")
     warn("stored settings, but syncing the folder " + dir_ + " failed: " + errnoText(error.error));
@@ -335,8 +333,7 @@ std::optional<std::map<std::string, int, std::less<>>> Settings::parse(
         std::from_chars(rawValue.data(), rawValue.data() + rawValue.size(), value);
     if (ec != std::errc() || end != rawValue.data() + rawValue.size()) return std::nullopt;
     const bool added = out.insert_or_assign(key, value).second;
-    if (!added && repeated &&
-        std::find(repeated->begin(), repeated->end(), key) == repeated->end())
+    if (!added && repeated && std::find(repeated->begin(), repeated->end(), key) == repeated->end())
       repeated->push_back(key);
   }
   return out;

@@ -10,10 +10,10 @@
 // holds while it is up, so the splash waits; a tap on it, Close(), lets go.
 // Where a label of the panel names "settings.txt.corrupt", it is made to name
 // the copy actually written (".corrupt.2" and on, when older copies are kept).
+#include <string>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/SceneObject.h"
-
-#include <string>
 
 namespace fl {
 template <class T>

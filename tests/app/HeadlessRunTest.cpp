@@ -799,11 +799,21 @@ TEST_F(HeadlessRun, ASecondCopyOnTheSameSavesSaysSoAndSavesNothing) {
   char held = 0;
   ASSERT_EQ(::read(ready[0], &held, 1), 1);
   ASSERT_EQ(held, 1);
-  const std::vector<std::string> args = {"--headless",     "--content",  FROSTLINE_CONTENT_DIR,
-                                         "--data-dir",     path("data"), "--seconds",
-                                         "2",              "--trace",    path("t.jsonl"),
-                                         "--snapshot-every", "30",       "--watch",
-                                         "SaveNoticeText", "--input",    path("taps.txt")};
+  const std::vector<std::string> args = {"--headless",
+                                         "--content",
+                                         FROSTLINE_CONTENT_DIR,
+                                         "--data-dir",
+                                         path("data"),
+                                         "--seconds",
+                                         "2",
+                                         "--trace",
+                                         path("t.jsonl"),
+                                         "--snapshot-every",
+                                         "30",
+                                         "--watch",
+                                         "SaveNoticeText",
+                                         "--input",
+                                         path("taps.txt")};
   std::vector<std::string> verbose = args;
   verbose.push_back("--verbose");
   const int status = run(verbose);

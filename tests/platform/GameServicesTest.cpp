@@ -295,7 +295,8 @@ TEST_F(DesktopServicesTest, APostCutOffByAKillIsSentAtTheNextStart) {
   EXPECT_EQ(s->records().scores(kBoard), (std::vector<ScoreEntry>{{41, now}}));
   ASSERT_NE(s->records().achievement("stage20"), nullptr);
   Outbox left;
-  ASSERT_TRUE(GameRecords::fromJson(readText(dir / DesktopGameServices::kFileName), nullptr, &left));
+  ASSERT_TRUE(
+      GameRecords::fromJson(readText(dir / DesktopGameServices::kFileName), nullptr, &left));
   EXPECT_TRUE(left.empty());
   EXPECT_TRUE(warnings.empty());
 }
@@ -443,7 +444,8 @@ TEST(ScriptedServices, ARefusedPostIsSentAgainAfterTheNextSuccessOrStart) {
   EXPECT_EQ(next.records().scores(kBoard), (std::vector<ScoreEntry>{{55, 8}}));
   EXPECT_TRUE(next.outbox().empty());
   Outbox left;
-  ASSERT_TRUE(GameRecords::fromJson(readText(dir / DesktopGameServices::kFileName), nullptr, &left));
+  ASSERT_TRUE(
+      GameRecords::fromJson(readText(dir / DesktopGameServices::kFileName), nullptr, &left));
   EXPECT_TRUE(left.empty());
   fs::remove_all(dir);
 }
