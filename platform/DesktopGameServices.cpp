@@ -99,6 +99,14 @@ void DesktopGameServices::keepOutbox() {
   store(records_);
 }
 
+bool DesktopGameServices::holds(const PendingPost& p) {
+  load();
+  // What a post would change; nothing means the record has it already.
+  GameRecords next = records_;
+  return p.kind == PendingPost::Kind::Score ? !next.addScore(p.id, p.score, clock_())
+                                            : !next.setProgress(p.id, p.progress, clock_());
+}
+
 void DesktopGameServices::activate() {
   load();
   retryOutbox();

@@ -50,6 +50,7 @@ class DesktopGameServices : public GameServices {
   void postScore(std::int64_t score, const std::string& leaderboard, Done done) override;
   void postProgress(const std::string& achievement, double percent, Done done) override;
   void keepOutbox() override;
+  bool holds(const PendingPost& p) override;
 
  private:
   void load();

@@ -28,6 +28,7 @@ std::vector<GameServices::Pending>::iterator GameServices::find(const PendingPos
 
 void GameServices::send(const PendingPost& p, Done done) {
   auto it = find(p);
+  if (it == outbox_.end() && holds(p)) return answer(std::move(done), true);
   if (it == outbox_.end()) {
     if (outbox_.size() >= GameRecords::kOutboxMax) outbox_.erase(outbox_.begin());
     outbox_.push_back({p, true});

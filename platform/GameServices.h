@@ -81,6 +81,10 @@ class GameServices {
   virtual void postProgress(const std::string& achievement, double percent, Done done) = 0;
   /// Called whenever the outbox changes; a service with files stores it.
   virtual void keepOutbox() {}
+  /// True when the service knows the platform holds `p` already (a score
+  /// listed, a progress reached): it is answered at once, and nothing is
+  /// kept or sent. A remote platform can't know, and says false.
+  virtual bool holds(const PendingPost&) { return false; }
   /// Adds what an earlier run left unconfirmed (a file's outbox).
   void restoreOutbox(const Outbox& pending);
 

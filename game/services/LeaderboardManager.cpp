@@ -5,6 +5,7 @@
 #include "engine/core/TypeBuilder.h"
 #include "engine/runtime/Engine.h"
 #include "engine/settings/Settings.h"
+#include "game/run/StoredKeys.h"
 #include "game/services/GPGSIds.h"
 #include "platform/Platform.h"
 
@@ -62,6 +63,24 @@ void LeaderboardManager::awake() {
   trace([](nlohmann::json& j) { j["op"] = "activate"; });
   AuthenticateToGameCenter();
   SetAchieveId();
+  resendReached();
+}
+
+void LeaderboardManager::resendReached() {
+  const Settings& s = engine().settings();
+  const int top = readStored(s, stored::kTopStage);
+  if (top <= stored::kTopStage.defaultValue) return;  // nothing was ever recorded
+  ReportScore(top, GPGSIds::leaderboard_frostline_high_stage);
+  static constexpr std::array<std::pair<int, const StoredKey*>, 5> kMilestones{{
+      {20, &stored::kAch01},
+      {40, &stored::kAch02},
+      {60, &stored::kAch03},
+      {80, &stored::kAch04},
+      {99, &stored::kAch05},
+  }};
+  for (int i = 0; i < 5; ++i)
+    if (top >= kMilestones[i].first && readStored(s, *kMilestones[i].second) == 0)
+      ReportAchievement(i + 1);
 }
 
 void LeaderboardManager::AuthenticateToGameCenter() {

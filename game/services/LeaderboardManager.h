@@ -14,6 +14,13 @@
 //    later frame (the platform's answer queue). An achievement accepted by
 //    the platform stores its flag "ach01".."ach05" = 1 then; a rejected one
 //    stores nothing, so the run controller reports it again the next time.
+//  - The best stage is stored in the settings before it is posted, and the
+//    post waits in the services' own file: a kill between the two writes
+//    would leave a record the platform never heard of, and a milestone
+//    passed is never reached again. So the first-load step posts the stored
+//    best stage again (when it is above the first) and reports every
+//    milestone at or below it whose flag is still 0; a service that holds
+//    them already answers at once and stores nothing.
 //  - Every request and every answer is traced as "services" {op, ...}; an
 //    answer carries "ok".
 #include <cstdint>
@@ -61,6 +68,8 @@ class LeaderboardManager : public Behaviour {
   static const std::string* achieveId(int bonusB);
 
  private:
+  /// Posts again what the stored best stage says was reached (see above).
+  void resendReached();
   static inline bool loaded_ = false;
 };
 

@@ -299,6 +299,19 @@ TEST_F(DesktopServicesTest, APostCutOffByAKillIsSentAtTheNextStart) {
       GameRecords::fromJson(readText(dir / DesktopGameServices::kFileName), nullptr, &left));
   EXPECT_TRUE(left.empty());
   EXPECT_TRUE(warnings.empty());
+
+  // What the record holds already (the game sends its best again at every
+  // start) is answered at once and writes nothing.
+  const std::string before = readText(dir / DesktopGameServices::kFileName);
+  fs::create_directory(dir / "taken");
+  s->setTemporaryNames([] { return std::string("taken"); });  // any write would fail
+  bool ok = false;
+  s->reportScore(41, kBoard, [&](bool a) { ok = a; });
+  queue.deliver();
+  EXPECT_TRUE(ok);
+  EXPECT_TRUE(s->outbox().empty());
+  EXPECT_EQ(readText(dir / DesktopGameServices::kFileName), before);
+  EXPECT_TRUE(warnings.empty());
 }
 
 TEST_F(DesktopServicesTest, TemporaryFilesOfKilledWritesAreRemovedAtStart) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -113,6 +114,51 @@ TEST(LeaderboardManager, FirstLoadActivatesSignsInAndFillsTheIdentifiersOnce) {
   EXPECT_FALSE(t[1].contains("ok"));
   EXPECT_EQ(t[2]["ok"], true) << "the answer, a frame later";
   EXPECT_EQ(t[2]["frame"], 1);
+}
+
+// The best stage is stored before it is posted, in another file; a run
+// killed between the two leaves a record the platform never got, and its
+// milestones are never reached again. The next first load sends them: the
+// stored best, and every milestone at or below it not yet confirmed.
+TEST(LeaderboardManager, FirstLoadSendsWhatTheStoredBestStageReached) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<const char*, int>> stored;
+    std::vector<std::string> sent;  // "score N" / "progress ID"
+  };
+  const Case cases[] = {
+      {"a fresh install", {}, {}},
+      {"stage 41, the first milestone confirmed",
+       {{"topstage", 41}, {"ach01", 1}},
+       {"score 41", "progress ach40"}},
+      {"stage 99, none confirmed",
+       {{"topstage", 99}},
+       {"score 99", "progress ach20", "progress ach40", "progress ach60", "progress ach80",
+        "progress ach99"}},
+      {"an edited best stage out of range", {{"topstage", 5000}}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ServicesRig r;
+    for (const auto& [k, v] : c.stored) r.engine.settings().setInt(k, v);
+    r.manager();
+    std::vector<std::string> sent;
+    for (const auto& call : r.services->calls())
+      if (call.op == "score")
+        sent.push_back("score " + std::to_string(int(call.value)));
+      else if (call.op == "progress")
+        sent.push_back("progress " + call.id);
+    EXPECT_EQ(sent, c.sent);
+    r.step();
+    // Confirmed now, so a later start has only the score to send again.
+    for (int k = 1; k <= 5; ++k) {
+      const bool reported =
+          std::find(sent.begin(), sent.end(), std::string("progress ") + kIds[k - 1]) != sent.end();
+      if (reported) {
+        EXPECT_EQ(r.flag(k), 1) << kIds[k - 1];
+      }
+    }
+  }
 }
 
 TEST(LeaderboardManager, ReportAchievementReportsOnlyOneToFive) {
