@@ -13,7 +13,8 @@
 //  - Reports are fire-and-forget; their answers come back at the start of a
 //    later frame (the platform's answer queue). An achievement accepted by
 //    the platform stores its flag "ach01".."ach05" = 1 then; a rejected one
-//    stores nothing, so the run controller reports it again the next time.
+//    stores nothing: the services send it again from their outbox, and
+//    the next first load reports it while its flag is 0.
 //  - The best stage is stored in the settings before it is posted, and the
 //    post waits in the services' own file: a kill between the two writes
 //    would leave a record the platform never heard of, and a milestone
