@@ -24,7 +24,6 @@ bool chMove::insnowball = false;
 
 namespace {
 constexpr float kSlope = 15;
-constexpr float kRideSpeed = 8;
 constexpr int kTapsToBreakFree = 20;
 // The camera size to zoom in to, for each size the run controller gives it.
 constexpr float kStandardZoom = 9.64f;

@@ -48,9 +48,15 @@ class chMove : public fl::Behaviour {
   /// Back to the values of a fresh process.
   static void resetStatics();
 
-  /// Where every ride starts: just right of the track, so the skier rides in.
-  /// The run's distance counts down from its height.
-  static constexpr fl::Vec3 kStartPoint{10.9f, 9.6f, 0};
+  /// Where every ride starts, heading down-left: in the view's top right but
+  /// clear of the top bar and its pause button, so the player sees the skier
+  /// through the stage title and the countdown. It lies on the line a ride
+  /// that came in from just right of the track would have taken, the line
+  /// the courses are laid out for. The run's distance counts down from its
+  /// height.
+  static constexpr fl::Vec3 kStartPoint{6.0f, 8.29f, 0};
+  /// Riding speed, world units per second.
+  static constexpr float kRideSpeed = 8;
   /// CamZoom's arguments.
   static constexpr int kZoomIn = 1;
   static constexpr int kZoomOut = 2;

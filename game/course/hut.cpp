@@ -1,10 +1,14 @@
 #include "game/course/hut.h"
 
+#include <algorithm>
+
 #include "engine/anim/Animator.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/TrailRenderer.h"
 #include "engine/runtime/Engine.h"
 #include "game/course/ObjectPooler.h"
+#include "game/character/chMove.h"
 #include "game/course/giftani.h"
 #include "game/run/GameManager.h"
 #include "game/ui/SEmanager.h"
@@ -14,6 +18,24 @@ namespace fl::game {
 namespace {
 // Squared distance under which the sleigh is at its target.
 constexpr float kArrived = 1e-10f;
+// The seat above the sleigh's pivot, in world units.
+constexpr float kSeatHeight = 0.45f;
+
+// The object that carries the skier's behaviour: the touching collider may sit
+// on a child of it (the enlarged skier's own collider).
+SceneObject& skierOf(SceneObject& touched) {
+  for (SceneObject* o = &touched; o; o = o->parent())
+    if (o->getComponent<chMove>()) return *o;
+  return touched;
+}
+
+void setRiderSwitches(SceneObject& skier, bool on) {
+  if (auto* col = skier.getComponent<Collider>()) col->setEnabled(on);
+  if (auto* t = skier.getComponentInChildren<TrailRenderer>()) {
+    t->emitting = on;
+    t->clear();
+  }
+}
 }  // namespace
 
 void hut::reflect(TypeBuilder<hut>& t) {
@@ -22,15 +44,52 @@ void hut::reflect(TypeBuilder<hut>& t) {
       .field("moveTime", &hut::moveTime)
       .field("curve", &hut::curve)
       .op("Sky", &hut::Sky)
-      .routine("Fly", &hut::Fly);
+      .routine("Fly", &hut::Fly)
+      .routine("Board", &hut::Board);
 }
 
 void hut::onEnable() {
   c = 0;
 }
 
+void hut::onDisable() {
+  letGo();
+}
+
+Vec3 hut::seat() const {
+  return object().position() + Vec3{0, kSeatHeight, 0};
+}
+
+void hut::takeAboard(SceneObject& skier) {
+  rider_ = &skier;
+  setRiderSwitches(skier, false);
+  // Upright and facing the way the sleigh faces (its mirrored copy on the
+  // left half faces right).
+  skier.setEuler({0, object().localScale().x < 0 ? 180.0f : 0.0f, 0});
+  startRoutine("Board");
+}
+
+void hut::letGo() {
+  SceneObject* r = rider_.get();
+  rider_ = nullptr;
+  if (r) setRiderSwitches(*r, true);
+}
+
+Routine hut::Board() {
+  SceneObject* r = rider_.get();
+  if (!r) co_return;
+  const Vec3 from = r->position();
+  float t = 0;
+  while (t < 1 && rider_.get() == r) {
+    t = std::min(1.0f, t + engine().time().deltaTime / kBoardTime);
+    const float k = t * t * (3 - 2 * t);
+    r->setPosition(from * (1 - k) + seat() * k);
+    co_await nextFrame();
+  }
+}
+
 void hut::onTriggerEnter(Collider& other) {
-  const SceneObject& o = other.object();
+  SceneObject& o = other.object();
   if (o.compareTag("ch") || o.compareTag("chsmall") || o.compareTag("chbig")) {
     if (c != 0) return;
     if (SEmanager* se = SEmanager::instance) se->PlaySleighSE();
@@ -45,6 +104,7 @@ void hut::onTriggerEnter(Collider& other) {
     GameManager::state = RunState::StageCleared;
     GameManager::gift = 0;
     c = 1;
+    takeAboard(skierOf(o));
   } else if (o.compareTag("topland")) {
     object().setActive(false);
   }
@@ -67,6 +127,10 @@ Routine hut::Fly() {
     const float k = curve.evaluate(t);
     const Vec3 p = start * (1 - k) + end * k;
     object().setPosition(p);
+    if (SceneObject* r = rider_.get()) {
+      stopRoutine("Board");
+      r->setPosition(seat());
+    }
     const Vec3 d = p - end;
     if (d.x * d.x + d.y * d.y + d.z * d.z < kArrived) object().setActive(false);
     co_await nextFrame();

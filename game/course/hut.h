@@ -14,6 +14,10 @@
 //    moveTime seconds of game time eased by `curve` (not clamped). The
 //    sleigh switches off on the frame it is within 0.00001 of the end; a
 //    curve that ends short leaves it where the curve stops.
+//  - The skier who reached it rides along: it is drawn into the seat
+//    ("Board", kBoardTime), then carried through the flight, its collider and
+//    trail off so nothing on the slope touches it on the way. Switching the
+//    sleigh off lets go of it and gives its collider back.
 #include "engine/anim/AnimationCurve.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/SceneObject.h"
@@ -33,17 +37,29 @@ class hut : public Behaviour {
   float moveTime = 1.0f;
   AnimationCurve curve = AnimationCurve::linear(0, 0, 1, 1);
 
+  /// How long the skier takes to slide into the seat, in seconds.
+  static constexpr float kBoardTime = 0.3f;
+
   void onEnable() override;
+  void onDisable() override;
   void onTriggerEnter(Collider& other) override;
   void Sky();
 
   /// The skier has reached this sleigh since its activation.
   bool reached() const { return c != 0; }
+  /// The skier riding in it, or null.
+  SceneObject* rider() const { return rider_.get(); }
+  /// Where a rider sits, in world coordinates.
+  Vec3 seat() const;
 
  private:
   Routine Fly();
+  Routine Board();
+  void takeAboard(SceneObject& skier);
+  void letGo();
 
   int c = 0;
+  ObjectRef rider_;
 };
 
 }  // namespace fl::game

@@ -185,6 +185,7 @@ void GameManager::resetStatics() {
   giftboxclear = false;
   house = 0;
   stage = 0;
+  attemptStage = 0;
   gamecycle = 0;
   stageadd = 0;
   con = 0;
@@ -211,6 +212,8 @@ void GameManager::onDestroy() {
 }
 
 void GameManager::start() {
+  // The view is fitted before the first set-up gives the camera its size.
+  DeviceSet();
   Starts();
   RequestReward();
   if (auto* s = setpo.get()) {
@@ -252,6 +255,8 @@ void GameManager::Starts() {
   house = 0;
   giftboxclear = false;
   SetStageCount();
+  attemptStage = stage;
+  waitAtStart();
   setActive(lockending, rec_.clear != 1);
   offerOpen_ = false;
   cleared_ = false;
@@ -284,6 +289,7 @@ void GameManager::update() {
     case BeginRun:  // the countdown ended: the character rides, zombies come
       traceState(s);
       setActive(ch, true);
+      if (auto* c = character()) c->sp = chMove::kRideSpeed;
       setActive(barmove, true);
       ReSetCH();
       if (auto* o = setpo.get()) o->setLocalPosition(pointpo);
@@ -352,6 +358,12 @@ void GameManager::update() {
       traceState(s);
       cleared_ = true;
       AllStop();
+      // Reaching the sleigh ends a zombie's hold: the skier leaves in it, and
+      // the hand and the tap count must not stay over the clear. After
+      // AllStop, so the view's zoom back out still runs.
+      if (auto* c = character(); c && c->eat) c->releaseHold("sleigh");
+      // The energy bar stays on the slope where the skier left it otherwise.
+      setActive(barmove, false);
       // The slide's balls stop with the run; a heart's dropped ball rolls on
       // any stage, and would roll on into the skier under the panel.
       StopSnowBalls();
@@ -375,6 +387,16 @@ void GameManager::update() {
       // Idle, and any value without a row, waits for the next write.
       break;
   }
+}
+
+void GameManager::waitAtStart() {
+  chMove* c = character();
+  if (!c) return;
+  // The player sees the skier through the stage title and the countdown:
+  // placed at its start and riding at no speed until the count ends.
+  c->sp = 0;
+  setActive(ch, true);
+  c->sp = 0;
 }
 
 void GameManager::haltRun() {

@@ -58,6 +58,10 @@ class GameManager : public Behaviour {
   static inline int house = 0;
   /// Stage as the player sees it: 1..100, 101 once the last one is cleared.
   static inline int stage = 0;
+  /// The stage of the attempt on the slope, taken at each set-up. The HUD's
+  /// top bar shows it: a clear advances `stage` at once, but the bar turns to
+  /// the next stage only when that attempt begins.
+  static inline int attemptStage = 0;
   /// Block of ten stages: 1..10, 11 after the last clear.
   static inline int gamecycle = 0;
   /// Stage within the cycle: 1..10; 11 between a cycle's last clear and the
@@ -73,8 +77,9 @@ class GameManager : public Behaviour {
   static inline int item2 = 0;
 
   /// Camera sizes of the set-up: the standard view, and the taller one of the
-  /// notched phones. The character tells them apart by exact equality, which
-  /// holds because the camera is only ever given these very values.
+  /// notched phones (a screen narrower than 9:16 gets a size fitted to its
+  /// shape). The character tells the standard one from the others by exact
+  /// equality, which holds because the camera is given this very value.
   static constexpr float kStandardCamZoom = 16.64f;
   static constexpr float kNotchedCamZoom = 21;
 
@@ -232,8 +237,14 @@ class GameManager : public Behaviour {
   void DistanceRecord();
   /// One smoothing step of the view; it never rises.
   void CameraMove();
-  /// Camera size and top-bar offset for the device model.
+  /// Camera size for the screen's shape (and the notched models' taller
+  /// view), the top-bar offset for the device model. Run before the first
+  /// set-up.
   void DeviceSet();
+  /// The camera size that shows the standard view's width on a screen of
+  /// width x height: the standard size on the usual 9:16 shape and wider
+  /// ones, taller on narrower ones.
+  static float fittedCamZoom(int width, int height);
 
   // --- tutorial gate ----------------------------------------------------------
   /// Shows the stage's tutorial panel, or starts the run countdown.
@@ -261,6 +272,8 @@ class GameManager : public Behaviour {
   /// What a continue offer and a game over both do first: AllStop, the hand
   /// picture off, the grab sound cut.
   void haltRun();
+  /// Shows the skier at its start, standing still until BeginRun.
+  void waitAtStart();
   /// Prepares the countdown object for a kind of count and shows it.
   void showCountdown(int go);
   /// Puts the continue panel back up after an advert that ended without the
@@ -273,6 +286,9 @@ class GameManager : public Behaviour {
   Vec3 pointpo{};
   float housepox = 0, housepoy = 0;
   float CamZoom = kStandardCamZoom;
+  // How far DeviceSet has moved the rig's markers beyond the view's edges.
+  float rigShift_ = 0;
+  void moveRigMarkers(float extra);
   std::string dinfo;
   Difficulty diff_;
   Records rec_;

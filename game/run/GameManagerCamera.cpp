@@ -27,8 +27,18 @@ constexpr int kStatusBarAnimation = 2;
 // notched phones below the notch too.
 constexpr Vec2 kTopBarStandard{0, -50};
 constexpr Vec2 kTopBarNotched{0, -135};
+// The standard view's half-width at the usual 9:16 screen: the whole track
+// (half-width 8.6) with room for the skier's turn at either edge. A taller
+// screen gets the same width and shows more of the slope instead.
+constexpr float kViewHalfWidth = GameManager::kStandardCamZoom * 9 / 16;
 
 }  // namespace
+
+float GameManager::fittedCamZoom(int width, int height) {
+  if (width <= 0 || height <= 0) return kStandardCamZoom;
+  const float aspect = float(width) / float(height);
+  return std::max(kStandardCamZoom, kViewHalfWidth / aspect);
+}
 
 void GameManager::DistanceRecord() {
   if (auto* o = ch.get()) distance = chMove::kStartPoint.y - o->position().y;
@@ -58,16 +68,38 @@ void GameManager::DeviceSet() {
   const bool notched =
       std::find(kNotchedModels.begin(), kNotchedModels.end(), dinfo) != kNotchedModels.end();
   Vec2 barPos = kTopBarStandard;
-  CamZoom = kStandardCamZoom;
+  // The screen's shape sets the view; the notch list only adds its own
+  // taller view where that is still the larger one.
+  CamZoom = fittedCamZoom(Platform::current().screenWidth(), Platform::current().screenHeight());
   if (notched) {
     barPos = kTopBarNotched;
-    CamZoom = kNotchedCamZoom;
+    CamZoom = std::max(CamZoom, kNotchedCamZoom);
     Platform::current().showStatusBar(kStatusBarStyle, kStatusBarAnimation);
   }
+  moveRigMarkers(CamZoom - kStandardCamZoom);
   if (auto* o = topBar.get())
     if (auto* r = o->getComponent<RectTransform>()) r->anchoredPosition = barPos;
   if (auto* o = camera.get())
     if (auto* c = o->getComponent<Camera>()) c->orthographicSize = CamZoom;
+}
+
+void GameManager::moveRigMarkers(float extra) {
+  SceneObject* rig = cam.get();
+  SceneObject* view = camera.get();
+  const float delta = extra - rigShift_;
+  if (!rig || !view || delta == 0) return;
+  rigShift_ = extra;
+  // The spawn anchor, the removal lines and the sleigh's flight target sit
+  // just beyond the view's top or bottom edge: a taller view takes them out
+  // with its edges, or zombies would appear and vanish in plain sight.
+  const float middle = view->position().y - rig->position().y;
+  for (std::size_t i = 0; i < rig->children().size(); ++i) {
+    SceneObject* o = rig->child(i);
+    if (!o || o == camX.get() || o->isAncestorOf(*view)) continue;
+    Vec3 p = o->localPosition();
+    p.y += p.y > middle ? delta : -delta;
+    o->setLocalPosition(p);
+  }
 }
 
 }  // namespace fl::game

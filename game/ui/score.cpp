@@ -26,7 +26,7 @@ void score::update() {
   using GM = GameManager;
   const std::string& n = textname;
   if (n == "TextTopScore") {
-    text->setText("Stage:" + std::to_string(GM::stage) + "/100");
+    text->setText("Stage:" + std::to_string(GM::attemptStage) + "/100");
   } else if (n == "TextTouchC") {
     text->setText(std::to_string(chMove::touchfast));
   } else if (n == "TextRecordLineCount") {

@@ -117,8 +117,9 @@ class ChMoveTest : public ::testing::Test {
     hitFx = &engine.createObject("hitfx");
     hitFx->setActive(false);
     engine.createObject("setposinfo").setPosition({kHalfWidth, 3, 0});
-    // Measured once, right after the character is put at x 10.9.
-    engine.createObject("posinfo").setPosition({10.4f, 9.6f, 0});
+    // Measured once, right after the character is put at its start.
+    engine.createObject("posinfo").setPosition(
+        chMove::kStartPoint - Vec3{0.5f, 0, 0});
 
     chObj = &engine.createObject("ch");
     chObj->setActive(false);
@@ -219,10 +220,10 @@ class ChMoveTest : public ::testing::Test {
   chMove* ch = nullptr;
 };
 
-TEST_F(ChMoveTest, ActivationPlacesTheSkierRightOfTheTrackRidingDownLeft) {
+TEST_F(ChMoveTest, ActivationPlacesTheSkierAtItsStartRidingDownLeft) {
   trail->time = 0;
   activate();
-  EXPECT_EQ(chObj->position(), (Vec3{10.9f, 9.6f, 0}));
+  EXPECT_EQ(chObj->position(), chMove::kStartPoint);
   EXPECT_EQ(chObj->euler(), (Vec3{0, 0, 15}));
   EXPECT_EQ(ch->monvec, 1);
   EXPECT_TRUE(ch->move) << "the descent's first step runs inside the activation";
@@ -234,12 +235,14 @@ TEST_F(ChMoveTest, ActivationPlacesTheSkierRightOfTheTrackRidingDownLeft) {
 
   engine.step(kDt);
   const float d = 8 * kDt;
-  EXPECT_NEAR(x(), 10.9f - d * std::cos(15 * kDegToRad), 1e-5);
-  EXPECT_NEAR(chObj->position().y, 9.6f - d * std::sin(15 * kDegToRad), 1e-5);
+  const Vec3 start = chMove::kStartPoint;
+  EXPECT_NEAR(x(), start.x - d * std::cos(15 * kDegToRad), 1e-5);
+  EXPECT_NEAR(chObj->position().y, start.y - d * std::sin(15 * kDegToRad), 1e-5);
 }
 
 TEST_F(ChMoveTest, TapsAreIgnoredUntilTheSkierIsInsideTheTrack) {
   activate();
+  putAt(rightEdge() + 2);  // riding in from the right of the track
   ch->TouchSwitch();
   EXPECT_EQ(ch->monvec, 1);
   EXPECT_EQ(turnSounds(), 0);
@@ -371,8 +374,9 @@ TEST_F(ChMoveTest, ActivationReleasesWhatAnEarlierAttemptLeftHoldingOrTrapping) 
   EXPECT_FALSE(ch->eat);
   EXPECT_FALSE(chMove::insnowball);
   // Letting go restored the riding speed before the descent's first step.
-  EXPECT_NEAR(x(), 10.9f - 8 * kDt * std::cos(15 * kDegToRad), 1e-4);
-  EXPECT_NEAR(chObj->position().y, 9.6f - 8 * kDt * std::sin(15 * kDegToRad), 1e-4);
+  const Vec3 start = chMove::kStartPoint;
+  EXPECT_NEAR(x(), start.x - 8 * kDt * std::cos(15 * kDegToRad), 1e-4);
+  EXPECT_NEAR(chObj->position().y, start.y - 8 * kDt * std::sin(15 * kDegToRad), 1e-4);
 }
 
 TEST_F(ChMoveTest, ZoomInSizeFollowsTheCameraSizeAtActivation) {

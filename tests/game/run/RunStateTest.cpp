@@ -58,7 +58,7 @@ TEST(RunStateTable, EachRowActsAndWritesItsNextValue) {
          EXPECT_EQ(GameManager::setpoint, r.setpo->position());
          EXPECT_EQ(r.barmove->position(), chBefore);
          EXPECT_EQ(r.barmove->localScale(), (Vec3{2, 2, 1}));
-         EXPECT_FLOAT_EQ(GameManager::distance, 9.6f - chBefore.y);
+         EXPECT_FLOAT_EQ(GameManager::distance, chMove::kStartPoint.y - chBefore.y);
          EXPECT_GT(GameManager::distance, 0.0f) << "the skier has descended";
        }},
       {RunState::ContinueOffered, RunState::Idle, [](RunRig& r) { startRun(r); },
@@ -250,6 +250,59 @@ TEST(RunStateTable, AClearedAttemptCannotBeLostAfterwards) {
   }
 }
 
+TEST(StageClear, EndsAZombiesHoldAndTheHoldsHandAndCount) {
+  RunRig r;
+  TraceCapture trace(r.engine.trace());
+  r.skier->imageHandOj = r.imageHand;
+  r.start();
+  r.act(RunState::BeginRun);
+  r.skier->eat = true;
+  r.skier->sp = 2;
+  chMove::touchfast = 12;
+  r.skier->EffectOn();
+  ASSERT_TRUE(on(r.imageHand));
+  r.act(RunState::StageCleared);
+  EXPECT_FALSE(r.skier->eat);
+  EXPECT_FALSE(on(r.imageHand)) << "the hand does not stay over the clear";
+  EXPECT_FALSE(on(r.barmove)) << "nor the energy bar, left behind on the slope";
+  EXPECT_EQ(chMove::touchfast, 20);
+  const auto released = trace.events("release");
+  ASSERT_EQ(released.size(), 1u);
+  EXPECT_EQ(released[0]["how"], "sleigh");
+}
+
+TEST(StageClear, TheTopBarShowsTheClearedStageUntilTheNextAttemptBegins) {
+  RunRig r;
+  SceneObject& bar = r.engine.createObject("TextTopScore");
+  auto& label = bar.addComponent<Text>();
+  bar.addComponent<score>();
+  r.stored(1, 4);
+  r.start();
+  r.act(RunState::BeginRun);
+  r.act(RunState::StageCleared);
+  r.step();
+  ASSERT_EQ(GameManager::stage, 5) << "the clear stores the next stage at once";
+  EXPECT_EQ(label.text(), "Stage:4/100");
+  r.gm->Restart();
+  r.step();
+  EXPECT_EQ(label.text(), "Stage:5/100");
+}
+
+TEST(SetUp, TheSkierWaitsInSightAtItsStartUntilTheCountEnds) {
+  RunRig r;
+  r.start();
+  r.act(RunState::StartCountdown);
+  r.step(60);  // a second into the count
+  ASSERT_EQ(GameManager::state, RunState::Idle) << "still counting";
+  ASSERT_TRUE(on(r.ch)) << "drawn through the title and the countdown";
+  EXPECT_EQ(r.ch->position(), chMove::kStartPoint) << "and standing still";
+  GameManager::state = RunState::BeginRun;
+  r.step(2);
+  EXPECT_EQ(r.skier->sp, 8);
+  EXPECT_LT(r.ch->position().x, chMove::kStartPoint.x) << "rides down-left once the count ends";
+  EXPECT_LT(r.ch->position().y, chMove::kStartPoint.y);
+}
+
 TEST(RunStateTable, OfTwoWritesBeforeAnUpdateOnlyTheLastIsActedOn) {
   RunRig r;
   r.start();
@@ -317,8 +370,8 @@ TEST(SetUp, LoadsTheStoredStageAndResetsTheAttempt) {
   EXPECT_EQ(r.camX->localPosition(), (Vec3{0, 0, 0}));
   EXPECT_FLOAT_EQ(r.camera->getComponent<Camera>()->orthographicSize, 16.64f);
   EXPECT_EQ(r.mpbar->localScale(), (Vec3{0.1f, 1, 1}));
-  for (SceneObject* o : {r.ch, r.imageHand, r.newRecord, r.barmove})
-    EXPECT_FALSE(on(o)) << o->name();
+  for (SceneObject* o : {r.imageHand, r.newRecord, r.barmove}) EXPECT_FALSE(on(o)) << o->name();
+  EXPECT_TRUE(on(r.ch)) << "the skier waits in sight at its start";
   EXPECT_EQ(score::giftc, 0);
   EXPECT_EQ(GameManager::gift, 0);
   EXPECT_FALSE(GameManager::giftboxclear);

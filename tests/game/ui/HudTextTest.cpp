@@ -21,7 +21,8 @@ TEST(HudText, LabelNameChoosesTheText) {
     const char* text;
   };
   const Case cases[] = {
-      {"TextTopScore", [] { GM::stage = 12; }, "Stage:12/100"},
+      // The attempt's stage: a clear has already advanced `stage`.
+      {"TextTopScore", [] { GM::stage = 13, GM::attemptStage = 12; }, "Stage:12/100"},
       {"TextTouchC", [] { chMove::touchfast = 7; }, "7"},
       {"TextRecordLineCount", [] {}, "-0"},
       {"TextNewRecordsc", [] {}, "0"},
