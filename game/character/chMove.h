@@ -24,7 +24,7 @@
 //    CharacterDown, or GameOver while trapped. Either stops every routine of
 //    the character and clears `move`.
 //  - Trace: "grab" comes from the zombie's catch zone; here "release" {how:
-//    "taps" | "size" | "burst" | "reset"}, "trapped", "breakout", and "hit"
+//    "taps" | "size" | "burst" | "reset" | "sleigh"}, "trapped", "breakout", and "hit"
 //    {by: "snowballs", energy} for a small snowball (trees and rocks trace
 //    their own).
 #include "engine/anim/AnimationCurve.h"
@@ -54,7 +54,7 @@ class chMove : public fl::Behaviour {
   /// that came in from just right of the track would have taken, the line
   /// the courses are laid out for. The run's distance counts down from its
   /// height.
-  static constexpr fl::Vec3 kStartPoint{6.0f, 8.29f, 0};
+  static constexpr fl::Vec3 kStartPoint{5.925f, 8.267f, 0};
   /// Riding speed, world units per second.
   static constexpr float kRideSpeed = 8;
   /// CamZoom's arguments.

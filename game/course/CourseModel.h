@@ -60,7 +60,7 @@ struct RideModel {
   float tiltDeg = 15;                            ///< below the horizontal
   float halfTrack = 8.6f;                        ///< the track's half-width
   float margin = 0.7f;                           ///< the skier's own edge margin
-  Vec2 start{6.0f, 8.29f};                       ///< where a run puts it, heading left
+  Vec2 start{5.925f, 8.267f};                    ///< where a run puts it, heading left
   CourseBox body{-0.75f, -1.07f, 0.75f, 0.87f};  ///< its collider's extent around it, tilted
   float vx() const;
   float vy() const;  ///< positive: units per second downwards

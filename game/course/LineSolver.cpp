@@ -29,10 +29,13 @@ LineResult LineSolver::solve(const LineQuery& q) const {
   const int goal = std::max(0, q.goal);
   const int gap = std::max(1, int(std::ceil(q.minTapGap / dt_ - 1e-4f)));
 
-  // It rides in from the start heading left; taps count once it is on the track.
+  // It sets off from the start heading left; a start right of the track
+  // rides in, and taps count once it is on the track.
   const float entryY = ride_.start.x > band_
                            ? ride_.start.y - (ride_.start.x - band_) * ride_.vy() / ride_.vx()
                            : ride_.start.y;
+  const int startK =
+      std::clamp(int(std::lround((std::min(ride_.start.x, band_) + band_) / dx_)), 0, N - 1);
   const int steps = std::max(0, int((entryY - q.stopY) / dy_));
   auto yAt = [&](int t) { return entryY - float(t) * dy_; };
 
@@ -62,8 +65,9 @@ LineResult LineSolver::solve(const LineQuery& q) const {
   std::vector<int> cur(std::size_t(N * 2 * G), -1), next(cur.size());
   std::vector<Parent> parents;
   if (q.wantPath) parents.assign(std::size_t(steps + 1) * cur.size(), Parent{});
-  if (blocked(N - 1, yAt(0))) return r;
-  cur[std::size_t(idx(N - 1, 0, 0))] = gap;
+  if (blocked(startK, yAt(0))) return r;
+  // The run's first frame takes no tap: the first turn comes a step in.
+  cur[std::size_t(idx(startK, 0, 0))] = gap - 1;
 
   std::vector<std::pair<int, const CourseItem*>> crossing;  // gifts whose height step t passes
   for (int t = 1; t <= steps; ++t) {

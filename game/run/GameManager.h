@@ -112,7 +112,8 @@ class GameManager : public Behaviour {
   void onDestroy() override;
 
   // --- run control ----------------------------------------------------------
-  /// Set-up of one attempt at the current stage; leaves `state` Idle.
+  /// Set-up of one attempt at the current stage: the skier waits in sight at
+  /// its start until BeginRun; leaves `state` Idle.
   void Starts();
   void SetState(int a);
   /// Freezes everything that moves on its own (ContinueOffered, GameOver,

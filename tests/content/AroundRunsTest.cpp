@@ -141,7 +141,10 @@ TEST_F(AroundRuns, ClearingStageOneHundredPlaysTheEndingAndTheNextGameIsStageOne
   ASSERT_GT(begin, 0);
 
   // The line the course solver finds through the last layout at the last
-  // cycle, as tap times: the skier descends at a steady speed.
+  // cycle, as tap times: the skier descends at a steady speed from the frame
+  // the run begins. A tap acts where the frame it lands in starts, so each
+  // is put a frame ahead (the turn comes at most a frame early, never late),
+  // but none before the first frame that takes taps.
   registerEngineTypes();
   game::registerGameTypes();
   ContentDB db;
@@ -158,13 +161,18 @@ TEST_F(AroundRuns, ClearingStageOneHundredPlaysTheEndingAndTheNextGameIsStageOne
   const game::LineResult line = game::LineSolver(model, layouts[9]).solve(q);
   ASSERT_TRUE(line.found);
   std::ostringstream input;
-  for (const Vec2& t : line.taps) input << begin + (model.start.y - t.y) / model.vy() << " tap\n";
+  for (const Vec2& t : line.taps)
+    input << std::max(begin + 1.0 / 60, begin + (model.start.y - t.y) / model.vy() - 1.0 / 60)
+          << " tap\n";
 
   // The solver's line knows nothing of zombies, and one that catches the
   // skier takes it off the line: this ride is about what follows the clear,
   // so it is ridden on a copy of the content whose zombies run but never
-  // notice or catch anyone, and whose hearts give nothing (a bonus's draws
-  // and effects would move the sleigh off the line).
+  // notice or catch anyone, whose hearts give nothing (a bonus's draws and
+  // effects would move the sleigh off the line), and whose trees and rocks
+  // stand but never knock the skier (the solver's grid keeps the line within
+  // a step of the ride, and a two-minute ride past a hundred obstacles
+  // leaves no room for that step).
   content = path("content");
   fs::copy(FROSTLINE_CONTENT_DIR, content, fs::copy_options::recursive);
   for (const char* name : {"zombie01", "zombie02"}) {
@@ -187,14 +195,17 @@ TEST_F(AroundRuns, ClearingStageOneHundredPlaysTheEndingAndTheNextGameIsStageOne
     }
     std::ofstream(file) << templ.dump(2);
   }
-  {
-    const fs::path file = fs::path(content) / "templates" / "course_heart.json";
-    json heart = json::parse(std::ifstream(file));
-    auto& cs = heart["object"]["components"];
+  const std::pair<const char*, const char*> harmless[] = {{"course_heart", "heartbonus"},
+                                                          {"course_tree", "BoxCollider"},
+                                                          {"course_rock", "BoxCollider"}};
+  for (const auto& [templ, behaviour] : harmless) {
+    const fs::path file = fs::path(content) / "templates" / (std::string(templ) + ".json");
+    json object = json::parse(std::ifstream(file));
+    auto& cs = object["object"]["components"];
     cs.erase(std::remove_if(cs.begin(), cs.end(),
-                            [](const json& c) { return c["type"] == "heartbonus"; }),
+                            [b = behaviour](const json& c) { return c["type"] == b; }),
              cs.end());
-    std::ofstream(file) << heart.dump(2);
+    std::ofstream(file) << object.dump(2);
   }
   write("data/settings.txt", progress);
   auto ride = run("data", 140, input.str(), {"--scene", "game", "--snapshot-every", "60"});

@@ -20,6 +20,7 @@
 #include "engine/settings/Settings.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameTypes.h"
+#include "game/character/chMove.h"
 #include "game/course/ObjectPooler.h"
 #include "game/run/GameManager.h"
 #include "game/ui/score.h"
@@ -197,6 +198,8 @@ TEST_F(CourseContent, PoolsStopGrowingOverAHundredPickupsAndHits) {
   const auto end = poolByTag();
   for (const char* tag : watched) EXPECT_EQ(end.at(tag), warm.at(tag)) << tag;
   EXPECT_EQ(int(trace.events("hit").size()), 100);
+  // The skier stops, so no edge turn throws a fresh spray while the rest go back.
+  ch->getComponent<game::chMove>()->stopAllRoutines();
   runFor(2);
   for (const char* tag : watched) EXPECT_EQ(activePooled(tag), 0) << tag << " all back";
   EXPECT_EQ(game::score::giftc, 100) << "every copy reached the counter";

@@ -202,7 +202,7 @@ TEST(CourseRide, AtStageOneTheSolversLineCollectsTheGoalAndTheSkierReachesTheSle
 TEST(CourseRide, AGrabShakenOffByTapsLetsGoAndTheViewZoomsBackOut) {
   // A skier who never taps on stage 1 is caught by a spawned zombie.
   const char* begin = "2.5 press paneltuto01\n";
-  const Ride caught = ride(1, begin, 22, nullptr);
+  const Ride caught = ride(1, begin, 26, nullptr);
   ASSERT_EQ(caught.code, 0) << caught.err;
   const auto grabs = caught.events("grab");
   ASSERT_FALSE(grabs.empty());

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/content/HeadlessRide.h"
 #include "engine/content/ContentDB.h"
 #include "engine/content/EngineTypes.h"
 #include "game/GameTypes.h"
+#include "tests/content/HeadlessRide.h"
 
 namespace fl {
 namespace {
@@ -74,14 +74,16 @@ class FirstRide : public ::testing::Test {
     std::random_device rd;
     dir_ = new fs::path(fs::temp_directory_path() / ("frostline-ride-" + std::to_string(rd())));
     fs::create_directories(*dir_ / "data");
+    // Two taps early in the ride, a turn and a turn back, before the skier
+    // has picked up the stage's gifts.
     std::ofstream(*dir_ / "input.txt") << "2.5 press paneltuto01\n"
-                                       << "7.0 tap\n"
-                                       << "7.6 tap\n";
+                                       << "6.37 tap\n"
+                                       << "6.97 tap\n";
     const std::string input = (*dir_ / "input.txt").string();
     const std::string trace = (*dir_ / "trace.jsonl").string();
     const std::string data = (*dir_ / "data").string();
     std::vector<std::string> args = {
-        "frostline",  "--headless", "--scene",          "game", "--seconds", "20",
+        "frostline",  "--headless", "--scene",          "game", "--seconds", "19",
         "--seed",     "1",          "--input",          input,  "--trace",   trace,
         "--data-dir", data,         "--snapshot-every", "1",    "--content", FROSTLINE_CONTENT_DIR};
     err_ = new std::string;
@@ -145,7 +147,8 @@ TEST_F(FirstRide, TheSkierStaysOnTheTrackTurnsAtBothEdgesAndAnswersTaps) {
     ASSERT_TRUE(ch["active"].get<bool>());
     const float x = ch["x"].get<float>();
     const int vec = ch["monvec"].get<int>();
-    // It rides in from the right of the track; from then on it stays inside.
+    // It starts inside the track (a skier coming in from the right would be
+    // let in once there); from then on it stays inside.
     if (!inside && x < kHalfWidth - 0.5f) inside = true;
     if (inside) {
       EXPECT_LE(std::fabs(x), kHalfWidth - 0.5f) << "frame " << l["frame"];

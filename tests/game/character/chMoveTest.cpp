@@ -118,8 +118,7 @@ class ChMoveTest : public ::testing::Test {
     hitFx->setActive(false);
     engine.createObject("setposinfo").setPosition({kHalfWidth, 3, 0});
     // Measured once, right after the character is put at its start.
-    engine.createObject("posinfo").setPosition(
-        chMove::kStartPoint - Vec3{0.5f, 0, 0});
+    engine.createObject("posinfo").setPosition(chMove::kStartPoint - Vec3{0.5f, 0, 0});
 
     chObj = &engine.createObject("ch");
     chObj->setActive(false);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/render/TrailRenderer.h"
 #include "game/course/hut.h"
 #include "game/course/sleightOver.h"
 #include "tests/game/course/CourseRig.h"
@@ -131,6 +132,41 @@ TEST(SleighFlight, FliesToTheTargetAndSwitchesOffOnTheFrameItArrives) {
     EXPECT_EQ(s.obj->position(), (Vec3{c.to.x, c.to.y, 0}));
     EXPECT_EQ(s.h->runningRoutines(), 0);
   }
+}
+
+TEST(SleighFlight, TheSkierWhoReachedItBoardsAndLeavesWithIt) {
+  CourseRig rig;
+  Sleigh s = makeSleigh(rig, {-4, -20}, {0, 30});
+  s.obj->setLocalScale({-3, 3, 1});  // the left half's copy faces right
+  auto& trail = rig.engine.createObject("trail", rig.chObj).addComponent<TrailRenderer>();
+  auto* body = rig.chObj->getComponent<BoxCollider>();
+  rig.ride();
+  rig.chObj->setEuler({0, 0, 15});
+  rig.touch(*s.obj);
+  ASSERT_TRUE(s.h->reached());
+  EXPECT_EQ(s.h->rider(), rig.chObj);
+  EXPECT_FALSE(body->enabled()) << "nothing on the slope touches it on the way";
+  EXPECT_FALSE(trail.emitting);
+  EXPECT_EQ(rig.chObj->euler(), (Vec3{0, 180, 0})) << "upright, facing the way the sleigh does";
+
+  rig.step(int(hut::kBoardTime * 60) + 2);
+  const auto near = [](Vec3 a, Vec3 b) {
+    return (a - b).x * (a - b).x + (a - b).y * (a - b).y < 1e-6f;
+  };
+  EXPECT_TRUE(near(rig.chObj->position(), s.h->seat())) << "in the seat";
+
+  s.h->Sky();
+  int frames = 0;
+  while (s.obj->activeSelf() && frames < 200) {
+    EXPECT_TRUE(near(rig.chObj->position(), s.h->seat())) << "carried, frame " << frames;
+    rig.step();
+    ++frames;
+  }
+  ASSERT_FALSE(s.obj->activeSelf()) << "the flight ended";
+  EXPECT_GT(rig.chObj->position().y, 29) << "it left with the sleigh";
+  EXPECT_EQ(s.h->rider(), nullptr);
+  EXPECT_TRUE(body->enabled()) << "switching the sleigh off gives the collider back";
+  EXPECT_TRUE(trail.emitting);
 }
 
 TEST(SleighFlight, ACurveEndingShortNeverArrivesAndAPauseHoldsIt) {

@@ -86,8 +86,7 @@ TEST(DeviceSet, NotchedPhonesGetTheTallViewAndTheLowerTopBar) {
     SCOPED_TRACE(c.model);
     RunRig r;
     r.platform->model = c.model;
-    r.start();
-    r.gm->DeviceSet();
+    r.start();  // the screen fit runs before the first set-up
     EXPECT_EQ(r.gm->deviceInfo(), c.model);
     EXPECT_FLOAT_EQ(r.camera->getComponent<Camera>()->orthographicSize, c.size);
     EXPECT_EQ(r.topBar->getComponent<RectTransform>()->anchoredPosition, (Vec2{0, c.barY}));
@@ -99,6 +98,59 @@ TEST(DeviceSet, NotchedPhonesGetTheTallViewAndTheLowerTopBar) {
     r.gm->Restart();
     EXPECT_FLOAT_EQ(r.camera->getComponent<Camera>()->orthographicSize, c.size);
   }
+}
+
+TEST(DeviceSet, TheViewShowsTheWholeTrackOnEveryPortraitShape) {
+  // The track's edges at +-8.6 and the skier turning on them, its sprite
+  // reaching past them: the standard view's half-width of 9.36 on every
+  // shape. The usual 9:16 shape keeps the standard size, wider shapes too;
+  // only narrower ones get a taller view.
+  struct Case {
+    int w, h;
+  };
+  const Case cases[] = {
+      {540, 960},  {1080, 1920}, {768, 1024},  {1536, 2048},  // 9:16 and 4:3
+      {720, 1560}, {400, 940},   {1080, 2520}, {1080, 2340}, {1440, 3200}, {1179, 2556},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    RunRig r;
+    r.platform->width = c.w;
+    r.platform->height = c.h;
+    r.start();
+    const float size = r.camera->getComponent<Camera>()->orthographicSize;
+    const float halfWidth = size * float(c.w) / float(c.h);
+    EXPECT_GE(halfWidth, 9.36f - 1e-3f);
+    if (c.w * 16 >= c.h * 9)
+      EXPECT_EQ(size, 16.64f) << "the standard view";
+    else
+      EXPECT_NEAR(halfWidth, 9.36f, 1e-3) << "as wide as the standard view, and taller";
+    r.gm->Restart();
+    EXPECT_EQ(r.camera->getComponent<Camera>()->orthographicSize, size)
+        << "kept at the next set-up";
+  }
+}
+
+TEST(DeviceSet, ATallerViewTakesTheRigsMarkersOutWithItsEdges) {
+  // Markers carried by the rig just beyond the view's top and bottom: the
+  // spawn anchor, the removal lines, the sleigh's target. On a 19.5:9 screen
+  // they keep their distance from the edges that moved out.
+  RunRig r;
+  SceneObject* above = &r.engine.createObject("topland", r.cam);
+  above->setLocalPosition({0, 21.5f, 50});
+  SceneObject* below = &r.engine.createObject("land", r.cam);
+  below->setLocalPosition({0, -17, 50});
+  r.camera->setLocalPosition({0, 2.5f, 0});
+  r.platform->width = 720;
+  r.platform->height = 1560;
+  r.start();
+  const float grow = r.camera->getComponent<Camera>()->orthographicSize - 16.64f;
+  ASSERT_GT(grow, 3);
+  EXPECT_NEAR(above->localPosition().y, 21.5f + grow, 1e-4);
+  EXPECT_NEAR(below->localPosition().y, -17 - grow, 1e-4);
+  EXPECT_EQ(r.camX->localPosition(), (Vec3{0, 0, 0})) << "the view's own carrier stays";
+  r.gm->DeviceSet();
+  EXPECT_NEAR(above->localPosition().y, 21.5f + grow, 1e-4) << "a second fit moves nothing";
 }
 
 }  // namespace

@@ -37,8 +37,9 @@ class FakePlatform : public Platform {
 
   std::string platformName() const override { return "Linux"; }
   std::string deviceModel() const override { return model; }
-  int screenWidth() const override { return 1080; }
-  int screenHeight() const override { return 1920; }
+  int width = 1080, height = 1920;
+  int screenWidth() const override { return width; }
+  int screenHeight() const override { return height; }
   bool readScreen(RgbImage&) override { return false; }
   bool encodePng(const RgbImage&, std::vector<std::uint8_t>&) override { return false; }
   std::string temporaryCachePath() override { return {}; }
