@@ -81,6 +81,9 @@ class Platform {
     (void)animation;
   }
 
+  virtual bool fullscreen() const { return false; }
+  virtual void setFullscreen(bool on) { (void)on; }
+
   /// Puts text on the system clipboard; false where there is none.
   virtual bool setClipboardText(const std::string& text) {
     (void)text;

@@ -1,6 +1,7 @@
 #include "engine/audio/AudioSource.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
@@ -19,14 +20,17 @@ void AudioSource::playOneShot(const SoundRef& clip, float volumeScale) {
   World& w = world();
   const AudioSystem* audio = w.service<AudioSystem>();
   const bool muted = audio && audio->muted();
+  const float level = audio ? audio->level() : 1.0f;
   w.trace().emit("sound", [&](nlohmann::json& j) {
     j["op"] = "play";
     j["clip"] = clip.name;
     if (muted) j["muted"] = true;
+    // Thousandths, so a level of 0.8 reads as 0.8 rather than a float's tail.
+    if (level < 1) j["level"] = std::round(double(level) * 1000) / 1000;
   });
   if (muted) return;
   if (AudioBackend* b = audio ? audio->backend() : nullptr)
-    b->playOneShot(this, clip.name, std::clamp(volume * volumeScale, 0.0f, 1.0f));
+    b->playOneShot(this, clip.name, std::clamp(volume * volumeScale, 0.0f, 1.0f) * level);
 }
 
 void AudioSource::stop() {

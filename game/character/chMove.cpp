@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "game/course/ObjectPooler.h"
 #include "game/run/GameManager.h"
+#include "game/run/StoredKeys.h"
 #include "game/ui/SEmanager.h"
 #include "game/zombies/JombieMove.h"
 #include "game/zombies/checkZombie.h"
@@ -28,6 +29,8 @@ constexpr int kTapsToBreakFree = 20;
 // The camera size to zoom in to, for each size the run controller gives it.
 constexpr float kStandardZoom = 9.64f;
 constexpr float kNotchedZoom = 14;
+// With reduced motion the grab's zoom goes this share of the way in.
+constexpr float kGentleZoomShare = 0.35f;
 // A turn's spray: its Y and Z stand the emitter up in the screen plane, and
 // the X tilt leans it off the vertical, against the heading the skier turns
 // from (away from the turn).
@@ -55,6 +58,11 @@ constexpr Color kTrappedOutline{0, 0, 1, 1};
 constexpr int kHeartRefill = 1;
 constexpr int kHeartGrow = 4;
 constexpr int kHeartShrink = 5;
+
+// Read at each effect, so a change in the settings panel shows at the next.
+bool reducedMotion(Engine& e) {
+  return readStored(e.settings(), stored::kReducedMotion) == 1;
+}
 
 void setActive(const ObjectRef& r, bool on) {
   if (r) r->setActive(on);
@@ -313,7 +321,7 @@ void chMove::TouchSnowballs() {
 
 void chMove::knock(float damage) {
   if (SEmanager* se = SEmanager::instance) se->PlayJombieExplosionSE();
-  if (cam)
+  if (cam && !reducedMotion(engine()))
     if (auto* a = cam->getComponent<Animator>()) a->play("camshake");
   setActive(energyDownFx, true);
   barsc = energy();
@@ -470,22 +478,25 @@ void chMove::setCameraSize(float size) {
 fl::Routine chMove::CzoomIn() {
   float t = 0;
   const float from = cameraSize();
+  const float to =
+      reducedMotion(engine()) ? camnow + (camzoom - camnow) * kGentleZoomShare : camzoom;
   // Progress first, then the curve: the first step already moves, and the
   // last one evaluates at 1 or a frame's share past it (the curve holds).
   while (t < 1) {
     t += engine().time().deltaTime / moveTime;
-    setCameraSize(from + (camzoom - from) * curve.evaluate(t));
+    setCameraSize(from + (to - from) * curve.evaluate(t));
     co_await fl::nextFrame();
   }
 }
 
 fl::Routine chMove::CzoomOut() {
   float t = 0;
-  // Always from the zoom-in size: after an unfinished zoom-in the view jumps
-  // in first, then eases out.
+  // From the zoom-in size: after an unfinished zoom-in the view jumps in
+  // first, then eases out. Reduced motion eases out from where it stands.
+  const float from = reducedMotion(engine()) ? cameraSize() : camzoom;
   while (t < 1) {
     t += engine().time().deltaTime / moveTime;
-    setCameraSize(camzoom + (camnow - camzoom) * curve.evaluate(t));
+    setCameraSize(from + (camnow - from) * curve.evaluate(t));
     co_await fl::nextFrame();
   }
 }

@@ -24,6 +24,12 @@ inline constexpr StoredKey kStageClear{"stageclear", 0, 0, 1};
 inline constexpr StoredKey kRate{"rate", 0, 0, 1};
 inline constexpr StoredKey kTuto{"tuto", 0, 0, 1};
 inline constexpr StoredKey kSound{"sound", 1, 0, 1};
+// The effects' level in percent (the settings panel moves it in tens); 0 is
+// silent without touching the sound switch.
+inline constexpr StoredKey kEffectsVolume{"effectsvolume", 100, 0, 100};
+// 1: the camera never shakes, and a zombie's grab zooms in only part of the
+// way and eases back out from wherever the view stands, never snapping.
+inline constexpr StoredKey kReducedMotion{"reducedmotion", 0, 0, 1};
 inline constexpr StoredKey kOpenCheck{"opencheck", 0, 0, 1};
 inline constexpr StoredKey kWarning{"warning", 0, 0, 1};
 inline constexpr StoredKey kAch01{"ach01", 0, 0, 1};
@@ -31,6 +37,13 @@ inline constexpr StoredKey kAch02{"ach02", 0, 0, 1};
 inline constexpr StoredKey kAch03{"ach03", 0, 0, 1};
 inline constexpr StoredKey kAch04{"ach04", 0, 0, 1};
 inline constexpr StoredKey kAch05{"ach05", 0, 0, 1};
+
+// What "reset progress" puts back to its default: where the next ride starts
+// and whether the game was completed. The best stage and the achievements
+// stay (the game services hold them too and never give them back), and so
+// do the player's choices: tutorials and intro seen, the warning, the rating
+// and every setting.
+inline constexpr StoredKey kProgress[] = {kGameCycle, kStageAdd, kStageClear};
 }  // namespace stored
 
 inline int readStored(const Settings& s, const StoredKey& k) {

@@ -4,8 +4,10 @@
 #include "game/ui/HintFade.h"
 #include "game/ui/LeaveConfirm.h"
 #include "game/ui/PauseGame.h"
+#include "game/ui/ResetProgress.h"
 #include "game/ui/SEmanager.h"
 #include "game/ui/SaveNotice.h"
+#include "game/ui/SettingsPanel.h"
 #include "game/ui/androidSet.h"
 #include "game/ui/aniend.h"
 #include "game/ui/goState.h"
@@ -38,6 +40,8 @@ void registerUiTypes() {
   registerType<HintFade>("HintFade");
   registerType<handFollow>("handFollow");
   registerType<SaveNotice>("SaveNotice");
+  registerType<SettingsPanel>("SettingsPanel");
+  registerType<ResetProgress>("ResetProgress");
 }
 
 void resetUiStatics() {

@@ -24,7 +24,8 @@ class AudioSource final : public Component {
   /// animation event or a button sound a clip with no behaviour in between.
   SoundRef clip;
 
-  /// Plays `clip` once at volume × volumeScale (clamped to 0..1). An empty
+  /// Plays `clip` once at volume × volumeScale (clamped to 0..1) × the
+  /// player's effects level (AudioSystem::level). An empty
   /// clip plays nothing and leaves no trace.
   void playOneShot(const SoundRef& clip, float volumeScale = 1);
   /// Plays the source's own clip once (scene operation "PlaySound"; "StopSound"

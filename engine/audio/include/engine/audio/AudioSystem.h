@@ -2,7 +2,10 @@
 // Sound output behind a small table of functions. The null back end (the
 // default, and what CI and headless runs use) plays nothing; plays still
 // reach the trace as "sound" events. Muted, nothing reaches the back end
-// either, and each play's trace line says "muted": true.
+// either, and each play's trace line says "muted": true. The player's effects
+// level scales every source's own level, and a play below full level says so
+// in its trace line ("level").
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -29,11 +32,16 @@ class AudioSystem {
   /// The player's sound switch; it outlives scene loads.
   void setMuted(bool on) { muted_ = on; }
   bool muted() const { return muted_; }
+  /// The player's effects level, 0..1 (clamped), over every source's own
+  /// volume; like the switch it outlives scene loads.
+  void setLevel(float level) { level_ = std::clamp(level, 0.0f, 1.0f); }
+  float level() const { return level_; }
 
  private:
   World& world_;
   std::unique_ptr<AudioBackend> backend_;
   bool muted_ = false;
+  float level_ = 1;
 };
 
 }  // namespace fl
