@@ -288,7 +288,7 @@ TEST_F(AroundRuns, TheBackKeyAsksBeforeQuittingAndNoKeepsPlaying) {
 }
 
 TEST_F(AroundRuns, ThePausePanelsWaysOutAskFirstThenLeadWhereTheySay) {
-  // Pause panel buttons in reference coordinates: Ending at (730, 1130).
+  // Pause panel buttons in reference coordinates: Ending at (730, 1210).
   // Each way out asks first; Yes goes.
   const std::string open = "3.0 press PauseButton\n";
   const std::string yes = "3.8 press ButtonLeaveYes\n";
@@ -300,15 +300,39 @@ TEST_F(AroundRuns, ThePausePanelsWaysOutAskFirstThenLeadWhereTheySay) {
       << "not without the answer";
   EXPECT_EQ(scenes(run("data", 4, open + "3.5 press ButtonPauseMenu\n" + yes, {"--scene", "game"})),
             (Names{"game", "start"}));
-  auto locked = run("data", 4, open + "3.5 tap 730 1130\n" + yes, {"--scene", "game"});
+  auto locked = run("data", 4, open + "3.5 tap 730 1210\n" + yes, {"--scene", "game"});
   EXPECT_EQ(scenes(locked), (Names{"game"})) << "the lock takes the tap";
   write("data/settings.txt", "stageadd=3\nopencheck=1\nwarning=1\nstageclear=1\n");
-  EXPECT_EQ(scenes(run("data", 4, open + "3.5 tap 730 1130\n" + yes, {"--scene", "game"})),
+  EXPECT_EQ(scenes(run("data", 4, open + "3.5 tap 730 1210\n" + yes, {"--scene", "game"})),
             (Names{"game", "ending"}));
 
   // Whatever the pause froze, the next scene runs: the splash's logo ends.
   auto menu = run("data", 12, open + "3.5 press ButtonPauseMenu\n" + yes, {"--scene", "game"});
   EXPECT_EQ(scenes(menu), (Names{"game", "start", "game"}));
+}
+
+// The splash's settings hold the logo still while the player is in them,
+// and a reset there sends the game that follows to stage 1.
+TEST_F(AroundRuns, TheSplashWaitsWhileItsSettingsAreOpenAndAResetThereHolds) {
+  write("data/settings.txt", "stageadd=5\ngamecycle=2\nopencheck=1\nwarning=1\n");
+  const std::string open = "0.5 press SettingsButton\n";
+  EXPECT_EQ(scenes(run("data", 12, open)), (Names{"start"})) << "the logo waits";
+  EXPECT_EQ(scenes(run("data", 12, open + "2 press ButtonSettingsClose\n")),
+            (Names{"start", "game"}));
+  EXPECT_EQ(scenes(run("data", 12, open + "1 back\n")), (Names{"start", "game"}))
+      << "the back key closes them";
+
+  const std::string reset = open + "1 press ButtonReset\n";
+  auto no = run("data", 12, reset + "1.5 press ButtonResetNo\n2 press ButtonSettingsClose\n");
+  EXPECT_EQ(stored(no, "stageadd"), -1) << "nothing stored without a yes";
+  auto yes = run("data", 12, reset + "1.5 press ButtonResetYes\n2 press ButtonSettingsClose\n");
+  ASSERT_EQ(status, 0) << errors;
+  EXPECT_EQ(scenes(yes), (Names{"start", "game"}));
+  EXPECT_EQ(stored(yes, "gamecycle"), 1);
+  EXPECT_EQ(stored(yes, "stageadd"), 1);
+  std::ifstream in(path("data/settings.txt"));
+  const std::string file{std::istreambuf_iterator<char>(in), {}};
+  EXPECT_NE(file.find("opencheck=1"), std::string::npos) << "the intro stays seen";
 }
 
 }  // namespace

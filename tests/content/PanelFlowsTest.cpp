@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/content/ContentDB.h"
 #include "engine/content/EngineTypes.h"
 #include "engine/input/Input.h"
@@ -43,6 +45,7 @@ constexpr float kDt = 1 / 60.0f;
 // What can be on top, by object name. Which of them is on top is worked out
 // from the draw order, not from this list.
 const char* const kPanels[] = {"AdCard",           "QuitPanel",  "LeavePanel",
+                               "SettingsPanel",    "ResetPanel",
                                "PausePanel",       "panelShare", "panelAchievements",
                                "panelLeaderboard", "panelclear", "panelGameOver",
                                "panelConti",       "panelrate",  "paneltuto01",
@@ -290,6 +293,9 @@ const Panel kPausedInCount{"the pause in the start count", 3, then(startCount, "
                            "PausePanel"};
 const Panel kResuming{"the pause's resume count", 3, then(kPaused.reach, "ButtonResume"), "ride"};
 const Panel kLeave{"the leave question", 3, then(kPaused.reach, "ButtonIntro"), "LeavePanel"};
+const Panel kSettings{"the settings", 3, then(kPaused.reach, "ButtonSettings"), "SettingsPanel"};
+const Panel kResetQuestion{"the reset question", 3, then(kSettings.reach, "ButtonReset"),
+                           "ResetPanel"};
 const Panel kQuitOverRide{"quit over the ride", 3, then(ride, "back"), "QuitPanel"};
 const Panel kQuitOverTuto{"quit over a tutorial", 2, then(kTuto02.reach, "back"), "QuitPanel"};
 const Panel kQuitOverContinue{"quit over the continue offer", 3, then(continueOffer, "back"),
@@ -341,6 +347,17 @@ const Flow kFlows[] = {
     {&kLeave, "ButtonLeaveNo", "PausePanel", "", kRun, Still},
     {&kLeave, "back", "PausePanel", "", kRun, Still},
     {&kLeave, "ButtonLeaveYes", "scene opening", "", kRun, Runs},
+    // The settings sit over the pause; the reset asks, and a yes sets the
+    // game up afresh, time running again.
+    {&kPaused, "ButtonSettings", "SettingsPanel", "", kRun, Still},
+    {&kSettings, "back", "PausePanel", "", kRun, Still},
+    {&kSettings, "ButtonSettingsClose", "PausePanel", "", kRun, Still},
+    {&kSettings, "ButtonVolumeDown", "SettingsPanel", "", kRun, Still},
+    {&kSettings, "ButtonMotion", "SettingsPanel", "", kRun, Still},
+    {&kSettings, "ButtonReset", "ResetPanel", "", kRun, Still},
+    {&kResetQuestion, "back", "SettingsPanel", "", kRun, Still},
+    {&kResetQuestion, "ButtonResetNo", "SettingsPanel", "", kRun, Still},
+    {&kResetQuestion, "ButtonResetYes", "ride", "", kIdle, Runs},
     // Before the ride: the question holds the game without pausing it.
     {&kTuto01, "back", "QuitPanel", "", kIdle, Still},
     {&kTuto02, "ButtonGo", "ride", "blue", kIdle, Runs},
@@ -451,6 +468,79 @@ TEST(ContinueFlow, AnAdvertClosedEarlyBringsTheOfferBackAndItCanBeTakenAgain) {
   ASSERT_TRUE(g.showing("AdCard")) << "a new advert was ready";
   ASSERT_TRUE(g.until([] { return GameManager::state == RunState::Running; }, 10));
   EXPECT_EQ(GameManager::con, 2);
+}
+
+// --- the settings, as they act on the ride ------------------------------------
+
+void openSettings(Game& g) {
+  kSettings.reach(g);
+  ASSERT_TRUE(g.showing("SettingsPanel"));
+}
+
+// A ride begun on the old progress must not store it back at its clear.
+TEST(SettingsFlow, AResetOverARideStartsTheGameAfreshAndItsClearStoresStageTwo) {
+  Game g(23);
+  g.engine.settings().setInt("topstage", 30);
+  openSettings(g);
+  ASSERT_FALSE(HasFatalFailure());
+  g.input("ButtonReset");
+  g.input("ButtonResetYes");
+  EXPECT_EQ(GameManager::stage, 1);
+  EXPECT_EQ(g.engine.settings().getInt("topstage", -1), 30) << "the best stage is kept";
+  ASSERT_TRUE(g.until([&] { return g.showing("paneltuto01"); }, 10));
+  g.input("ButtonGo");
+  ASSERT_TRUE(g.until([] { return GameManager::state == RunState::Running; }, 10));
+  GameManager::state = RunState::StageCleared;
+  g.run(1);
+  EXPECT_EQ(g.engine.settings().getInt("gamecycle", -1), 1);
+  EXPECT_EQ(g.engine.settings().getInt("stageadd", -1), 2);
+}
+
+struct LevelLog : AudioBackend {
+  std::vector<float> levels;
+  void playOneShot(const void*, const std::string&, float volume) override {
+    levels.push_back(volume);
+  }
+  void stopSource(const void*) override {}
+};
+
+// Each press of the level's buttons sounds at the level it sets.
+TEST(SettingsFlow, TheEffectsButtonsChangeWhatTheMixerIsGiven) {
+  Game g(3);
+  auto b = std::make_unique<LevelLog>();
+  LevelLog* log = b.get();
+  g.engine.audio().setBackend(std::move(b));
+  openSettings(g);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_FALSE(log->levels.empty());
+  const float full = log->levels.back();  // the Settings button's own sound
+  g.input("ButtonVolumeDown");
+  g.input("ButtonVolumeDown");
+  EXPECT_NEAR(log->levels.back(), full * 0.8f, 1e-6);
+  g.input("ButtonVolumeUp");
+  EXPECT_NEAR(log->levels.back(), full * 0.9f, 1e-6);
+  g.input("ButtonSettingsClose");
+  EXPECT_NEAR(log->levels.back(), full * 0.9f, 1e-6) << "and so does every sound after";
+}
+
+// The panel's switch is what the skier's hits read: with it on, a tree
+// knocks without shaking the view.
+TEST(SettingsFlow, ReducedMotionFromThePanelTakesTheShakeAway) {
+  for (const bool reduced : {false, true}) {
+    SCOPED_TRACE(reduced ? "reduced motion" : "full motion");
+    Game g(3);
+    openSettings(g);
+    ASSERT_FALSE(HasFatalFailure());
+    if (reduced) g.input("ButtonMotion");
+    g.input("ButtonSettingsClose");
+    g.input("ButtonResume");
+    ASSERT_TRUE(g.until([] { return GameManager::state == RunState::Running; }, 5));
+    g.find("ch")->getComponent<game::chMove>()->TouchTree();
+    g.engine.step(kDt);
+    const auto* shake = g.find("camera")->getComponent<Animator>();
+    ASSERT_NE(shake, nullptr);
+    EXPECT_EQ(shake->currentState() == "camshake", !reduced);
+  }
 }
 
 }  // namespace

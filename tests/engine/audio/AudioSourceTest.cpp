@@ -119,6 +119,34 @@ TEST_F(AudioSourceTest, VolumeScalesEachOneShotWithinZeroToOne) {
   EXPECT_FLOAT_EQ(backend->sounding[2].volume, 1.0f);
 }
 
+// The player's level applies over the source's own, after its clamp, and a
+// play below full level says so in the trace; at full level the line is as
+// it always was.
+TEST_F(AudioSourceTest, ThePlayersLevelScalesEveryPlayAndTheTraceTellsIt) {
+  AudioSource& player = source("SE");
+  player.volume = 0.5f;
+  player.playOneShot({"a"}, 4.0f);
+  engine.audio().setLevel(0.8f);
+  player.playOneShot({"b"});
+  player.playOneShot({"c"}, 4.0f);
+  engine.audio().setLevel(0);
+  player.playOneShot({"d"});
+  engine.audio().setLevel(7);  // clamped to full
+  player.playOneShot({"e"}, 4.0f);
+  ASSERT_EQ(backend->sounding.size(), 5u);
+  EXPECT_FLOAT_EQ(backend->sounding[0].volume, 1.0f);
+  EXPECT_FLOAT_EQ(backend->sounding[1].volume, 0.4f);
+  EXPECT_FLOAT_EQ(backend->sounding[2].volume, 0.8f);
+  EXPECT_FLOAT_EQ(backend->sounding[3].volume, 0.0f);
+  EXPECT_FLOAT_EQ(backend->sounding[4].volume, 1.0f);
+  const auto plays = trace.events("sound");
+  ASSERT_EQ(plays.size(), 5u);
+  EXPECT_FALSE(plays[0].contains("level"));
+  EXPECT_EQ(plays[1]["level"], 0.8);
+  EXPECT_EQ(plays[3]["level"], 0.0);
+  EXPECT_FALSE(plays[4].contains("level"));
+}
+
 TEST_F(AudioSourceTest, DestroyingASourceSilencesItWithoutATraceEntry) {
   SceneObject& o = engine.createObject("SE");
   AudioSource& player = o.addComponent<AudioSource>();

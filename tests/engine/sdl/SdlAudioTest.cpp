@@ -43,6 +43,20 @@ TEST_F(SdlAudioTest, ABurstBeyondTheFirstChannelsStillPlaysEveryOneShot) {
   backend->stopSource(&a);
 }
 
+// The level a play is given is the level its channel mixes at.
+TEST_F(SdlAudioTest, EachOneShotsChannelMixesAtTheLevelItWasGiven) {
+  for (const float level : {1.0f, 0.5f, 0.1f, 0.0f}) {
+    SCOPED_TRACE(level);
+    backend->playOneShot(&a, "sleigh", level);
+    int channel = -1;
+    for (int ch = 0; ch < Mix_AllocateChannels(-1); ++ch)
+      if (Mix_Playing(ch)) channel = ch;
+    ASSERT_GE(channel, 0);
+    EXPECT_EQ(Mix_Volume(channel, -1), int(level * MIX_MAX_VOLUME + 0.5f));
+    backend->stopSource(&a);
+  }
+}
+
 TEST_F(SdlAudioTest, AnUnknownClipPlaysNothing) {
   backend->playOneShot(&a, "no_such_clip", 1);
   EXPECT_EQ(Mix_Playing(-1), 0);

@@ -17,6 +17,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/runtime/Engine.h"
+#include "engine/settings/Settings.h"
 #include "engine/ui/Text.h"
 #include "game/GameTypes.h"
 #include "game/character/chMove.h"
@@ -807,6 +808,45 @@ TEST_F(ChMoveTest, AReleaseHalfWayThroughTheZoomInJumpsInFirstThenEasesOut) {
     engine.step(kDt);
     EXPECT_GE(camera->orthographicSize, last);
     last = camera->orthographicSize;
+  }
+  EXPECT_EQ(camera->orthographicSize, 16.64f);
+}
+
+// Reduced motion, as the settings panel stores it: hits knock without a
+// shake, and a grab zooms in a third of the way and eases back out from
+// wherever the view stands, without the jump in a normal release makes.
+TEST_F(ChMoveTest, ReducedMotionKnocksWithoutAShake) {
+  engine.settings().setInt("reducedmotion", 1);
+  activate();
+  putAt(0);
+  ch->TouchTree();
+  meet("snowballs");
+  EXPECT_NE(camAnim->currentState(), "camshake");
+  EXPECT_NEAR(ch->energy(), 0.05f, 1e-6) << "the hits still count";
+  EXPECT_TRUE(hitFx->activeSelf());
+}
+
+TEST_F(ChMoveTest, ReducedMotionZoomsGentlyAndNeverSnapsIn) {
+  engine.settings().setInt("reducedmotion", 1);
+  activate();
+  const float gentle = 16.64f + (9.64f - 16.64f) * 0.35f;
+  ch->CamZoom(chMove::kZoomIn);
+  run(1.05f);
+  EXPECT_NEAR(camera->orthographicSize, gentle, 1e-4);
+  ch->CamZoom(chMove::kZoomOut);
+  run(1.05f);
+  EXPECT_EQ(camera->orthographicSize, 16.64f);
+
+  // Released half-way in: the view only ever widens from there.
+  ch->CamZoom(chMove::kZoomIn);
+  run(0.45f);
+  float last = camera->orthographicSize;
+  ASSERT_LT(last, 16.64f);
+  ch->CamZoom(chMove::kZoomOut);
+  for (int i = 0; i < 63; ++i) {
+    EXPECT_GE(camera->orthographicSize, last) << "frame " << i;
+    last = camera->orthographicSize;
+    engine.step(kDt);
   }
   EXPECT_EQ(camera->orthographicSize, 16.64f);
 }
