@@ -136,16 +136,26 @@ class OneLineFormatter : public CLI::Formatter {
   std::string make_usage(const CLI::App* app, std::string name) const override {
     return CLI::Formatter::make_usage(app, std::move(name)) + "\n";
   }
-  std::string make_positionals(const CLI::App* app) const override {
-    const std::string group = CLI::Formatter::make_positionals(app);
-    return group.empty() ? group : group + "\n";
+  // A positional is listed in its group, beside the flag it goes with,
+  // rather than in a group of its own above all the flags (where help2man
+  // would take it for part of the man page's description).
+  std::string make_positionals(const CLI::App*) const override { return {}; }
+  std::string make_help(const CLI::App* app, std::string name,
+                        CLI::AppFormatMode mode) const override {
+    positionals_ = app->get_options([](const CLI::Option* opt) { return opt->get_positional(); });
+    return CLI::Formatter::make_help(app, std::move(name), mode);
   }
   std::string make_group(std::string group, bool positional,
                          std::vector<const CLI::Option*> opts) const override {
     std::string out = group + ":\n";
     for (const CLI::Option* opt : opts) out += make_option(opt, positional);
+    for (const CLI::Option* opt : positionals_)
+      if (opt->get_group() == group) out += make_option(opt, true);
     return out;
   }
+
+ private:
+  mutable std::vector<const CLI::Option*> positionals_;
 };
 
 // A check with a description would add it to the help's type column
@@ -183,7 +193,8 @@ std::optional<int> parseOptions(int argc, const char* const* argv, Options& o, s
       ->type_name("WxH")
       ->group(kPlaying);
   app.add_option("--data-dir", o.dataDir,
-                 "Where saves are kept (default ~/.local/share/Frostline/Frostline)")
+                 "Where saves are kept (default ~/.local/share/Frostline/Frostline; "
+                 "headless: a fresh temporary folder)")
       ->type_name("DIR")
       ->group(kPlaying);
   app.add_option("--content", o.contentDir,
@@ -298,7 +309,9 @@ std::optional<int> parseOptions(int argc, const char* const* argv, Options& o, s
                        ->check(wholeNumber(1, 10))
                        ->group(kHeadless);
   auto* pathOpt =
-      app.add_option("path", o.mapPath, "With --course-map: the PNG to write")->type_name("");
+      app.add_option("path", o.mapPath, "With --course-map: the PNG to write")
+          ->type_name("")
+          ->group(kHeadless);
 
   auto* recordOpt =
       app.add_option("--record", o.recordFile, "Write the seed, frame times and input to FILE")
@@ -310,17 +323,23 @@ std::optional<int> parseOptions(int argc, const char* const* argv, Options& o, s
           ->check(unnamed(CLI::ExistingFile))
           ->group(kRecording);
 
+  // One example a line, each with what it does: help2man makes each line
+  // with two spaces before its words an example of its own.
   app.footer(
       "Examples:\n"
       "  frostline                                  play in a window\n"
       "  frostline --check-content                  check every content file\n"
-      "  frostline --course-map st01:3 --cycle 5 map.png   picture of a course\n"
-      "  frostline --headless --seconds 10 --trace -\n"
-      "  frostline --headless --scene game --seconds 30 --input taps.txt --trace run.jsonl\n"
-      "  frostline --headless --autoplay --to 12 --report run.json\n"
-      "  frostline --headless --autoplay --from 91 --loop-for 7200 --report long.json\n"
-      "  frostline --headless --seconds 3 --screenshot 2.5:shot.png --size 1080x1920\n"
-      "  frostline --record session.rec; frostline --replay session.rec --trace -");
+      "  frostline --course-map st01:3 --cycle 5 map.png  picture of a course\n"
+      "  frostline --headless --seconds 10 --trace -  trace ten seconds of the splash\n"
+      "  frostline --headless --scene game --seconds 30 --input taps.txt --trace run.jsonl"
+      "  a ride with scripted taps\n"
+      "  frostline --headless --autoplay --to 12 --report run.json  stages 1 to 12, played\n"
+      "  frostline --headless --autoplay --from 91 --loop-for 7200 --report long.json"
+      "  two hours round stages 91 to 100\n"
+      "  frostline --headless --seconds 3 --screenshot 2.5:shot.png --size 1080x1920"
+      "  a picture of the start\n"
+      "  frostline --record session.rec             play, recording the session\n"
+      "  frostline --replay session.rec --trace -   play the session back, traced");
   checkOpt->excludes(headlessOpt);
   adsOpt->excludes(checkOpt);
   mapOpt->excludes(checkOpt)->excludes(headlessOpt)->excludes(replayOpt)->excludes(recordOpt);

@@ -169,19 +169,20 @@ std::unique_ptr<Frontend> startFrontend(Engine& engine, int width, int height, b
 class SoundStart {
  public:
   /// Throws ContentError for a recipe that doesn't parse.
-  void begin(Engine& engine, const std::string& contentDir, std::ostream& err) {
+  void begin(Engine& engine, const std::string& contentDir, bool verbose, std::ostream& err) {
 #if FROSTLINE_HAVE_SDL
     bank_ = std::make_shared<SoundBank>(contentDir);
     std::string why;
     if (auto audio = makeSdlAudioBackend(bank_, &why)) {
       engine.audio().setBackend(std::move(audio));
-      err << "frostline: sound on\n";
+      // Only asked for: a player has no use for it at every start.
+      if (verbose) err << "frostline: sound on\n";
     } else {
       bank_.reset();
       err << "frostline: " << (why.empty() ? "no sound device" : why) << "; playing silently\n";
     }
 #else
-    (void)engine, (void)contentDir;
+    (void)engine, (void)contentDir, (void)verbose;
     err << "frostline: no sound device: this build has no SDL\n";
 #endif
   }
@@ -234,7 +235,7 @@ class ScratchDir {
     if (ec) return false;
     std::mt19937_64 rng(std::random_device{}());
     for (int i = 0; i < 16; ++i) {
-      fs::path p = base / ("frostline-replay-" + std::to_string(rng() % 1000000000));
+      fs::path p = base / ("frostline-headless-" + std::to_string(rng() % 1000000000));
       if (fs::create_directory(p, ec)) {
         path_ = p;
         break;
@@ -452,10 +453,11 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
   }
   const std::string& contentDir = found.dir;
   {
-    // A replay and the autoplay, unless told where, keep no one's saves;
-    // a check or a course map keeps none at all (and makes no data folder).
+    // A headless run (a replay and the autoplay included), unless told
+    // where, keeps no one's saves; a check or a course map keeps none at all
+    // (and makes no data folder).
     const bool keepsSaves = o.mode == Options::Mode::Window || o.mode == Options::Mode::Headless;
-    const bool scratchData = o.dataDir.empty() && (!o.replayFile.empty() || o.autoplay);
+    const bool scratchData = o.dataDir.empty() && o.mode == Options::Mode::Headless;
     std::string dataDir;
     if (keepsSaves && !scratchData && !outputsOf(o).empty())
       dataDir = o.dataDir.empty() ? Settings::defaultDataDir() : o.dataDir;
@@ -603,7 +605,7 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
   if (!headless) {
     soundStop.emplace(SoundStop{engine});
     try {
-      sound.begin(engine, contentDir, err);
+      sound.begin(engine, contentDir, o.verbose, err);
     } catch (const std::exception& e) {
       err << "frostline: content error: " << e.what() << "\n";
       return 2;
@@ -612,12 +614,14 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
 
   ScratchDir scratch;
   std::string dataDir = o.dataDir;
-  // The autoplay starts from a fresh data folder unless given one.
-  if (dataDir.empty() && (replay || o.autoplay)) {
+  // A headless run is a test or a tool, not the player: unless given a data
+  // folder it starts from a fresh one (a replay's holds the recorded
+  // settings), so it neither reads nor overwrites the player's progress.
+  if (dataDir.empty() && headless) {
     std::optional<std::string> start;
     if (replay) start = replay->settingsDamaged ? std::string(kDamagedSettings) : replay->settings;
     if (!scratch.make(start)) {
-      err << "frostline: can't make a scratch folder for the replay's settings\n";
+      err << "frostline: can't make a scratch data folder for the headless run\n";
       return 1;
     }
     dataDir = scratch.path();

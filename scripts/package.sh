@@ -3,20 +3,36 @@
 # and beside it screenshots/, the pictures the AppStream metadata names, for
 # the web page that serves them.
 #
-#   scripts/package.sh          installs what is missing and builds the "default"
-#                               preset first (scripts/setup.sh), then packages it
-#   scripts/package.sh BUILD    packages the configured build folder BUILD
+#   scripts/package.sh          installs what is missing (scripts/setup.sh), then
+#                               builds the "package" preset as Debian builds its
+#                               packages: with dpkg-buildflags's hardening flags
+#                               (all of them), paths inside the program relative
+#                               to the source tree, and no fallback on the source
+#                               tree's content; then packages it
+#   scripts/package.sh BUILD    packages the configured build folder BUILD as it is
 #
-# Install the result with: sudo apt-get install ./build/default/package/frostline_*.deb
+# Install the result with: sudo apt-get install ./build/package/package/frostline_*.deb
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if (($# == 0)); then
-  scripts/setup.sh
-  build=build/default
+  scripts/setup.sh --no-build
+  build=build/package
+  # Asked again at every package: the cache keeps what the first configure
+  # was given, and a dpkg that hardens more must reach the next package.
+  # -ffile-prefix-map maps the folder dpkg-buildflags runs in, the source tree.
+  eval "$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)"
+  mkdir -p build
+  (
+    flock 9
+    cmake --preset package -DCMAKE_C_FLAGS="$CPPFLAGS $CFLAGS" \
+      -DCMAKE_CXX_FLAGS="$CPPFLAGS $CXXFLAGS" -DCMAKE_EXE_LINKER_FLAGS="$LDFLAGS" \
+      -DCMAKE_SHARED_LINKER_FLAGS="$LDFLAGS" >/dev/null
+  ) 9>build/.package.lock
+  scripts/build.sh package all screenshots
 else
   build=$1
+  cmake --build "$build" --target all screenshots
 fi
-cmake --build "$build" --target all screenshots
 out=$build/package
 rm -rf "$out"
 mkdir -p "$out"

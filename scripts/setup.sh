@@ -3,27 +3,45 @@
 # some are missing), then configures and builds with the "default" CMake preset.
 # As root it runs apt-get itself; otherwise it prints the command to run.
 #
-# scripts/setup.sh --fuzz does the same for the "fuzz" preset instead: clang
-# and its sanitizer and libFuzzer runtimes, which only the fuzz harnesses use
-# (every other build stays on g++).
+#   scripts/setup.sh             everything: the game, its tests and benchmarks,
+#                                the desktop test's X tools, the packaging tools
+#   scripts/setup.sh --play      only what the game itself needs, and builds only
+#                                the program (the "play" preset; scripts/play.sh)
+#   scripts/setup.sh --fuzz      clang and its sanitizer and libFuzzer runtimes,
+#                                which only the fuzz harnesses use (every other
+#                                build stays on g++), and the "fuzz" preset
+#   scripts/setup.sh --no-build  everything, and builds nothing (scripts/package.sh
+#                                builds a preset of its own)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-preset=default
-if [[ ${1:-} == --fuzz ]]; then
-  preset=fuzz
-fi
+mode=${1:-}
+case $mode in
+  "") preset=default ;;
+  --play) preset=play ;;
+  --fuzz) preset=fuzz ;;
+  --no-build) preset= ;;
+  *) echo "setup: unknown option '$mode' (--play, --fuzz or --no-build)" >&2; exit 2 ;;
+esac
 
+# The game: the compiler and build tools, the libraries it links, its font;
+# git, so that --version names the commit it was built from.
 packages=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config git
   libbox2d-dev nlohmann-json3-dev libcli11-dev zlib1g-dev
-  googletest libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   fonts-dejavu-core librsvg2-common
-  xvfb xdotool libx11-dev
-  librsvg2-bin help2man gzip dpkg-dev file
-  desktop-file-utils appstream lintian
 )
-if [[ $preset == fuzz ]]; then
+if [[ $mode != --play ]]; then
+  # The tests and benchmarks, the desktop test's virtual display, and the
+  # install's icons, man page, package and their validators.
+  packages+=(
+    googletest libgtest-dev libgmock-dev libbenchmark-dev
+    xvfb xdotool x11-utils libx11-dev
+    librsvg2-bin help2man gzip dpkg-dev file
+    desktop-file-utils appstream lintian
+  )
+fi
+if [[ $mode == --fuzz ]]; then
   packages+=(clang-14 libclang-rt-14-dev)
 fi
 
@@ -47,4 +65,8 @@ if ((${#missing[@]})); then
   fi
 fi
 
-scripts/build.sh "$preset"
+case $preset in
+  "") ;;
+  play) scripts/build.sh play frostline ;;
+  *) scripts/build.sh "$preset" ;;
+esac

@@ -13,6 +13,7 @@
 #include "engine/sdl/InputRouter.h"
 #include "engine/sdl/PngFile.h"
 #include "engine/sdl/SceneDrawer.h"
+#include "engine/sdl/WindowLook.h"
 #include "engine/ui/UiSystem.h"
 
 namespace fl {
@@ -46,6 +47,7 @@ class SdlFrontend final : public Frontend {
     offscreen_ = config.offscreen;
     if (offscreen_) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    if (!offscreen_) sdl_window::nameWindowClass();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
       error = std::string("SDL: ") + SDL_GetError();
       return false;
@@ -208,6 +210,7 @@ class SdlFrontend final : public Frontend {
     window_ = SDL_CreateWindow("Frostline", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) return;
+    sdl_window::setWindowIcon(window_);
     renderer_ =
         SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);

@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
-# The game in a real window on a virtual X display: the window opens portrait,
-# the sound device opens, mouse clicks reach the game as taps (the tutorial
+# The game in a real window on a virtual X display: the window opens portrait
+# with the game's icon and the desktop entry's class, the sound device opens
+# (said only with --verbose), mouse clicks reach the game as taps (the tutorial
 # button, then turns), a hidden window runs nothing and costs next to no CPU,
 # the session is recorded, hiding the window pauses the game as recorded
 # input, closing the window quits cleanly, and the recording replays headless
 # to the very same trace.
-# Usage: window_smoke.sh FROSTLINE WM_CLOSE
+# Usage: window_smoke.sh FROSTLINE WM_CLOSE APP_ID
 set -euo pipefail
 frostline=$1
 wm_close=$2
+app_id=$3
 work=$(mktemp -d)
-display=":$((100 + RANDOM % 800))"
 cleanup() {
   [[ -n "${game:-}" ]] && kill "$game" 2>/dev/null || true
   [[ -n "${xvfb:-}" ]] && kill "$xvfb" 2>/dev/null || true
@@ -18,9 +19,14 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# Xvfb picks a display no one else uses and writes its number once it is
+# ready; a number of our own choosing could be another run's display.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb=$!
-export DISPLAY=$display
+for _ in $(seq 100); do grep -q . "$work/display" 2>/dev/null && break; sleep 0.1; done
+display=$(head -1 "$work/display")
+[[ $display =~ ^[0-9]+$ ]] || { echo "FAIL: Xvfb gave no display"; cat "$work/xvfb.log"; exit 1; }
+export DISPLAY=:$display
 for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
 
 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$frostline" --scene game --data-dir "$work/data" \
@@ -30,6 +36,17 @@ win=$(timeout 20 xdotool search --sync --name '^Frostline$' | head -1)
 read -r w h < <(xdotool getwindowgeometry "$win" | awk '/Geometry/ {split($2, a, "x"); print a[1], a[2]}')
 echo "window $win: ${w}x${h}"
 (( h > w )) || { echo "FAIL: the window is not portrait (${w}x${h})"; exit 1; }
+class=$(xprop -id "$win" WM_CLASS)
+echo "$class"
+[[ $class == *"\"$app_id\""* ]] || { echo "FAIL: the window's class is not $app_id"; exit 1; }
+# xprop draws _NET_WM_ICON's pixels as shaded blocks: an icon that is there
+# and not blank has some.
+xprop -id "$win" _NET_WM_ICON >"$work/icon.txt"
+read -r iw ih < <(sed -n 's/.*Icon (\([0-9]*\) x \([0-9]*\)).*/\1 \2/p' "$work/icon.txt" | head -1)
+(( ${iw:-0} >= 32 && ${ih:-0} >= 32 )) || { echo "FAIL: the window has no icon"; head -c 200 "$work/icon.txt"; exit 1; }
+shaded=$(grep -c '▓' "$work/icon.txt" || true)
+(( shaded > ih / 2 )) || { echo "FAIL: the window's ${iw}x${ih} icon is blank"; exit 1; }
+echo "icon ${iw}x${ih}"
 
 # The stage title shows for a moment, then the tutorial panel with its OK
 # button a little below the middle; then two taps on the slope.
@@ -67,7 +84,8 @@ wait "$game" && status=0 || status=$?
 game=
 (( status == 0 )) || { echo "FAIL: the game exited with $status"; cat "$work/game.log"; exit 1; }
 ls "$work"/session.rec.tmp.* >/dev/null 2>&1 && { echo "FAIL: the recording's temporary is left"; exit 1; }
-grep -q '^frostline: sound on' "$work/game.log" || { echo "FAIL: no sound device opened"; cat "$work/game.log"; exit 1; }
+# A player's start says nothing about a sound device that works.
+! grep -q 'sound on' "$work/game.log" || { echo "FAIL: a start without --verbose said 'sound on'"; exit 1; }
 
 taps=$(grep -c '"tap"' "$work/session.rec" || true)
 (( taps == 3 )) || { echo "FAIL: recorded $taps taps, expected 3"; exit 1; }
@@ -88,7 +106,9 @@ diff -q "$work/window.jsonl" "$work/replay.jsonl" >/dev/null ||
 # Timing the start (scripts/coldstart.sh) relies on the window quitting by
 # itself after its first frame, saying when that frame was shown.
 shown=$(SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy timeout 20 "$frostline" --data-dir "$work/data" \
-  --exit-after-first-frame 2>/dev/null) || { echo "FAIL: --exit-after-first-frame did not quit cleanly"; exit 1; }
+  --exit-after-first-frame --verbose 2>"$work/first.log") ||
+  { echo "FAIL: --exit-after-first-frame did not quit cleanly"; exit 1; }
+grep -q '^frostline: sound on' "$work/first.log" || { echo "FAIL: no sound device opened"; cat "$work/first.log"; exit 1; }
 [[ "$shown" =~ ^first\ frame\ shown\ at\ [0-9]+\.[0-9]{6}$ ]] ||
   { echo "FAIL: --exit-after-first-frame printed '$shown'"; exit 1; }
 echo "ok"
