@@ -25,7 +25,8 @@ if [[ ${1:-} == --uninstall ]]; then
   list=$(list_of "$prefix")
   [[ -f $list ]] || { echo "uninstall: no Frostline install in $prefix (no $list)" >&2; exit 1; }
   dirs=()
-  while IFS= read -r f; do
+  # CMake ends its list without a newline: the last line counts too.
+  while IFS= read -r f || [[ -n $f ]]; do
     [[ -n $f ]] || continue
     # Only what lies in the prefix: a list edited to name /etc/passwd must
     # not remove it.

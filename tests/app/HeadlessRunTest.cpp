@@ -770,6 +770,42 @@ TEST_F(HeadlessRun, AnUnreadableSaveIsKeptAsideAndThePlayerToldOnce) {
   EXPECT_TRUE(events(trace("t.jsonl"), "notice").empty());
 }
 
+// A headless run is a test or a tool: without --data-dir it neither reads
+// nor writes the player's saves (here a damaged file, which a run that read
+// it would set aside and tell of), and the fresh folder it used instead is
+// gone at its end.
+TEST_F(HeadlessRun, WithoutADataFolderTheRunLeavesThePlayersSavesAlone) {
+  const fs::path xdg = dir / "xdg", tmp = dir / "tmp";
+  const fs::path saves = xdg / "Frostline" / "Frostline";
+  fs::create_directories(saves);
+  fs::create_directories(tmp);
+  std::ofstream(saves / "settings.txt") << "topstage=\n";
+  struct Env {
+    std::string name;
+    std::optional<std::string> old;
+    Env(std::string n, const fs::path& value) : name(std::move(n)) {
+      if (const char* v = std::getenv(name.c_str())) old = v;
+      ::setenv(name.c_str(), value.c_str(), 1);
+    }
+    ~Env() { old ? ::setenv(name.c_str(), old->c_str(), 1) : ::unsetenv(name.c_str()); }
+  };
+  const Env home("HOME", dir / "home"), data("XDG_DATA_HOME", xdg), tmpdir("TMPDIR", tmp);
+  write("taps.txt", "1 tap 540 960\n3 tap 540 1500\n");
+  ASSERT_EQ(run({"--headless", "--content", FROSTLINE_CONTENT_DIR, "--scene", "game", "--seconds",
+                 "5", "--input", path("taps.txt"), "--trace", path("t.jsonl")}),
+            0)
+      << err;
+  EXPECT_TRUE(events(trace("t.jsonl"), "notice").empty()) << "the player's file was read";
+  std::vector<std::string> left;
+  for (const auto& e : fs::recursive_directory_iterator(xdg))
+    left.push_back(fs::relative(e.path(), xdg).string());
+  EXPECT_EQ(left, (std::vector<std::string>{"Frostline", "Frostline/Frostline",
+                                            "Frostline/Frostline/settings.txt"}));
+  EXPECT_EQ(text("xdg/Frostline/Frostline/settings.txt"), "topstage=\n");
+  EXPECT_FALSE(fs::exists(dir / "home")) << "nothing written under HOME either";
+  EXPECT_TRUE(fs::is_empty(tmp)) << "the run's scratch folder is left behind";
+}
+
 // A second copy of the game started on saves another copy holds (here a
 // process holding the folder as a running game does) says so over the splash,
 // plays from the saved progress and writes nothing; once the other copy is
