@@ -41,4 +41,7 @@ rm -rf "$out/_CPack_Packages"
 if [[ -d $build/packaging/screenshots ]]; then
   cp -r "$build/packaging/screenshots" "$out/"
 fi
+if [[ $build == build/package ]]; then
+  sh tests/packaging/package_is_hardened.sh "$out" "$PWD"
+fi
 echo "package: $(ls "$out"/frostline_*.deb)"

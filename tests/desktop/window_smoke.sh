@@ -42,7 +42,7 @@ echo "$class"
 # xprop draws _NET_WM_ICON's pixels as shaded blocks: an icon that is there
 # and not blank has some.
 xprop -id "$win" _NET_WM_ICON >"$work/icon.txt"
-read -r iw ih < <(sed -n 's/.*Icon (\([0-9]*\) x \([0-9]*\)).*/\1 \2/p' "$work/icon.txt" | head -1)
+read -r iw ih < <(sed -n 's/.*Icon (\([0-9]*\) x \([0-9]*\)).*/\1 \2/p' "$work/icon.txt" | head -1) || true
 (( ${iw:-0} >= 32 && ${ih:-0} >= 32 )) || { echo "FAIL: the window has no icon"; head -c 200 "$work/icon.txt"; exit 1; }
 shaded=$(grep -c '▓' "$work/icon.txt" || true)
 (( shaded > ih / 2 )) || { echo "FAIL: the window's ${iw}x${ih} icon is blank"; exit 1; }

@@ -21,7 +21,8 @@ for f in usr/games/frostline usr/share/frostline/app.json \
          usr/share/icons/hicolor/16x16/apps/$id.png usr/share/icons/hicolor/48x48/apps/$id.png \
          usr/share/icons/hicolor/256x256/apps/$id.png usr/share/icons/hicolor/512x512/apps/$id.png \
          usr/share/man/man6/frostline.6.gz \
-         usr/share/doc/frostline/copyright usr/share/doc/frostline/changelog.gz; do
+         usr/share/doc/frostline/copyright usr/share/doc/frostline/changelog.gz \
+         usr/share/doc/frostline/README.md; do
   [ -s "$root/$f" ] || fail "the package has no $f"
 done
 # The art's licence readme is for the source tree, not for players.
