@@ -308,10 +308,9 @@ std::optional<int> parseOptions(int argc, const char* const* argv, Options& o, s
                        ->type_name("C")
                        ->check(wholeNumber(1, 10))
                        ->group(kHeadless);
-  auto* pathOpt =
-      app.add_option("path", o.mapPath, "With --course-map: the PNG to write")
-          ->type_name("")
-          ->group(kHeadless);
+  auto* pathOpt = app.add_option("path", o.mapPath, "With --course-map: the PNG to write")
+                      ->type_name("")
+                      ->group(kHeadless);
 
   auto* recordOpt =
       app.add_option("--record", o.recordFile, "Write the seed, frame times and input to FILE")

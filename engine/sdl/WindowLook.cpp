@@ -1,6 +1,7 @@
 #include "engine/sdl/WindowLook.h"
 
 #include <SDL_image.h>
+
 #include <cstdlib>
 #include <cstring>
 
