@@ -26,19 +26,21 @@ if [[ ${#pin[@]} -gt 0 && -z ${LP_NUM_THREADS:-} ]]; then
   export LP_NUM_THREADS=$("${pin[@]}" nproc)
 fi
 work=$(mktemp -d)
-display=":$((100 + RANDOM % 800))"
 cleanup() {
   [[ -n "${xvfb:-}" ]] && kill "$xvfb" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# Xvfb picks a free display and writes its number once it is ready.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb=$!
-export DISPLAY=$display SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
-for _ in $(seq 50); do
-  [[ -e /tmp/.X11-unix/X${display#:} ]] && break
+for _ in $(seq 100); do
+  grep -q . "$work/display" 2>/dev/null && break
   sleep 0.1
 done
+display=$(head -1 "$work/display")
+[[ $display =~ ^[0-9]+$ ]] || { echo "coldstart.sh: Xvfb gave no display" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+export DISPLAY=:$display SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
 # A data folder of its own: the player's progress is neither read nor touched.
 "${pin[@]}" "$launcher" --runs "$runs" "$bare" -- "$game" --data-dir "$work/data" \
   --exit-after-first-frame
