@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <cstdio>
+#include <set>
 
 #include "engine/core/ContentError.h"
 #include "game/course/LineSolver.h"
+#include "game/course/Pockets.h"
 #include "game/course/StageManager.h"
 #include "game/run/GameManager.h"
 
@@ -16,6 +18,11 @@ std::string num(float v) {
   char b[32];
   std::snprintf(b, sizeof b, "%g", double(v));
   return b;
+}
+
+// To the hundredth: where a ride was, not where an object was placed.
+std::string near(float v) {
+  return num(std::round(v * 100) / 100);
 }
 
 std::string cyclesText(int cycle) {
@@ -125,7 +132,41 @@ LayoutReport checkLayout(const RideModel& ride, const CourseLayout& l) {
     c.hardestGap = solver.hardestGap(q, difficultyGaps());
     report.cycles.push_back(c);
   }
+
+  const std::vector<Pocket> pockets = findPockets(ride, l);
+  if (!pockets.empty()) {
+    const Pocket& p = pockets.front();
+    std::string again = p.second == p.first
+                            ? "it again"
+                            : "the " + std::string(courseKindName(p.second->kind)) + " " +
+                                  p.second->name + " at (" + num(p.second->pos.x) + ", " +
+                                  num(p.second->pos.y) + ")";
+    fail(l, *p.first,
+         "is a pinball pocket against the edge: a skier knocked at (" + near(p.at.x) + ", " +
+             near(p.at.y) + ") riding " + (p.headingLeft ? "left" : "right") +
+             " is turned back by the edge into " + again + " " + near(p.after) +
+             " s later, with no tap" + (p.smallest ? " (at their smallest sizes)" : "") +
+             "; stand it further from the edge, or close against it");
+  }
   return report;
+}
+
+void checkTreePictures(const std::vector<CourseLayout>& layouts) {
+  std::set<std::string> solid;
+  for (const auto& l : layouts)
+    for (const auto& it : l.items)
+      if (it.kind == CourseKind::Tree && !it.pass)
+        solid.insert(it.variants.begin(), it.variants.end());
+  for (const auto& l : layouts)
+    for (const auto& it : l.items) {
+      if (it.kind != CourseKind::Tree || !it.pass) continue;
+      for (const auto& picture : it.variants)
+        if (solid.count(picture))
+          fail(l, it,
+               "lets the skier through but may draw " + picture +
+                   ", a picture of the trees that bounce it; a pass tree needs pictures of its "
+                   "own (place it as a passtree)");
+    }
 }
 
 std::vector<LayoutReport> checkCourses(const ContentDB& db) {
@@ -134,10 +175,13 @@ std::vector<LayoutReport> checkCourses(const ContentDB& db) {
   for (const auto& s : stageScenes()) any = any || db.scene(s);
   if (!any) return out;
   const RideModel ride = readRideModel(db);
+  std::vector<CourseLayout> all;
   for (const auto& s : stageScenes()) {
     if (!db.scene(s)) continue;
-    for (const CourseLayout& l : readLayouts(db, s)) out.push_back(checkLayout(ride, l));
+    for (CourseLayout& l : readLayouts(db, s)) all.push_back(std::move(l));
   }
+  checkTreePictures(all);
+  for (const CourseLayout& l : all) out.push_back(checkLayout(ride, l));
   return out;
 }
 

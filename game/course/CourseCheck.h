@@ -4,13 +4,17 @@
 //   - every object stands on the track: |x| within the track's half-width,
 //     y between the course's start and the longest course's end line;
 //   - no two objects' footprints (at their largest sizes) overlap;
+//   - no tree or rock makes a pinball pocket against an edge (Pockets.h);
 //   - no object straddles the end line of a shorter course, and no tree or
 //     rock stands in the finish stretch just above any end line, where the
 //     sleigh may appear anywhere across the track;
 //   - above the end line of each cycle that plays the layout, comfortably
 //     more gift boxes than the cycle's goal;
 //   - a line exists (LineSolver) that collects the goal above the finish
-//     stretch, without a hit, with taps at least kFairTapGap apart.
+//     stretch, without a hit, with taps at least kFairTapGap apart;
+//   - across the layouts, a tree the skier rides through (`pass`) never
+//     draws a picture that a tree bouncing it draws: the player must tell
+//     the two apart at a glance.
 // A failing layout is a ContentError naming the file and line that placed
 // the object, and the scene, the layout and the object.
 #include <string>
@@ -48,6 +52,10 @@ struct LayoutReport {
 
 /// Checks one layout; throws ContentError at the first broken rule.
 LayoutReport checkLayout(const RideModel& ride, const CourseLayout& layout);
+
+/// Pass trees against solid ones, over every layout given. Throws
+/// ContentError naming the first pass tree that shares a picture.
+void checkTreePictures(const std::vector<CourseLayout>& layouts);
 
 /// Checks every layout of the stage scenes present in `db` (none: nothing
 /// to check). Throws ContentError at the first broken rule.

@@ -106,8 +106,11 @@ std::string stringField(const ComponentDesc& c, const char* key) {
 // of its first drawn child.
 void pictureOf(CourseItem& item, const ObjectDesc& d, const SizeRange* sizes) {
   for (const auto& c : d.components)
-    for (const char* key : {"tree001", "rock001", "giftbox001"})
-      if (std::string s = stringField(c, key); !s.empty()) item.sprite = s;
+    for (const char* stem : {"tree00", "rock00", "giftbox00"})
+      for (char n = '1'; n <= '4'; ++n)
+        if (std::string s = stringField(c, (std::string(stem) + n).c_str()); !s.empty())
+          item.variants.push_back(s);
+  if (!item.variants.empty()) item.sprite = item.variants.front();
   Vec2 scale{d.scale.x, d.scale.y};
   if (item.sprite.empty()) {
     if (const ComponentDesc* r = componentOf(d, "SpriteRenderer"))

@@ -42,6 +42,8 @@ struct CourseItem {
   /// (a typical draw; negative x: mirrored).
   std::string sprite;
   Vec2 spriteScale{1, 1};
+  /// Trees, rocks and gift boxes: every picture an activation may draw.
+  std::vector<std::string> variants;
   /// Trees and rocks: touching one costs energy.
   bool hurts() const { return kind == CourseKind::Tree || kind == CourseKind::Rock; }
   bool hasFootprint() const { return !reach.empty(); }

@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "game/GameTypes.h"
 #include "game/course/CourseCheck.h"
 #include "game/course/LineSolver.h"
+#include "game/course/Pockets.h"
 #include "game/run/GameManager.h"
 #include "tests/content/HeadlessRide.h"
 #include "tests/content/ShakeOff.h"
@@ -116,6 +119,82 @@ TEST(Courses, CheckContentRejectsABrokenCourseNamingItsLayoutAndObject) {
   EXPECT_NE(err.str().find("st01, layout stage003"), std::string::npos) << err.str();
   EXPECT_NE(err.str().find("stage003/tree"), std::string::npos) << err.str();
   EXPECT_NE(err.str().find("finish stretch"), std::string::npos) << err.str();
+}
+
+// The shipped content copied to a scratch folder, one course file edited:
+// `from` replaced by `to` (which must be there).
+struct EditedContent {
+  fs::path dir;
+  EditedContent(const char* course, const std::string& from, const std::string& to) {
+    dir =
+        fs::temp_directory_path() / ("frostline-course-" + std::to_string(std::random_device{}()));
+    fs::copy(FROSTLINE_CONTENT_DIR, dir, fs::copy_options::recursive);
+    const fs::path file = dir / "courses" / course;
+    std::stringstream text;
+    text << std::ifstream(file).rdbuf();
+    std::string s = text.str();
+    const auto at = s.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) s.replace(at, from.size(), to);
+    std::ofstream(file) << s;
+  }
+  ~EditedContent() { fs::remove_all(dir); }
+  std::string checkErrors() const {
+    std::string err;
+    const int code =
+        test::runProgram({"frostline", "--check-content", "--content", dir.string()}, err);
+    EXPECT_EQ(code, 2);
+    return err;
+  }
+};
+
+// Stage 2's first tree where it stood, 5.5 from the middle: a knock there
+// bounced the skier to the edge and the edge sent it back, four times in a
+// second.
+constexpr const char* kStageTwoTree = "tree    7.0  -6.0";
+constexpr const char* kStageTwoOldTree = "tree    5.5  -6.0";
+
+TEST(Courses, TheCheckFindsThePinballPocketOfStageTwosFirstTreeWhereItStood) {
+  const EditedContent old("st01/stage002.txt", kStageTwoTree, kStageTwoOldTree);
+  const std::string err = old.checkErrors();
+  EXPECT_NE(err.find("st01, layout stage002"), std::string::npos) << err;
+  EXPECT_NE(err.find("the tree tree01 at (5.5, -6) is a pinball pocket against the edge"),
+            std::string::npos)
+      << err;
+}
+
+TEST(Courses, PassTreesDrawPicturesOfTheirOwnAndTheTreeTutorialShowsOne) {
+  std::set<std::string> solid, pass;
+  for (const char* scene : {"st01", "st02"})
+    for (const auto& l : game::readLayouts(content(), scene))
+      for (const auto& it : l.items)
+        if (it.kind == CourseKind::Tree)
+          (it.pass ? pass : solid).insert(it.variants.begin(), it.variants.end());
+  ASSERT_FALSE(pass.empty());
+  ASSERT_FALSE(solid.empty());
+  for (const auto& p : pass) EXPECT_EQ(solid.count(p), 0u) << p;
+
+  // The tree panel presents the frosted tree with the solid one.
+  const ObjectDesc* frost = nullptr;
+  std::function<void(const std::vector<ObjectDesc>&)> find = [&](const auto& objects) {
+    for (const auto& o : objects) {
+      if (o.name == "TutoFrostTree") frost = &o;
+      find(o.children);
+    }
+  };
+  find(content().scene("game")->roots);
+  ASSERT_NE(frost, nullptr);
+  std::string sprite;
+  for (const auto& c : frost->components)
+    if (c.type == "Image") sprite = c.fields.at("sprite").get<std::string>();
+  EXPECT_EQ(pass.count(sprite), 1u) << sprite;
+}
+
+TEST(Courses, CheckContentRefusesAPassTreeThatLooksLikeATreeThatBounces) {
+  const EditedContent edited("st01/stage006.txt", "passtree -0.6  -4.0", "tree -0.6 -4.0 pass=1");
+  const std::string err = edited.checkErrors();
+  EXPECT_NE(err.find("st01, layout stage006"), std::string::npos) << err;
+  EXPECT_NE(err.find("pictures of its own"), std::string::npos) << err;
 }
 
 using test::Ride;
@@ -255,6 +334,54 @@ TEST(CourseRide, AGrabShakenOffByTapsLetsGoAndTheViewZoomsBackOut) {
   EXPECT_EQ(after["touchfast"], 20);
   EXPECT_GT(after["energy"].get<double>(), 0);
   EXPECT_EQ(after["state"], 2);
+}
+
+// The times of the knocks in a ride of stage 2 on `contentDir` whose only
+// tap, after the tree panel's button, comes at `tap` seconds.
+std::vector<double> stageTwoKnocks(const std::string& contentDir, double tap) {
+  const fs::path dir =
+      fs::temp_directory_path() / ("frostline-knocks-" + std::to_string(std::random_device{}()));
+  fs::create_directories(dir / "data");
+  std::ofstream(dir / "data" / "settings.txt") << "tuto=1\ngamecycle=1\nstageadd=2\n";
+  std::ofstream(dir / "input.txt") << "2 press paneltuto02A\n" << tap << " tap\n";
+  std::string err;
+  const int code = test::runProgram(
+      {"frostline", "--headless", "--scene", "game", "--seconds", "17", "--seed", "1", "--input",
+       (dir / "input.txt").string(), "--trace", (dir / "trace.jsonl").string(), "--data-dir",
+       (dir / "data").string(), "--content", contentDir},
+      err);
+  EXPECT_EQ(code, 0) << err;
+  std::vector<double> knocks;
+  std::ifstream trace(dir / "trace.jsonl");
+  for (std::string line; std::getline(trace, line);) {
+    const json j = json::parse(line);
+    if (j["event"] == "hit") knocks.push_back(j["time"].get<double>());
+  }
+  fs::remove_all(dir);
+  return knocks;
+}
+
+double quickestSecondKnock(const std::vector<double>& knocks) {
+  double quickest = 1e9;
+  for (std::size_t i = 1; i < knocks.size(); ++i)
+    quickest = std::min(quickest, knocks[i] - knocks[i - 1]);
+  return quickest;
+}
+
+TEST(CourseRide, StageTwosFirstTreeNoLongerPinballsTheSkierAgainstTheEdge) {
+  // Where it stood, one tap sent the skier down between the tree and the
+  // edge: knock after knock, the bar emptied.
+  const EditedContent old("st01/stage002.txt", kStageTwoTree, kStageTwoOldTree);
+  const std::vector<double> before = stageTwoKnocks(old.dir.string(), 10.6);
+  ASSERT_GE(before.size(), 3u);
+  EXPECT_LT(before.back() - before.front(), 2.0);
+  EXPECT_LT(quickestSecondKnock(before), game::kPocketWindow);
+
+  // Where it stands now, the same taps and their neighbours meet it at
+  // most once a second.
+  for (double tap : {10.4, 10.6, 10.8, 11.0, 11.2})
+    EXPECT_GE(quickestSecondKnock(stageTwoKnocks(FROSTLINE_CONTENT_DIR, tap)), game::kPocketWindow)
+        << "tap at " << tap;
 }
 
 }  // namespace

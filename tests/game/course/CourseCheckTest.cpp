@@ -7,6 +7,7 @@
 #include "engine/core/ContentError.h"
 #include "game/course/CourseCheck.h"
 #include "game/course/LineSolver.h"
+#include "game/course/Pockets.h"
 
 namespace fl::game {
 namespace {
@@ -130,6 +131,9 @@ INSTANTIATE_TEST_SUITE_P(
         Broken{"TooFewGiftsForCycleOne",
                [](CourseLayout& l) { l.items.erase(l.items.begin(), l.items.begin() + 3); },
                "holds 4 gift boxes above the end line of cycles 1-2", "stage001"},
+        Broken{"APinballPocketAtAnEdge",
+               [](CourseLayout& l) { l.items.push_back(tree(5.5f, -20, "treeX")); },
+               "pinball pocket against the edge", "stage001/treeX"},
         Broken{"AWallAcrossTheTrack",
                [](CourseLayout& l) {
                  static const char* names[] = {"w1", "w2", "w3", "w4",  "w5",  "w6",
@@ -139,6 +143,90 @@ INSTANTIATE_TEST_SUITE_P(
                },
                "no line collects the cycles 1-2 goal of 3", "stage001"}),
     [](const ::testing::TestParamInfo<Broken>& i) { return std::string(i.param.name); });
+
+// One obstacle alone on the slope, and what the skier meets after knocking
+// into it with no tap.
+struct Lone {
+  const char* name;
+  CourseKind kind;
+  float x;
+  bool pass;
+  bool pocket;
+};
+
+void PrintTo(const Lone& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class LoneObstacle : public ::testing::TestWithParam<Lone> {};
+
+TEST_P(LoneObstacle, IsAPocketOnlyBesideAnEdge) {
+  const Lone& c = GetParam();
+  CourseLayout l;
+  l.scene = "st01";
+  l.name = "lone";
+  l.items.push_back(item(c.kind, c.x, -20, "it"));
+  l.items[0].pass = c.pass;
+  const std::vector<Pocket> p = findPockets(RideModel{}, l);
+  ASSERT_EQ(p.size(), c.pocket ? 1u : 0u);
+  if (!c.pocket) return;
+  EXPECT_EQ(p[0].first, &l.items[0]);
+  EXPECT_EQ(p[0].second, &l.items[0]);
+  EXPECT_LT(p[0].after, kPocketWindow);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pockets, LoneObstacle,
+    ::testing::Values(
+        // The stage-2 tree: 5.5 from the middle, the skier's turn at 7.9.
+        Lone{"TreeNearTheRightEdge", CourseKind::Tree, 5.5f, false, true},
+        Lone{"TreeNearTheLeftEdge", CourseKind::Tree, -4.0f, false, true},
+        Lone{"RockNearTheEdge", CourseKind::Rock, 4.0f, false, true},
+        // It rides on through the tree to the edge, which sends it back.
+        Lone{"PassTreeNearTheEdge", CourseKind::Tree, 6.0f, true, true},
+        // Far enough in that the way to the edge and back takes over a second.
+        Lone{"TreeInTheMiddle", CourseKind::Tree, 2.0f, false, false},
+        Lone{"RockInTheMiddle", CourseKind::Rock, -2.0f, false, false},
+        // Close against the edge even at its smallest: no slot to be caught in.
+        Lone{"TreeClosingTheEdge", CourseKind::Tree, 7.3f, false, false}),
+    [](const ::testing::TestParamInfo<Lone>& i) { return std::string(i.param.name); });
+
+TEST(Pockets, TheSecondKnockComesWhenTheRideToTheEdgeAndBackSaysItDoes) {
+  // Knocked at the tree's right side, the skier rides to its turn at the
+  // band's edge and back: twice the distance at its sideways speed.
+  const RideModel ride;
+  CourseLayout l;
+  l.scene = "st01";
+  l.name = "timed";
+  l.items.push_back(tree(5.0f, -20, "it"));
+  const std::vector<Pocket> p = findPockets(ride, l);
+  ASSERT_EQ(p.size(), 1u);
+  const float contact = l.items[0].reach.x1 - ride.body.x0;
+  EXPECT_NEAR(p[0].after, 2 * (ride.band() - contact) / ride.vx(), 0.02f);
+  EXPECT_TRUE(p[0].headingLeft);
+  EXPECT_NEAR(p[0].at.x, contact, 0.01f);
+}
+
+TEST(Pockets, ATreeThatClosesTheEdgeOnlyAtItsLargestLeavesASlotAtItsSmallest) {
+  CourseLayout l;
+  l.scene = "st01";
+  l.name = "slot";
+  // Its largest footprint reaches the skier at the edge; its smallest
+  // leaves room for the skier between it and the edge.
+  l.items.push_back(tree(6.6f, -20, "it"));
+  const std::vector<Pocket> p = findPockets(RideModel{}, l);
+  ASSERT_EQ(p.size(), 1u);
+  EXPECT_TRUE(p[0].smallest);
+}
+
+TEST(Pockets, TwoTreesKnockingTheSkierBetweenThemAreNoEdgePocket) {
+  CourseLayout l;
+  l.scene = "st01";
+  l.name = "pair";
+  l.items.push_back(tree(-1.0f, -20, "a"));
+  l.items.push_back(tree(1.0f, -20, "b"));
+  EXPECT_TRUE(findPockets(RideModel{}, l).empty());
+}
 
 // A wall of trees with one gate in the middle, its nearest trees `half` from
 // the centre: the narrower the gate, the quicker the taps that weave through.
