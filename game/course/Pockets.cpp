@@ -134,10 +134,10 @@ std::vector<Pocket> findPockets(const RideModel& ride, const CourseLayout& layou
   std::vector<Pocket> out;
   for (const CourseItem* o : hurts) {
     Pocket p, small;
-    const bool large = pocketFrom(ride, hurts, *o, false, window, p);
-    if (pocketFrom(ride, hurts, *o, true, window, small) && (!large || small.after < p.after))
-      p = small;
-    if (large || small.first) out.push_back(p);
+    const bool atLargest = pocketFrom(ride, hurts, *o, false, window, p);
+    const bool atSmallest = pocketFrom(ride, hurts, *o, true, window, small);
+    if (atSmallest && (!atLargest || small.after < p.after)) p = small;
+    if (atLargest || atSmallest) out.push_back(p);
   }
   return out;
 }
