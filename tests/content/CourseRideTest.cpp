@@ -151,7 +151,7 @@ struct EditedContent {
 // Stage 2's first tree where it stood, 5.5 from the middle: a knock there
 // bounced the skier to the edge and the edge sent it back, four times in a
 // second.
-constexpr const char* kStageTwoTree = "tree    7.0  -6.0";
+constexpr const char* kStageTwoTree = "tree    2.0  -6.0";
 constexpr const char* kStageTwoOldTree = "tree    5.5  -6.0";
 
 TEST(Courses, TheCheckFindsThePinballPocketOfStageTwosFirstTreeWhereItStood) {
@@ -361,10 +361,12 @@ std::vector<double> stageTwoKnocks(const std::string& contentDir, double tap) {
   return knocks;
 }
 
-double quickestSecondKnock(const std::vector<double>& knocks) {
+// The quickest second knock that came with no tap since the first.
+double quickestUntappedSecondKnock(const std::vector<double>& knocks, double tap) {
   double quickest = 1e9;
   for (std::size_t i = 1; i < knocks.size(); ++i)
-    quickest = std::min(quickest, knocks[i] - knocks[i - 1]);
+    if (!(knocks[i - 1] < tap && tap < knocks[i]))
+      quickest = std::min(quickest, knocks[i] - knocks[i - 1]);
   return quickest;
 }
 
@@ -372,16 +374,20 @@ TEST(CourseRide, StageTwosFirstTreeNoLongerPinballsTheSkierAgainstTheEdge) {
   // Where it stood, one tap sent the skier down between the tree and the
   // edge: knock after knock, the bar emptied.
   const EditedContent old("st01/stage002.txt", kStageTwoTree, kStageTwoOldTree);
-  const std::vector<double> before = stageTwoKnocks(old.dir.string(), 10.6);
+  const std::vector<double> before = stageTwoKnocks(old.dir.string(), 9.9);
   ASSERT_GE(before.size(), 3u);
   EXPECT_LT(before.back() - before.front(), 2.0);
-  EXPECT_LT(quickestSecondKnock(before), game::kPocketWindow);
+  EXPECT_LT(quickestUntappedSecondKnock(before, 9.9), game::kPocketWindow);
 
-  // Where it stands now, the same taps and their neighbours meet it at
-  // most once a second.
-  for (double tap : {10.4, 10.6, 10.8, 11.0, 11.2})
-    EXPECT_GE(quickestSecondKnock(stageTwoKnocks(FROSTLINE_CONTENT_DIR, tap)), game::kPocketWindow)
+  // Where it stands now, no single tap from the start of the ride until
+  // the skier is past it leads to two knocks a second apart without
+  // another tap between them.
+  for (int i = 0; i <= 40; ++i) {
+    const double tap = 6.0 + 0.2 * i;
+    EXPECT_GE(quickestUntappedSecondKnock(stageTwoKnocks(FROSTLINE_CONTENT_DIR, tap), tap),
+              game::kPocketWindow)
         << "tap at " << tap;
+  }
 }
 
 }  // namespace

@@ -25,18 +25,18 @@ using test::Ride;
 // The game at stage-in-cycle `stageadd` of `cycle`, its tutorial panel
 // closed at 2.5 s, then `taps`; a snapshot every frame.
 Ride ride(int cycle, int stageadd, const char* panel, const std::vector<double>& taps,
-          double seconds, int seed = 3) {
+          double seconds) {
   std::ostringstream in;
   in << "2.5 press " << panel << "\n";
   for (double t : taps) in << t << " tap\n";
-  return test::ride(
-      {"gamecycle=" + std::to_string(cycle) + "\nstageadd=" + std::to_string(stageadd) + "\n",
-       in.str(), seconds, seed});
+  return test::ride({"gamecycle=" + std::to_string(cycle) + "\nstageadd=" +
+                         std::to_string(stageadd) + "\n",
+                     in.str(), seconds, 3});
 }
 
 TEST(SnowRide, OnStage17ABigSnowballSwallowsTheSkierAndTwentyTapsBreakItOut) {
   // Untouched, the skier rides into one of the big balls.
-  const Ride plain = ride(2, 7, "paneltuto03", {}, 20, 1);
+  const Ride plain = ride(2, 7, "paneltuto03", {}, 20);
   ASSERT_EQ(plain.code, 0) << plain.err;
   const auto trapped = plain.events("trapped");
   ASSERT_FALSE(trapped.empty()) << "no swallow in the first 20 s";
@@ -56,7 +56,7 @@ TEST(SnowRide, OnStage17ABigSnowballSwallowsTheSkierAndTwentyTapsBreakItOut) {
   // breaks out on open snow (sooner, it would land on a rock and bounce).
   std::vector<double> taps;
   for (int i = 0; i < 20; ++i) taps.push_back(swallowed + 0.3 + 0.15 * i);
-  const Ride r = ride(2, 7, "paneltuto03", taps, swallowed + 5, 1);
+  const Ride r = ride(2, 7, "paneltuto03", taps, swallowed + 5);
   ASSERT_EQ(r.code, 0) << r.err;
   ASSERT_FALSE(r.events("trapped").empty());
   EXPECT_EQ(r.events("trapped")[0]["frame"], swallowFrame) << "the same ride until the taps";
