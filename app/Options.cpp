@@ -204,6 +204,14 @@ std::optional<int> parseOptions(int argc, const char* const* argv, Options& o, s
       ->group(kPlaying);
   app.add_flag("--verbose", o.verbose, "Write the game's debug log to stderr and the trace")
       ->group(kPlaying);
+  bool fullscreenFlag = false, windowFlag = false;
+  auto* fullscreenOpt =
+      app.add_flag("--fullscreen", fullscreenFlag, "Open fullscreen (remembered for the next start)")
+          ->group(kPlaying);
+  auto* windowOpt =
+      app.add_flag("--window", windowFlag, "Open in a window (remembered for the next start)")
+          ->group(kPlaying)
+          ->excludes(fullscreenOpt);
   auto* firstFrameOpt =
       app.add_flag("--exit-after-first-frame", o.exitAfterFirstFrame,
                    "Print the monotonic time the window's first frame was shown, and quit")
@@ -390,6 +398,10 @@ std::optional<int> parseOptions(int argc, const char* const* argv, Options& o, s
                          std::to_string(o.autoTo)};
     }
     (void)autoOpt;
+    for (const auto* opt : {fullscreenOpt, windowOpt})
+      if (opt->count() && o.mode != Options::Mode::Window)
+        throw UsageError{opt->get_name() + " only applies in a window"};
+    if (fullscreenFlag || windowFlag) o.fullscreen = fullscreenFlag;
     if (firstFrameOpt->count() && o.mode != Options::Mode::Window)
       throw UsageError{"--exit-after-first-frame only applies in a window"};
     if (o.mode == Options::Mode::Headless && !o.autoplay && o.replayFile.empty() && !o.seconds &&

@@ -43,6 +43,9 @@ struct Options {
   /// Window only: print the monotonic time the first frame was presented,
   /// then quit (bench_coldstart times the start with it).
   bool exitAfterFirstFrame = false;
+  /// Window only: --fullscreen (true) or --window (false); unset, the
+  /// window opens as the player last left it.
+  std::optional<bool> fullscreen;
   /// The game services: "ok", "fail" or "offline" (scripted), "desktop" (the
   /// player's own record in the data folder); empty: desktop in a window,
   /// ok headless.

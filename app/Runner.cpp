@@ -36,6 +36,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/GameTypes.h"
 #include "game/SceneNames.h"
+#include "game/run/StoredKeys.h"
 #include "game/services/HouseAdCard.h"
 #include "platform/AtomicFile.h"
 #include "platform/DesktopGameServices.h"
@@ -75,6 +76,7 @@ class Frontend {
  public:
   bool pollEvents(Engine&) { return false; }
   bool paused() const { return false; }
+  bool takeRedraw() { return false; }
   float frameSeconds() { return 0; }
   void draw(Engine&) {}
   bool screenshot(const std::string&, std::string* why) {
@@ -160,6 +162,32 @@ std::unique_ptr<Frontend> startFrontend(Engine& engine, int width, int height, b
   return nullptr;
 #endif
 }
+
+#if FROSTLINE_HAVE_SDL
+// The window opens as the player last left it unless the command line
+// chose, and every choice (the command line's, a key's, the settings
+// panel's through the platform) is stored for the next start.
+void applyWindowChoice(Engine& engine, Frontend& fe, std::optional<bool> asked,
+                       HeadlessPlatform& platform) {
+  Settings& settings = engine.settings();
+  auto remember = [&settings](bool on) {
+    if ((game::readStored(settings, game::stored::kFullscreen) != 0) != on)
+      settings.setInt(game::stored::kFullscreen.name, on ? 1 : 0);
+  };
+  const bool full = asked.value_or(game::readStored(settings, game::stored::kFullscreen) != 0);
+  remember(full);
+  fe.setFullscreen(full);
+  fe.setFullscreenListener(remember);
+  if (auto* desktop = dynamic_cast<DesktopPlatform*>(&platform)) {
+    DesktopPlatform::Window window;
+    window.fullscreen = [&fe] { return fe.fullscreen(); };
+    window.setFullscreen = [&fe, remember](bool on) {
+      if (fe.setFullscreen(on)) remember(on);
+    };
+    desktop->setWindow(std::move(window));
+  }
+}
+#endif
 
 // The window's speakers; without a device the game plays on silently, its
 // sounds still in the trace. Never headless: CI has no device to ask.
@@ -668,6 +696,9 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
   struct PlatformReset {
     ~PlatformReset() { Platform::set(nullptr); }
   } platformReset;
+#if FROSTLINE_HAVE_SDL
+  if (fe && !headless) applyWindowChoice(engine, *fe, o.fullscreen, platform);
+#endif
   // A headless run's pictures stay with its data, so tests leave none behind.
   if (headless) platform.setCacheDir((fs::path(dataDir) / "cache").string());
   const std::string services = !o.services.empty() ? o.services : headless ? "ok" : "desktop";
@@ -808,6 +839,9 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
       // runs at once, with no time passing, so the game can pause on it (and
       // show that it did), and it is recorded like any other input.
       if (fe->paused()) {
+        // What was shown is lost when an away window is uncovered or
+        // resized; drawing it again changes nothing the game reads.
+        if (fe->takeRedraw()) fe->draw(engine);
         if (engine.input().pending().empty()) continue;
         if (recorder.isOpen())
           recorder.frame(0, engine.input().pending(), engine.ui().screenWidth(),

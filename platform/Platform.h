@@ -81,7 +81,11 @@ class Platform {
     (void)animation;
   }
 
+  /// Whether the game covers the whole screen (a desktop window made
+  /// fullscreen); a phone or a headless run has no window to change.
   virtual bool fullscreen() const { return false; }
+  /// Makes the window fullscreen or a window again, and remembers the choice
+  /// for the next start; does nothing where there is no window.
   virtual void setFullscreen(bool on) { (void)on; }
 
   /// Puts text on the system clipboard; false where there is none.

@@ -12,6 +12,10 @@ void Camera::reflect(TypeBuilder<Camera>& t) {
   t.field("orthographicSize", &Camera::orthographicSize)
       .range(0.01, 1e4)
       .field("background", &Camera::background)
+      .field("sides", &Camera::sides)
+      .field("beyond", &Camera::beyond)
+      .field("sidesFrom", &Camera::sidesFrom)
+      .range(0, 1e4)
       .field("clearColor", &Camera::clearColor);
 }
 

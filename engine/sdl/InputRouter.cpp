@@ -2,10 +2,22 @@
 
 namespace fl {
 
+namespace {
+
+// A point as fractions of the window (0..1 across, 0..1 down) to canvas
+// units; beyond the canvas's column it lies outside 0..canvasSize.x.
+Vec2 fractionToCanvas(const ScreenMetrics& m, float u, float v) {
+  const float width = m.canvasPixelWidth > 0 ? m.canvasPixelWidth : 1;
+  const float px = u * float(m.drawableW);
+  return {(px - m.canvasLeft) / width * m.canvasSize.x, (1 - v) * m.canvasSize.y};
+}
+
+}  // namespace
+
 Vec2 windowToCanvas(const ScreenMetrics& m, float x, float y) {
   const float u = x / float(m.windowW > 0 ? m.windowW : 1);
   const float v = y / float(m.windowH > 0 ? m.windowH : 1);
-  return {u * m.canvasSize.x, (1 - v) * m.canvasSize.y};
+  return fractionToCanvas(m, u, v);
 }
 
 bool routeInput(const SDL_Event& ev, const ScreenMetrics& m, InputSink& sink) {
@@ -16,7 +28,7 @@ bool routeInput(const SDL_Event& ev, const ScreenMetrics& m, InputSink& sink) {
       return true;
     case SDL_FINGERDOWN:
       // Finger coordinates are already normalised to the window.
-      sink.tap({ev.tfinger.x * m.canvasSize.x, (1 - ev.tfinger.y) * m.canvasSize.y});
+      sink.tap(fractionToCanvas(m, ev.tfinger.x, ev.tfinger.y));
       return true;
     case SDL_KEYDOWN:
       if (ev.key.repeat) return true;

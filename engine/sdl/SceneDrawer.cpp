@@ -179,6 +179,7 @@ void SceneDrawer::draw(Engine& e) {
                    [](const auto* a, const auto* b) { return a->sortingLayer < b->sortingLayer; });
 
   drawBackground(cam);
+  if (cam) drawSides(*cam);
   const double now = e.time().time;
   for (const Layered& l : layered_) {
     if (l.sprite) {
@@ -248,6 +249,45 @@ void SceneDrawer::drawBackground(const Camera* cam) {
       }
     }
   if (!soft_) SDL_SetTextureBlendMode(tex->texture, SDL_BLENDMODE_BLEND);
+}
+
+void SceneDrawer::drawSides(const Camera& cam) {
+  if (cam.sidesFrom <= 0) return;
+  for (const int side : {-1, 1}) {
+    const float width = tileOutward(cam.sides, side, cam.sidesFrom, true);
+    tileOutward(cam.beyond, side, cam.sidesFrom + width, false);
+  }
+}
+
+// Tiles `art` in columns from world x = side * from outward (one column when
+// `once`), rows on the world's own grid so they scroll with the slope; the
+// left side's art is mirrored, so its inner edge faces the middle too.
+// Returns the width of a column in world units (0 without art).
+float SceneDrawer::tileOutward(const SpriteRef& art, int side, float from, bool once) {
+  if (art.empty()) return 0;
+  const Vec2 doc = art_.size(art.name);
+  if (doc.x <= 0 || doc.y <= 0) return 0;
+  const Vec2 tile = doc * (1 / SpriteRenderer::kPixelsPerUnit);
+  const float tilePx = tile.x * view_.pixelsPerUnit;
+  if (tilePx < 2) return tile.x;
+  const SvgArt::Texture* tex = art_.get(art.name, std::round(tilePx), side < 0);
+  if (!tex) return tile.x;
+  const Vec2 lo = view_.worldMin(), size = view_.worldSize();
+  const float reach = std::max(std::fabs(lo.x), std::fabs(lo.x + size.x));
+  const int j0 = int(std::floor(lo.y / tile.y)), j1 = int(std::floor((lo.y + size.y) / tile.y));
+  for (int k = 0; from + k * tile.x < reach && (!once || k == 0); ++k) {
+    const float inner = side * (from + k * tile.x), outer = side * (from + (k + 1) * tile.x);
+    const float x0 = std::min(inner, outer), x1 = std::max(inner, outer);
+    if (x1 < lo.x || x0 > lo.x + size.x) continue;
+    for (int j = j0; j <= j1; ++j) {
+      // Rounded from shared world lines, as the background's tiles are.
+      const Vec2 a = view_.toPixel({x0, (j + 1) * tile.y});
+      const Vec2 b = view_.toPixel({x1, j * tile.y});
+      const float ax = std::round(a.x), ay = std::round(a.y);
+      copy(*tex, {ax, ay, std::round(b.x) - ax, std::round(b.y) - ay}, {255, 255, 255, 255});
+    }
+  }
+  return tile.x;
 }
 
 void SceneDrawer::drawSprite(const SpriteRenderer& r) {
@@ -376,6 +416,18 @@ void SceneDrawer::drawTrail(const TrailRenderer& t, double now) {
   flushGeometry(nullptr);
 }
 
+// A framed canvas covers a column of the screen; a backdrop that spans the
+// canvas's whole width (a dimmer, a bar) spans the whole screen instead, or
+// the frame would cut it off at the column's edges.
+void SceneDrawer::bleedAcrossFrame(Engine& e, const UiPlacement& here, SDL_FRect& dst) const {
+  if (!e.ui().framed()) return;
+  const UiRect r = here.onCanvas();
+  const float width = e.ui().canvasSize().x;
+  if (r.x > 0.5f || r.x + r.w < width - 0.5f) return;
+  dst.x = 0;
+  dst.w = float(width_);
+}
+
 void SceneDrawer::drawUi(Engine& e, const SceneObject& o, const UiPlacement& parent,
                          bool isCanvas) {
   if (!o.activeInHierarchy()) return;
@@ -383,12 +435,13 @@ void SceneDrawer::drawUi(Engine& e, const SceneObject& o, const UiPlacement& par
   // without walking back up for every element.
   const UiPlacement here = isCanvas ? parent : e.ui().placeChild(parent, o);
   const float scale = e.ui().canvasScale();
+  const float left = e.ui().canvasLeft();
   // Everything below is laid out in the element's own frame (canvas units,
   // y up) and mapped through its placement, so the scales above it shrink
   // and move it the way they shrink and move its parent.
   auto toScreen = [&](float x, float y, float w, float h) {  // frame rect -> pixels, y down
     const Vec2 a = here.toCanvas({x, y + h});
-    return SDL_FRect{a.x * scale, height_ - a.y * scale, w * here.scale.x * scale,
+    return SDL_FRect{left + a.x * scale, height_ - a.y * scale, w * here.scale.x * scale,
                      h * here.scale.y * scale};
   };
   const UiRect& r = here.rect;
@@ -403,7 +456,8 @@ void SceneDrawer::drawUi(Engine& e, const SceneObject& o, const UiPlacement& par
         dw = doc.x * k;
         dh = doc.y * k;
       }
-      const SDL_FRect dst = toScreen(r.x + (r.w - dw) * 0.5f, r.y + (r.h - dh) * 0.5f, dw, dh);
+      SDL_FRect dst = toScreen(r.x + (r.w - dw) * 0.5f, r.y + (r.h - dh) * 0.5f, dw, dh);
+      if (!img->preserveAspect) bleedAcrossFrame(e, here, dst);
       if (dst.w < 0.5f || dst.h < 0.5f) continue;
       const SvgArt::Texture* tex = art_.get(img->sprite.name, dst.w);
       if (!tex) continue;
@@ -418,7 +472,8 @@ void SceneDrawer::drawUi(Engine& e, const SceneObject& o, const UiPlacement& par
       if (doc.x <= 0 || doc.y <= 0) continue;
       const float k = std::min(r.w / doc.x, r.h / doc.y);
       const float dw = doc.x * k, dh = doc.y * k;
-      const SDL_FRect dst = toScreen(r.x + (r.w - dw) * 0.5f, r.y + (r.h - dh) * 0.5f, dw, dh);
+      SDL_FRect dst = toScreen(r.x + (r.w - dw) * 0.5f, r.y + (r.h - dh) * 0.5f, dw, dh);
+      if (!img->preserveAspect) bleedAcrossFrame(e, here, dst);
       if (dst.w < 0.5f || dst.h < 0.5f) continue;
       if (const SvgArt::Texture* tex = art_.get(*name, dst.w)) copy(*tex, dst, toSdl(pic->color));
     } else if (auto* t = dynamic_cast<const Text*>(c.get())) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/content/ContentDB.h"
 #include "engine/input/Input.h"
@@ -106,6 +107,19 @@ class SdlFrontend final : public Frontend {
 
   bool paused() const override { return paused_; }
 
+  bool takeRedraw() override { return std::exchange(redraw_, false); }
+
+  bool fullscreen() const override {
+    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+                          SDL_WINDOW_FULLSCREEN_DESKTOP;
+  }
+
+  bool setFullscreen(bool on) override {
+    if (!window_) return false;
+    if (on == fullscreen()) return true;
+    return SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+  }
+
   float frameSeconds() override {
     const Uint64 now = SDL_GetPerformanceCounter();
     const Uint64 then = last_;
@@ -148,17 +162,26 @@ class SdlFrontend final : public Frontend {
  private:
   static constexpr int kPausedWaitMs = 100;
 
+  // F11, or Alt+Enter as players of other desktop games expect; a held key
+  // toggles once.
+  static bool isFullscreenToggle(const SDL_KeyboardEvent& k) {
+    if (k.repeat) return false;
+    if (k.keysym.sym == SDLK_F11) return true;
+    return (k.keysym.sym == SDLK_RETURN || k.keysym.sym == SDLK_KP_ENTER) &&
+           (k.keysym.mod & KMOD_ALT);
+  }
+
   void handle(const SDL_Event& ev, Engine& engine, InputSink& sink, bool& open) {
+    // Ahead of the game's keys: Alt+Enter must not also press Enter.
+    if (ev.type == SDL_KEYDOWN && isFullscreenToggle(ev.key)) {
+      if (window_ && setFullscreen(!fullscreen()) && fullscreenToggled_)
+        fullscreenToggled_(fullscreen());
+      return;
+    }
     if (routeInput(ev, metrics_, sink)) return;
     switch (ev.type) {
       case SDL_QUIT:
         open = false;
-        break;
-      case SDL_KEYDOWN:
-        if (ev.key.keysym.sym == SDLK_F11 && !ev.key.repeat && window_) {
-          const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-          SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-        }
         break;
       case SDL_WINDOWEVENT:
         switch (ev.window.event) {
@@ -172,6 +195,7 @@ class SdlFrontend final : public Frontend {
             break;
           case SDL_WINDOWEVENT_EXPOSED:
             presented_ = true;
+            redraw_ = true;
             break;
           case SDL_WINDOWEVENT_RESTORED:
           case SDL_WINDOWEVENT_SHOWN:
@@ -181,6 +205,7 @@ class SdlFrontend final : public Frontend {
             break;
           case SDL_WINDOWEVENT_SIZE_CHANGED:
             updateScreen(engine);
+            redraw_ = true;
             break;
         }
         break;
@@ -271,6 +296,8 @@ class SdlFrontend final : public Frontend {
       metrics_.windowH = dh;
     }
     metrics_.canvasSize = engine.ui().canvasSize();
+    metrics_.canvasLeft = engine.ui().canvasLeft();
+    metrics_.canvasPixelWidth = engine.ui().canvasPixelWidth();
   }
 
   bool initialised_ = false;
@@ -285,6 +312,7 @@ class SdlFrontend final : public Frontend {
   Uint64 last_ = 0;
   bool paused_ = false, resync_ = false;
   bool presented_ = false;  // exposed or focused at least once
+  bool redraw_ = false;
   Engine* drawn_ = nullptr;
 };
 

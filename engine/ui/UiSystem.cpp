@@ -28,13 +28,30 @@ void UiSystem::setScreenSize(int w, int h) {
   screenH_ = std::max(1, h);
 }
 
+bool UiSystem::framed() const {
+  return float(screenW_) > float(screenH_) * kWidestAspect;
+}
+
+float UiSystem::canvasPixelWidth() const {
+  return framed() ? float(screenH_) * kWidestAspect : float(screenW_);
+}
+
+float UiSystem::canvasLeft() const {
+  // Whole pixels, so the column's edges and every element on it stay sharp.
+  return std::floor((float(screenW_) - canvasPixelWidth()) * 0.5f);
+}
+
 float UiSystem::canvasScale() const {
-  return std::min(screenW_ / kReferenceWidth, screenH_ / kReferenceHeight);
+  // A framed column is laid out shorter than the reference height, so text
+  // in a landscape window grows with the window rather than shrinking to a
+  // phone's; every panel still fits that height.
+  if (framed()) return screenH_ / kFramedHeight;
+  return std::min(canvasPixelWidth() / kReferenceWidth, screenH_ / kReferenceHeight);
 }
 
 Vec2 UiSystem::canvasSize() const {
   const float s = canvasScale();
-  return {screenW_ / s, screenH_ / s};
+  return {canvasPixelWidth() / s, screenH_ / s};
 }
 
 UiRect UiSystem::canvasRect() const {
@@ -104,7 +121,7 @@ CameraView UiSystem::cameraView() const {
 
 Vec3 UiSystem::canvasToWorld(Vec2 c) const {
   const float s = canvasScale();
-  const Vec2 w = cameraView().toWorld({c.x * s, screenH_ - c.y * s});
+  const Vec2 w = cameraView().toWorld({canvasLeft() + c.x * s, screenH_ - c.y * s});
   const Camera* cam = Camera::main(world_);
   return {w.x, w.y, cam ? cam->object().position().z : 0.0f};
 }
@@ -112,7 +129,7 @@ Vec3 UiSystem::canvasToWorld(Vec2 c) const {
 Vec2 UiSystem::worldToCanvas(Vec3 world) const {
   const float s = canvasScale();
   const Vec2 px = cameraView().toPixel(world.xy());
-  return {px.x / s, (screenH_ - px.y) / s};
+  return {(px.x - canvasLeft()) / s, (screenH_ - px.y) / s};
 }
 
 Vec3 UiSystem::worldPositionOf(const SceneObject& o) const {

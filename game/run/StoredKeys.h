@@ -37,6 +37,9 @@ inline constexpr StoredKey kAch02{"ach02", 0, 0, 1};
 inline constexpr StoredKey kAch03{"ach03", 0, 0, 1};
 inline constexpr StoredKey kAch04{"ach04", 0, 0, 1};
 inline constexpr StoredKey kAch05{"ach05", 0, 0, 1};
+// The desktop's window: 0 a window, 1 fullscreen. Written when the player
+// chooses (F11, Alt+Enter, the settings, --fullscreen or --window).
+inline constexpr StoredKey kFullscreen{"fullscreen", 0, 0, 1};
 
 // What "reset progress" puts back to its default: where the next ride starts
 // and whether the game was completed. The best stage and the achievements

@@ -105,6 +105,7 @@ TEST(InputRouter, MapsEveryDeviceToCanvasUnits) {
   m.drawableW = 540;
   m.drawableH = 960;
   m.canvasSize = {1080, 1920};
+  m.canvasPixelWidth = 540;
   struct Case {
     const char* what;
     SDL_Event event;
@@ -116,6 +117,39 @@ TEST(InputRouter, MapsEveryDeviceToCanvasUnits) {
       {"mouse quarter", mouseDown(67, 360), {268, 480}},
       {"finger", finger(0.75f, 0.25f), {810, 1440}},
       {"space", key(SDLK_SPACE), {540, 960}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Recorder r;
+    EXPECT_TRUE(routeInput(c.event, m, r));
+    ASSERT_EQ(r.taps.size(), 1u);
+    EXPECT_NEAR(r.taps[0].x, c.tap.x, 0.5f);
+    EXPECT_NEAR(r.taps[0].y, c.tap.y, 0.5f);
+  }
+}
+
+// A landscape window frames the canvas in a column in its middle: a press
+// lands on the canvas where it is drawn, and one beside the column lies
+// outside it (a tap on the slope all the same).
+TEST(InputRouter, MapsPressesIntoTheFramedColumn) {
+  ScreenMetrics m;
+  m.windowW = m.drawableW = 1920;
+  m.windowH = m.drawableH = 1080;
+  m.canvasSize = {1200, 1600};  // the column is 810 pixels wide, from x 555
+  m.canvasLeft = 555;
+  m.canvasPixelWidth = 810;
+  struct Case {
+    const char* what;
+    SDL_Event event;
+    Vec2 tap;
+  };
+  const Case cases[] = {
+      {"the column's top-left", mouseDown(555, 0), {0, 1600}},
+      {"the column's middle", mouseDown(960, 540), {600, 800}},
+      {"the column's right edge", mouseDown(1365, 1080), {1200, 0}},
+      {"left of the column", mouseDown(150, 540), {-600, 800}},
+      {"finger at the window's right quarter", finger(0.75f, 0.5f), {1311.1f, 800}},
+      {"space", key(SDLK_SPACE), {600, 800}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

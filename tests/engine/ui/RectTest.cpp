@@ -126,13 +126,37 @@ INSTANTIATE_TEST_SUITE_P(Screens, RectOf,
                                   std::to_string(i.param.second);
                          });
 
-TEST(RectOfCanvas, WiderScreenWidensTheCanvasAtTheReferenceHeight) {
+// Up to the widest portrait shape a wider screen widens the canvas at the
+// reference height; past it the canvas keeps that shape, framed in a column
+// in the middle of the screen and laid out shorter, so panels and text grow
+// with the window's height instead of spreading over a wide strip.
+TEST(RectOfCanvas, ScreenShapeSetsTheCanvasAndItsColumn) {
+  struct Case {
+    int w, h;
+    bool framed;
+    float left, columnWidth, scale;
+    Vec2 size;
+  };
+  const Case cases[] = {
+      {540, 960, false, 0, 540, 0.5f, {1080, 1920}},         // the reference phone
+      {720, 1560, false, 0, 720, 2.0f / 3, {1080, 2340}},    // a taller phone
+      {768, 1024, false, 0, 768, 0.5333333f, {1440, 1920}},  // a tablet: the widest whole
+      {1080, 1080, true, 135, 810, 0.675f, {1200, 1600}},  // square: framed already
+      {1920, 1080, true, 555, 810, 0.675f, {1200, 1600}},
+      {2560, 1080, true, 875, 810, 0.675f, {1200, 1600}},
+      {1200, 500, true, 412, 375, 0.3125f, {1200, 1600}},
+  };
   Engine engine;
-  engine.ui().setScreenSize(1080, 1080);
-  EXPECT_FLOAT_EQ(engine.ui().canvasSize().y, 1920);
-  EXPECT_FLOAT_EQ(engine.ui().canvasSize().x, 1920);
-  engine.ui().setScreenSize(540, 960);
-  EXPECT_FLOAT_EQ(engine.ui().canvasSize().x, 1080);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+    engine.ui().setScreenSize(c.w, c.h);
+    EXPECT_EQ(engine.ui().framed(), c.framed);
+    EXPECT_FLOAT_EQ(engine.ui().canvasLeft(), c.left);
+    EXPECT_FLOAT_EQ(engine.ui().canvasPixelWidth(), c.columnWidth);
+    EXPECT_NEAR(engine.ui().canvasScale(), c.scale, 1e-5);
+    EXPECT_NEAR(engine.ui().canvasSize().x, c.size.x, 0.01);
+    EXPECT_NEAR(engine.ui().canvasSize().y, c.size.y, 0.01);
+  }
 }
 
 TEST(RectOfCanvas, ChildIsPlacedInItsParentsRectAndPlainGroupsPassItOn) {

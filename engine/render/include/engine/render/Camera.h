@@ -41,6 +41,14 @@ class Camera final : public Component {
   /// Drawn behind everything, tiled in world space so it scrolls with the
   /// camera; empty draws only the clear colour.
   SpriteRef background;
+  /// Scenery at the sides of the play area, drawn over the background and
+  /// under every sprite, tiled down the world so it scrolls with the camera:
+  /// one column of `sides` from world x = sidesFrom outward (its left edge
+  /// inward), mirrored at -sidesFrom; then `beyond` tiled on outward to the
+  /// view's edges. sidesFrom 0 draws neither.
+  SpriteRef sides;
+  SpriteRef beyond;
+  float sidesFrom = 0;
   Color clearColor{0.93f, 0.96f, 1.0f, 1};
 
   /// The view of this camera on a screen of w x h pixels.

@@ -4,10 +4,12 @@
 // game's code never sees this; app/ drives it around Engine::step().
 //
 // Windowed: a resizable "Frostline" window, 9:16 by default and fitted to
-// the screen, drawn at the drawable (HiDPI) size; F11 toggles fullscreen.
+// the screen, drawn at the drawable (HiDPI) size; F11 and Alt+Enter toggle
+// fullscreen (the desktop's own size: no mode change).
 // Off-screen: SDL's dummy video driver and a software renderer on a surface
 // of the logical size; no display and no sound device are touched.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +39,21 @@ class Frontend {
   /// rather than returning at once, so a loop around it sleeps while away.
   /// Returns false when the user closed the window.
   virtual bool pollEvents(Engine& engine) = 0;
+  /// True once after the window was exposed or resized: the system threw
+  /// away what was shown, so a caller that isn't drawing every frame (the
+  /// window is paused) must draw the frame again. Clears the flag.
+  virtual bool takeRedraw() { return false; }
+  /// Whether the window covers the screen; false off-screen.
+  virtual bool fullscreen() const { return false; }
+  /// Makes the window fullscreen or not; false when it can't (off-screen,
+  /// or the system refused).
+  virtual bool setFullscreen(bool on) {
+    (void)on;
+    return false;
+  }
+  /// Called after F11 or Alt+Enter changed the window, with the new state,
+  /// so the choice can be remembered.
+  void setFullscreenListener(std::function<void(bool on)> f) { fullscreenToggled_ = std::move(f); }
   /// The window is minimised or the app in the background: the caller steps,
   /// draws and records nothing until it is back.
   virtual bool paused() const = 0;
@@ -59,6 +76,9 @@ class Frontend {
   /// The last drawn frame as 24-bit RGB, rows top to bottom; false when
   /// nothing was drawn yet or reading failed.
   virtual bool readPixels(std::vector<std::uint8_t>& rgb, int& width, int& height) = 0;
+
+ protected:
+  std::function<void(bool)> fullscreenToggled_;
 };
 
 /// Null when the front end can't start (no display for a window, no font).

@@ -21,7 +21,10 @@ struct InputSink {
 struct ScreenMetrics {
   int windowW = 1, windowH = 1;      ///< window size in SDL's mouse coordinates
   int drawableW = 1, drawableH = 1;  ///< pixels
-  Vec2 canvasSize{1, 1};             ///< canvas units across the drawable
+  Vec2 canvasSize{1, 1};             ///< canvas units across the canvas's column
+  /// The drawable's pixel column the canvas covers (all of it unless the
+  /// window is wider than the canvas's widest shape).
+  float canvasLeft = 0, canvasPixelWidth = 1;
 };
 
 /// Canvas point (origin bottom-left, y up) of a point in window coordinates.

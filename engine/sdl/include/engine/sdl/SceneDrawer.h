@@ -51,10 +51,13 @@ class SceneDrawer {
 
  private:
   void drawBackground(const Camera* cam);
+  void drawSides(const Camera& cam);
+  float tileOutward(const SpriteRef& art, int side, float from, bool once);
   void drawSprite(const SpriteRenderer& r);
   void drawParticles(const ParticleSystem& ps);
   void drawTrail(const TrailRenderer& t, double now);
   void drawUi(Engine& e, const SceneObject& o, const UiPlacement& parent, bool isCanvas);
+  void bleedAcrossFrame(Engine& e, const UiPlacement& here, SDL_FRect& dst) const;
   // The art name a Picture's file is kept under, read (again) when the
   // picture changed; empty when it can't be read.
   const std::string* pictureArt(const SceneObject& o, const Picture& p, int pixelWidth,

@@ -2,7 +2,11 @@
 // The UI canvas: a reference resolution of 1080x1920 scaled to the screen.
 // Canvas units: origin at the bottom-left of the screen, y up. The canvas is
 // as tall as needed to keep the reference scale fitting the screen, so a
-// wider window gives a wider canvas. rectOf() places an element from its
+// wider screen gives a wider canvas, up to the widest portrait shape the
+// layouts are made for (kWidestAspect, a tablet held upright). A screen wider
+// than that (a desktop window, a monitor) frames the canvas: it covers a
+// column of that shape in the middle of the screen, kFramedHeight canvas
+// units tall, and the world the camera shows fills the screen on either side. rectOf() places an element from its
 // anchors, anchored position and the scales above it; hitTest() finds the
 // topmost control.
 //
@@ -48,6 +52,11 @@ class UiSystem {
  public:
   static constexpr float kReferenceWidth = 1080;
   static constexpr float kReferenceHeight = 1920;
+  /// Width over height of the widest screen the canvas covers whole.
+  static constexpr float kWidestAspect = 3.0f / 4.0f;
+  /// Canvas units from bottom to top of a framed column (a phone's canvas is
+  /// at least kReferenceHeight tall).
+  static constexpr float kFramedHeight = 1600;
 
   explicit UiSystem(World& w);
   /// Screen size in pixels (headless: the logical size, 540x960 by default).
@@ -58,6 +67,13 @@ class UiSystem {
   Vec2 canvasSize() const;
   /// Pixels per canvas unit.
   float canvasScale() const;
+  /// Whether the screen is wider than kWidestAspect, so the canvas covers
+  /// only a column in its middle.
+  bool framed() const;
+  /// The pixel column the canvas covers: its left edge and width (the whole
+  /// screen unless framed()).
+  float canvasLeft() const;
+  float canvasPixelWidth() const;
   /// The whole canvas: (0, 0, canvasSize()).
   UiRect canvasRect() const;
   /// Where a UI element (an object with a RectTransform under a Canvas) is
