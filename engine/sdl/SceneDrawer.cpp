@@ -279,12 +279,17 @@ float SceneDrawer::tileOutward(const SpriteRef& art, int side, float from, bool 
     const float inner = side * (from + k * tile.x), outer = side * (from + (k + 1) * tile.x);
     const float x0 = std::min(inner, outer), x1 = std::max(inner, outer);
     if (x1 < lo.x || x0 > lo.x + size.x) continue;
-    for (int j = j0; j <= j1; ++j) {
+    // Top down and outward, each reaching a pixel into the next: a raster's
+    // last row or column is only partly covered when the art's size isn't
+    // whole pixels, and the next tile paints over it instead of the
+    // background showing through.
+    for (int j = j1; j >= j0; --j) {
       // Rounded from shared world lines, as the background's tiles are.
       const Vec2 a = view_.toPixel({x0, (j + 1) * tile.y});
       const Vec2 b = view_.toPixel({x1, j * tile.y});
-      const float ax = std::round(a.x), ay = std::round(a.y);
-      copy(*tex, {ax, ay, std::round(b.x) - ax, std::round(b.y) - ay}, {255, 255, 255, 255});
+      const float ax = std::round(a.x) - (side < 0 ? 1 : 0), ay = std::round(a.y);
+      copy(*tex, {ax, ay, std::round(b.x) - ax + (side > 0 ? 1 : 0), std::round(b.y) - ay + 1},
+           {255, 255, 255, 255});
     }
   }
   return tile.x;
@@ -472,8 +477,7 @@ void SceneDrawer::drawUi(Engine& e, const SceneObject& o, const UiPlacement& par
       if (doc.x <= 0 || doc.y <= 0) continue;
       const float k = std::min(r.w / doc.x, r.h / doc.y);
       const float dw = doc.x * k, dh = doc.y * k;
-      SDL_FRect dst = toScreen(r.x + (r.w - dw) * 0.5f, r.y + (r.h - dh) * 0.5f, dw, dh);
-      if (!img->preserveAspect) bleedAcrossFrame(e, here, dst);
+      const SDL_FRect dst = toScreen(r.x + (r.w - dw) * 0.5f, r.y + (r.h - dh) * 0.5f, dw, dh);
       if (dst.w < 0.5f || dst.h < 0.5f) continue;
       if (const SvgArt::Texture* tex = art_.get(*name, dst.w)) copy(*tex, dst, toSdl(pic->color));
     } else if (auto* t = dynamic_cast<const Text*>(c.get())) {

@@ -338,8 +338,9 @@ TEST_F(HeadlessRun, AResizedSessionReplaysTheSameWhetherDrawnOrNot) {
   GTEST_SKIP() << "drawing needs the SDL front end";
 #endif
   // Recorded at 540x960, turned landscape before the tap: the tap that hits
-  // Play on the portrait screen lands left of it on the wide one.
-  write("taps.txt", "0.2 tap 540 1600\n");
+  // Play (canvas x 340 to 740) on the portrait screen lands left of it on the
+  // wide one, whose framed canvas is 1200 across (Play from 400 to 800).
+  write("taps.txt", "0.2 tap 360 1600\n");
   ASSERT_EQ(run({"--headless", "--content", kContent, "--data-dir", path("data"), "--frames", "20",
                  "--input", path("taps.txt"), "--record", path("portrait.rec")}),
             0)
