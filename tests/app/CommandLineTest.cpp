@@ -68,6 +68,14 @@ TEST(CommandLine, HeadlessOptionsAreRead) {
   EXPECT_EQ(parse({"--headless", "--frames", "3", "--ads", "fail-show"}).opts.ads, "fail-show");
 }
 
+// Unset, the window opens as it was last left; either flag chooses.
+TEST(CommandLine, FullscreenOrWindowIsAChoiceOnlyWhenGiven) {
+  EXPECT_EQ(parse({}).opts.fullscreen, std::nullopt);
+  EXPECT_EQ(parse({"--fullscreen"}).opts.fullscreen, true);
+  EXPECT_EQ(parse({"--window"}).opts.fullscreen, false);
+  EXPECT_EQ(parse({"--window"}).opts.mode, Options::Mode::Window);
+}
+
 TEST(CommandLine, AutoplayNeedsNoRunLengthAndDefaultsToEveryStageFiveTimes) {
   const Parsed bare = parse({"--headless", "--autoplay"});
   ASSERT_FALSE(bare.code) << bare.err;
@@ -204,6 +212,9 @@ TEST(CommandLine, MistakesAreUsageErrorsThatSayWhatIsWrong) {
        "--watch needs --snapshot-every"},
       {{"--headless", "--frames", "3", "--exit-after-first-frame"},
        "--exit-after-first-frame only applies in a window"},
+      {{"--headless", "--frames", "3", "--fullscreen"}, "--fullscreen only applies in a window"},
+      {{"--check-content", "--window"}, "--window only applies in a window"},
+      {{"--fullscreen", "--window"}, "excludes"},
       // The autoplay's own options, and what it plays without.
       {{"--autoplay"}, "--autoplay needs --headless"},
       {{"--headless", "--frames", "3", "--to", "12"}, "--to only applies with --autoplay"},

@@ -150,5 +150,36 @@ TEST_F(SpriteDrawing, BackgroundTilesScrollWithTheCamera) {
   EXPECT_LT(differing, int(pixels.size() / 100)) << "the tile repeats seamlessly";
 }
 
+// The play area's sides: a column of `sides` from sidesFrom outward, its
+// left edge inward (mirrored on the left), then `beyond` on to the view's
+// edges; the middle is left to the background.
+TEST_F(SpriteDrawing, SidesAreDrawnFromTheEdgeOutwardAndMirroredOnTheLeft) {
+  const Rgb red{255, 0, 0}, green{0, 255, 0}, black{0, 0, 0};
+  camera->sides.name = "test_quadrants";
+  camera->sidesFrom = 0.25f;  // columns from x 125 and 75 px, a unit (100 px) wide
+  frame();
+  // Rows lie on the world's grid: world y 0..1 is pixels 100..200, the top
+  // half of the art (red, green) in 100..150.
+  EXPECT_TRUE(near(at(150, 125), red)) << "the art's inner edge is on the edge";
+  EXPECT_TRUE(near(at(50, 125), red)) << "the left side is mirrored";
+  EXPECT_TRUE(near(at(100, 125), black)) << "the middle is the background's";
+  camera->sidesFrom = 0;
+  frame();
+  EXPECT_TRUE(near(at(150, 125), black)) << "sidesFrom 0 draws no sides";
+
+  // Zoomed out (50 px a unit): the sides' column spans pixels 112..162 on
+  // the right, and the snow beyond starts where it ends.
+  camera->orthographicSize = 4;
+  camera->sidesFrom = 0.25f;
+  camera->beyond.name = "slope_bg";
+  frame();
+  EXPECT_TRUE(near(at(125, 162), red));
+  EXPECT_TRUE(near(at(150, 162), green)) << "the sides' art is not painted over";
+  const Rgb snow = at(185, 162);
+  EXPECT_TRUE(snow.r > 200 && snow.b > 220) << "the woods start past the sides' column";
+  const Rgb farLeft = at(5, 162);
+  EXPECT_TRUE(farLeft.r > 200 && farLeft.b > 220) << "and reach the view's edge";
+}
+
 }  // namespace
 }  // namespace fl::test

@@ -78,6 +78,28 @@ TEST_F(UiDrawing, ImagesHonourTheirAnchorsOnTwoScreenShapes) {
   }
 }
 
+// A landscape screen frames the canvas in a middle column (here 300 pixels
+// from x 250, 1200x1600 units, so a unit is 0.25 pixels): an element pinned
+// to the canvas's corner sits at the column's corner, and a backdrop as wide
+// as the canvas (a dimmer, a bar) reaches the screen's edges.
+TEST_F(UiDrawing, AFramedCanvasIsDrawnInTheMiddleColumnAndItsBackdropsReachTheEdges) {
+  auto& backdrop = engine.createObject("backdrop", &canvas());
+  auto& rt = backdrop.addComponent<RectTransform>();
+  rt.anchorMin = {0, 0};
+  rt.anchorMax = {1, 0};
+  rt.pivot = {0.5f, 0};
+  rt.sizeDelta = {0, 200};  // the bottom 50 pixels
+  backdrop.addComponent<Image>().sprite.name = "test_quadrants";
+  element({0, 1}, {0, 1}, {0, 0}, {200, 200}).addComponent<Image>().sprite.name = "test_quadrants";
+  open(800, 400);
+  frame();
+  EXPECT_TRUE(near(at(250 + 12, 12), kRed)) << "the column's top-left corner";
+  EXPECT_TRUE(near(at(250 + 38, 38), kYellow));
+  EXPECT_TRUE(near(at(240, 25), kBlack)) << "left of the column is the world's";
+  EXPECT_TRUE(near(at(5, 400 - 40), kRed)) << "the backdrop, stretched across the screen";
+  EXPECT_TRUE(near(at(795, 400 - 10), kYellow));
+}
+
 TEST_F(UiDrawing, CanvasKeepsItsPlaceWhileTheCameraMovesAndZooms) {
   element({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 200}).addComponent<Image>().sprite.name =
       "test_quadrants";

@@ -70,6 +70,30 @@ TEST_F(CanvasWorld, CanvasCoversWhatTheCameraShows) {
   }
 }
 
+// On a landscape screen the canvas is a column in the middle: its centre is
+// still the camera, and its edges are the column's, not the screen's.
+TEST_F(CanvasWorld, AFramedCanvasCoversTheMiddleColumnOfWhatTheCameraShows) {
+  engine.ui().setScreenSize(1920, 1080);  // a 810-pixel column from x 555
+  const UiSystem& ui = engine.ui();
+  const float unitsPerPixel = 10.0f / 1080;
+  struct Case {
+    Vec2 canvas;
+    Vec2 world;
+  };
+  const Case cases[] = {
+      {{600, 800}, {3, -2}},
+      {{0, 800}, {3 - 405 * unitsPerPixel, -2}},
+      {{1200, 1600}, {3 + 405 * unitsPerPixel, 3}},
+  };
+  for (const Case& c : cases) {
+    const Vec3 w = ui.canvasToWorld(c.canvas);
+    EXPECT_NEAR(w.x, c.world.x, 1e-3);
+    EXPECT_NEAR(w.y, c.world.y, 1e-3);
+    const Vec2 back = ui.worldToCanvas(w);
+    EXPECT_NEAR(back.x, c.canvas.x, 1e-2);
+  }
+}
+
 TEST_F(CanvasWorld, WorldToCanvasUndoesCanvasToWorldOnTwoScreens) {
   aim({-7.5f, 120, -50}, 13.25f);
   for (const auto& [w, h] : {std::pair{540, 960}, std::pair{1080, 1080}}) {
