@@ -205,9 +205,9 @@ std::optional<int> parseOptions(int argc, const char* const* argv, Options& o, s
   app.add_flag("--verbose", o.verbose, "Write the game's debug log to stderr and the trace")
       ->group(kPlaying);
   bool fullscreenFlag = false, windowFlag = false;
-  auto* fullscreenOpt =
-      app.add_flag("--fullscreen", fullscreenFlag, "Open fullscreen (remembered for the next start)")
-          ->group(kPlaying);
+  auto* fullscreenOpt = app.add_flag("--fullscreen", fullscreenFlag,
+                                     "Open fullscreen (remembered for the next start)")
+                            ->group(kPlaying);
   auto* windowOpt =
       app.add_flag("--window", windowFlag, "Open in a window (remembered for the next start)")
           ->group(kPlaying)

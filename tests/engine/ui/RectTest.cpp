@@ -141,7 +141,7 @@ TEST(RectOfCanvas, ScreenShapeSetsTheCanvasAndItsColumn) {
       {540, 960, false, 0, 540, 0.5f, {1080, 1920}},         // the reference phone
       {720, 1560, false, 0, 720, 2.0f / 3, {1080, 2340}},    // a taller phone
       {768, 1024, false, 0, 768, 0.5333333f, {1440, 1920}},  // a tablet: the widest whole
-      {1080, 1080, true, 135, 810, 0.675f, {1200, 1600}},  // square: framed already
+      {1080, 1080, true, 135, 810, 0.675f, {1200, 1600}},    // square: framed already
       {1920, 1080, true, 555, 810, 0.675f, {1200, 1600}},
       {2560, 1080, true, 875, 810, 0.675f, {1200, 1600}},
       {1200, 500, true, 412, 375, 0.3125f, {1200, 1600}},

@@ -6,9 +6,9 @@
 // layouts are made for (kWidestAspect, a tablet held upright). A screen wider
 // than that (a desktop window, a monitor) frames the canvas: it covers a
 // column of that shape in the middle of the screen, kFramedHeight canvas
-// units tall, and the world the camera shows fills the screen on either side. rectOf() places an element from its
-// anchors, anchored position and the scales above it; hitTest() finds the
-// topmost control.
+// units tall, and the world the camera shows fills the screen on either
+// side. rectOf() places an element from its anchors, anchored position and
+// the scales above it; hitTest() finds the topmost control.
 //
 // The canvas follows the main camera: its plane sits at the camera and
 // covers exactly what the camera shows, so it keeps its size and place on
