@@ -1,6 +1,6 @@
 #pragma once
 // The UI canvas: a reference resolution of 1080x1920 scaled to the screen.
-// Canvas units: origin at the bottom-left of the screen, y up. The canvas is
+// Canvas units: origin at the bottom-left of the canvas, y up. The canvas is
 // as tall as needed to keep the reference scale fitting the screen, so a
 // wider screen gives a wider canvas, up to the widest portrait shape the
 // layouts are made for (kWidestAspect, a tablet held upright). A screen wider
