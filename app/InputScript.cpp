@@ -1,5 +1,7 @@
 #include "app/InputScript.h"
 
+#include <cctype>
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -8,6 +10,7 @@
 #include <limits>
 #include <sstream>
 
+#include "engine/input/KeyMap.h"
 #include "engine/core/BoundedFile.h"
 
 namespace fl::app {
@@ -41,6 +44,33 @@ bool parseDecimal(std::string_view s, double& out) {
   auto [p, ec] = std::from_chars(s.data(), end, out);
   return ec == std::errc() && p == end && std::isfinite(out);
 }
+
+namespace {
+
+bool sameLetters(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != b[i]) return false;
+  return true;
+}
+
+InputEvent::Kind eventKindOf(const KeyCommand& c) {
+  switch (c.kind) {
+    case KeyCommand::Kind::Confirm:
+      return InputEvent::Kind::Confirm;
+    case KeyCommand::Kind::Move:
+      return InputEvent::Kind::Move;
+    case KeyCommand::Kind::Back:
+      return InputEvent::Kind::Back;
+    case KeyCommand::Kind::Pause:
+      return InputEvent::Kind::Pause;
+    case KeyCommand::Kind::None:
+      break;
+  }
+  return InputEvent::Kind::Tap;
+}
+
+}  // namespace
 
 std::vector<ScriptEvent> parseInputScript(std::string_view text, const std::string& source) {
   std::vector<ScriptEvent> events;
@@ -86,10 +116,28 @@ std::vector<ScriptEvent> parseInputScript(std::string_view text, const std::stri
     } else if (kind == "focus-lost") {
       e.kind = InputEvent::Kind::FocusLost;
       if (!rest.empty()) fail("unexpected '" + std::string(rest) + "' after focus-lost");
+    } else if (kind == "key" || kind == "button") {
+      const std::string name(rest);
+      if (name.empty()) fail(std::string(kind) + " needs the name of a " + std::string(kind));
+      KeyCommand c;
+      if (kind == "button") {
+        c = commandForButton(name);
+      } else {
+        // "shift+tab": the one modifier a key here means anything with.
+        constexpr std::string_view kShift = "shift+";
+        const std::string_view n = name;
+        const bool shift = n.size() > kShift.size() && sameLetters(n.substr(0, kShift.size()), kShift);
+        c = commandForKey(shift ? n.substr(kShift.size()) : n, shift);
+      }
+      if (c.kind == KeyCommand::Kind::None)
+        fail("the " + std::string(kind) + " '" + name + "' does nothing in the game");
+      e.kind = eventKindOf(c);
+      e.step = c.step;
     } else if (kind.empty()) {
-      fail("expected tap, back, press or focus-lost after the time");
+      fail("expected tap, back, press, focus-lost, key or button after the time");
     } else {
-      fail("unknown event '" + std::string(kind) + "' (expected tap, back, press or focus-lost)");
+      fail("unknown event '" + std::string(kind) +
+           "' (expected tap, back, press, focus-lost, key or button)");
     }
     events.push_back(std::move(e));
   }
@@ -127,6 +175,15 @@ void InputScriptPlayer::pushDue(double frameTime, Input& input, Vec2 canvasSize)
         break;
       case InputEvent::Kind::FocusLost:
         input.pushFocusLost();
+        break;
+      case InputEvent::Kind::Confirm:
+        input.pushConfirm();
+        break;
+      case InputEvent::Kind::Move:
+        input.pushMove(e.step);
+        break;
+      case InputEvent::Kind::Pause:
+        input.pushPause();
         break;
     }
   }

@@ -8,6 +8,11 @@
 //   TIME press NAME   the first active button on the object NAME or under
 //                     it; NAME is the rest of the line, so it may hold spaces
 //   TIME focus-lost   the window loses focus or is hidden (the game pauses)
+//   TIME key NAME     a key going down, by SDL's name for it ("space",
+//                     "return", "up", "tab", "shift+tab", "escape", "p");
+//                     it does what it does in the window
+//   TIME button NAME  a gamepad button going down, by SDL's name ("a", "b",
+//                     "start", "dpup", "dpdown", "dpleft", "dpright")
 //
 // TIME is in seconds since the run started (not slowed by the time scale, so
 // a script can still tap a paused game's panel). `#` starts a comment;
@@ -28,6 +33,7 @@ struct ScriptEvent {
   InputEvent::Kind kind = InputEvent::Kind::Tap;
   Vec2 reference{540, 960};  ///< Tap: reference coordinates, top-left origin
   std::string name;          ///< Press
+  FocusStep step = FocusStep::Next;  ///< Move (from a key or button)
   int line = 0;
 };
 

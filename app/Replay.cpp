@@ -31,6 +31,12 @@ json eventJson(const InputEvent& e) {
       return json::array({"press", e.target});
     case InputEvent::Kind::FocusLost:
       return json::array({"focus-lost"});
+    case InputEvent::Kind::Confirm:
+      return json::array({"confirm"});
+    case InputEvent::Kind::Move:
+      return json::array({"move", focusStepName(e.step)});
+    case InputEvent::Kind::Pause:
+      return json::array({"pause"});
   }
   return json::array();
 }
@@ -55,6 +61,18 @@ bool readEvent(const json& j, InputEvent& e) {
   if (k == "focus-lost" && j.size() == 1) {
     e = {InputEvent::Kind::FocusLost, {}, {}};
     return true;
+  }
+  if (k == "confirm" && j.size() == 1) {
+    e = {InputEvent::Kind::Confirm, {}, {}};
+    return true;
+  }
+  if (k == "pause" && j.size() == 1) {
+    e = {InputEvent::Kind::Pause, {}, {}};
+    return true;
+  }
+  if (k == "move" && j.size() == 2 && j[1].is_string()) {
+    e = {InputEvent::Kind::Move, {}, {}};
+    return focusStepFromName(j[1].get_ref<const std::string&>(), e.step);
   }
   if (k == "press" && j.size() == 2 && j[1].is_string()) {
     e = {InputEvent::Kind::Press, {}, j[1].get<std::string>()};

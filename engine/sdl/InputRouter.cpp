@@ -30,17 +30,22 @@ bool routeInput(const SDL_Event& ev, const ScreenMetrics& m, InputSink& sink) {
       // Finger coordinates are already normalised to the window.
       sink.tap(fractionToCanvas(m, ev.tfinger.x, ev.tfinger.y));
       return true;
-    case SDL_KEYDOWN:
-      if (ev.key.repeat) return true;
-      if (ev.key.keysym.sym == SDLK_SPACE) {
-        sink.tap({m.canvasSize.x * 0.5f, m.canvasSize.y * 0.5f});
-        return true;
-      }
-      if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK) {
-        sink.back();
-        return true;
-      }
-      return false;
+    case SDL_KEYDOWN: {
+      // Alt+Enter belongs to the window (fullscreen), not to the game.
+      if (ev.key.keysym.mod & KMOD_ALT) return false;
+      const KeyCommand c =
+          commandForKey(SDL_GetKeyName(ev.key.keysym.sym), ev.key.keysym.mod & KMOD_SHIFT);
+      if (c.kind == KeyCommand::Kind::None) return false;
+      if (!ev.key.repeat) sink.command(c);
+      return true;
+    }
+    case SDL_CONTROLLERBUTTONDOWN: {
+      const char* name =
+          SDL_GameControllerGetStringForButton(SDL_GameControllerButton(ev.cbutton.button));
+      const KeyCommand c = commandForButton(name ? name : "");
+      if (c.kind != KeyCommand::Kind::None) sink.command(c);
+      return true;
+    }
     default:
       return false;
   }

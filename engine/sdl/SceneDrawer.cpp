@@ -13,7 +13,9 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/runtime/Engine.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FocusPanel.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Picture.h"
 #include "engine/ui/RectTransform.h"
@@ -56,6 +58,14 @@ SDL_Surface* loadPicture(const std::string& path, std::string& why) {
   SDL_Surface* s = rw ? IMG_LoadTyped_RW(rw, 1, "PNG") : nullptr;
   if (!s) why = IMG_GetError();
   return s;
+}
+
+// A "tap anywhere" control has no edge to ring: a ring round the screen's
+// border only reads as a glitch.
+bool coversScreen(Engine& e, const UiPlacement& p) {
+  const UiRect r = p.onCanvas();
+  const Vec2 c = e.ui().canvasSize();
+  return r.w >= 0.9f * c.x && r.h >= 0.9f * c.y;
 }
 
 SDL_Color toSdl(Color c, float alpha = 1) {
@@ -193,6 +203,8 @@ void SceneDrawer::draw(Engine& e) {
       canvases_.begin(), canvases_.end(), [](const SceneObject* a, const SceneObject* b) {
         return a->getComponent<Canvas>()->sortOrder < b->getComponent<Canvas>()->sortOrder;
       });
+  const FocusPanel* panel = e.ui().topPanel();
+  focus_ = panel ? panel->focused() : nullptr;
   for (const auto* c : canvases_) drawUi(e, *c, e.ui().rootPlacement(), true);
   if (soft_) {
     // Rasters drawn from must still be alive: run before labels are evicted.
@@ -509,8 +521,48 @@ void SceneDrawer::drawUi(Engine& e, const SceneObject& o, const UiPlacement& par
       SDL_RenderCopyF(renderer_, tex->texture, nullptr, &dst);
     }
   }
+  // Over the button's own picture and under its label, so the ring hugs the
+  // button and pops with its panel.
+  if (focus_ && &focus_->object() == &o && r.w > 0 && r.h > 0 && !coversScreen(e, here))
+    drawFocusRing(toScreen(r.x, r.y, r.w, r.h), scale * std::min(here.scale.x, here.scale.y));
   for (std::size_t i = 0; i < o.children().size(); ++i)
     if (const SceneObject* ch = o.child(i)) drawUi(e, *ch, here, false);
+}
+
+void SceneDrawer::drawFocusRing(const SDL_FRect& box, float k) {
+  // In canvas units: clear of the button's edge, thick enough to read at a
+  // glance from a sofa, round like the buttons' own corners.
+  constexpr float kGap = 10, kWidth = 12, kEdge = 4;
+  constexpr int kCornerSteps = 8;
+  const float radius = std::min(box.w, box.h) * 0.5f;
+  // A contour of the box grown by `grow` pixels, corners first-quadrant on.
+  auto contour = [&](float grow, SDL_Color col) {
+    const float r = std::min(radius, 48 * k) + grow;
+    const float cx[4] = {box.x + box.w + grow - r, box.x - grow + r, box.x - grow + r,
+                         box.x + box.w + grow - r};
+    const float cy[4] = {box.y - grow + r, box.y - grow + r, box.y + box.h + grow - r,
+                         box.y + box.h + grow - r};
+    for (int c = 0; c < 4; ++c)
+      for (int i = 0; i <= kCornerSteps; ++i) {
+        const float a = float(M_PI) * 0.5f * (float(c) + float(i) / kCornerSteps);
+        vertices_.push_back({{cx[c] + r * std::cos(a), cy[c] - r * std::sin(a)}, col, {0, 0}});
+      }
+  };
+  auto band = [&](float inner, float outer, SDL_Color col) {
+    vertices_.clear();
+    indices_.clear();
+    contour(inner, col);
+    const int n = int(vertices_.size());
+    contour(outer, col);
+    for (int i = 0; i < n; ++i) {
+      const int j = (i + 1) % n;
+      indices_.insert(indices_.end(), {i, j, n + i, j, n + j, n + i});
+    }
+    flushGeometry(nullptr);
+  };
+  // A dark edge outside a bright band: it reads on snow and on a dark dim.
+  band(kGap * k, (kGap + kWidth + kEdge) * k, {20, 32, 64, 150});
+  band(kGap * k, (kGap + kWidth) * k, {255, 214, 64, 255});
 }
 
 const std::string* SceneDrawer::pictureArt(const SceneObject& o, const Picture& p, int pixelWidth,

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -24,7 +25,7 @@ namespace {
 struct EngineSink : InputSink {
   explicit EngineSink(Engine& e) : engine(e) {}
   void tap(Vec2 p) override { engine.input().pushTap(p); }
-  void back() override { engine.input().pushBack(); }
+  void command(const KeyCommand& c) override { pushCommand(engine.input(), c); }
   void focusLost() override { engine.input().pushFocusLost(); }
   Engine& engine;
 };
@@ -41,6 +42,8 @@ class SdlFrontend final : public Frontend {
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     if (surface_) SDL_FreeSurface(surface_);
+    for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
+    if (padsStarted_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (initialised_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   }
 
@@ -54,6 +57,9 @@ class SdlFrontend final : public Frontend {
       return false;
     }
     initialised_ = true;
+    // Without it a player loses only the gamepad: keys and the pointer still
+    // work, so a failure here does not stop the game.
+    padsStarted_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     if (!offscreen_) {
       // Without a display SDL settles for a driver that shows nothing; a
       // window nobody can see would run forever, so say so instead.
@@ -183,6 +189,12 @@ class SdlFrontend final : public Frontend {
       case SDL_QUIT:
         open = false;
         break;
+      case SDL_CONTROLLERDEVICEADDED:
+        openPad(ev.cdevice.which);
+        break;
+      case SDL_CONTROLLERDEVICEREMOVED:
+        closePad(ev.cdevice.which);
+        break;
       case SDL_WINDOWEVENT:
         switch (ev.window.event) {
           case SDL_WINDOWEVENT_CLOSE:
@@ -216,6 +228,20 @@ class SdlFrontend final : public Frontend {
       case SDL_APP_DIDENTERFOREGROUND:
         resume();
         break;
+    }
+  }
+
+  // SDL reports every pad present at start as added too, so this is the
+  // one place pads are opened. Events of a pad only come while it is open.
+  void openPad(int deviceIndex) {
+    if (SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex))
+      pads_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
+  }
+
+  void closePad(SDL_JoystickID id) {
+    if (auto it = pads_.find(id); it != pads_.end()) {
+      SDL_GameControllerClose(it->second);
+      pads_.erase(it);
     }
   }
 
@@ -301,6 +327,8 @@ class SdlFrontend final : public Frontend {
   }
 
   bool initialised_ = false;
+  bool padsStarted_ = false;
+  std::map<SDL_JoystickID, SDL_GameController*> pads_;
   bool offscreen_ = false;
   SDL_Window* window_ = nullptr;
   SDL_Surface* surface_ = nullptr;

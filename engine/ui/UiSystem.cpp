@@ -7,6 +7,8 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FocusPanel.h"
+#include "engine/ui/PauseKey.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 
@@ -215,6 +217,63 @@ Button* UiSystem::hitTest(Vec2 canvasPoint) const {
     }
   });
   return best.button;
+}
+
+}  // namespace fl
+
+namespace fl {
+
+namespace {
+
+// Depth-first pre-order is the draw order, so the last panel met is on top.
+void findPanels(const SceneObject& o, FocusPanel*& top) {
+  if (!o.activeInHierarchy()) return;
+  if (auto* p = o.getComponent<FocusPanel>()) top = const_cast<FocusPanel*>(p);
+  for (std::size_t i = 0; i < o.children().size(); ++i)
+    if (const SceneObject* c = o.child(i)) findPanels(*c, top);
+}
+
+bool insideAnyPanel(const SceneObject& o) {
+  for (const SceneObject* p = &o; p; p = p->parent())
+    if (p->getComponent<FocusPanel>()) return true;
+  return false;
+}
+
+bool inside(const SceneObject& o, const SceneObject& root) {
+  for (const SceneObject* p = &o; p; p = p->parent())
+    if (p == &root) return true;
+  return false;
+}
+
+}  // namespace
+
+FocusPanel* UiSystem::topPanel() const {
+  FocusPanel* best = nullptr;
+  int bestOrder = 0;
+  world_.forEachObject([&](const SceneObject& o) {
+    if (!o.activeInHierarchy()) return;
+    const auto* canvas = o.getComponent<Canvas>();
+    if (!canvas || (o.parent() && canvasOf(*o.parent()))) return;
+    FocusPanel* top = nullptr;
+    findPanels(o, top);
+    if (top && (!best || canvas->sortOrder >= bestOrder)) {
+      best = top;
+      bestOrder = canvas->sortOrder;
+    }
+  });
+  return best;
+}
+
+Button* UiSystem::pauseButton() const {
+  const FocusPanel* panel = topPanel();
+  Button* found = nullptr;
+  world_.forEachObject([&](const SceneObject& o) {
+    if (found || !o.activeInHierarchy() || !o.getComponent<PauseKey>()) return;
+    auto* b = const_cast<Button*>(o.getComponent<Button>());
+    if (!b || !b->interactable) return;
+    if (panel ? inside(o, panel->object()) : !insideAnyPanel(o)) found = b;
+  });
+  return found;
 }
 
 }  // namespace fl

@@ -8,7 +8,9 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FocusPanel.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PauseKey.h"
 #include "engine/ui/Picture.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -25,6 +27,8 @@ void Image::reflect(TypeBuilder<Image>& t) {
       .field("preserveAspect", &Image::preserveAspect)
       .field("raycastTarget", &Image::raycastTarget);
 }
+
+void PauseKey::reflect(TypeBuilder<PauseKey>&) {}
 
 void Picture::reflect(TypeBuilder<Picture>& t) {
   t.field("color", &Picture::color);
@@ -112,6 +116,8 @@ void registerUiTypes() {
   registerType<Canvas>("Canvas");
   registerRectTransform();
   registerType<Button>("Button");
+  registerType<FocusPanel>("FocusPanel");
+  registerType<PauseKey>("PauseKey");
   registerType<Image>("Image");
   registerType<Picture>("Picture");
   registerText();

@@ -35,12 +35,20 @@ SDL_Event finger(float x, float y, Uint32 type = SDL_FINGERDOWN) {
   e.tfinger.y = y;
   return e;
 }
-SDL_Event key(SDL_Keycode k, bool repeat = false) {
+SDL_Event key(SDL_Keycode k, bool repeat = false, Uint16 mod = KMOD_NONE) {
   SDL_Event e{};
   e.type = SDL_KEYDOWN;
   e.key.state = SDL_PRESSED;
   e.key.repeat = repeat;
   e.key.keysym.sym = k;
+  e.key.keysym.mod = mod;
+  return e;
+}
+SDL_Event pad(SDL_GameControllerButton b) {
+  SDL_Event e{};
+  e.type = SDL_CONTROLLERBUTTONDOWN;
+  e.cbutton.button = Uint8(b);
+  e.cbutton.state = SDL_PRESSED;
   return e;
 }
 
@@ -92,10 +100,10 @@ TEST_F(Presses, OnePressIsOneClick) {
 // Where each device's press lands, checked on the router alone.
 struct Recorder : InputSink {
   void tap(Vec2 p) override { taps.push_back(p); }
-  void back() override { ++backs; }
+  void command(const KeyCommand& c) override { commands.push_back(c); }
   void focusLost() override {}
   std::vector<Vec2> taps;
-  int backs = 0;
+  std::vector<KeyCommand> commands;
 };
 
 TEST(InputRouter, MapsEveryDeviceToCanvasUnits) {
@@ -116,7 +124,6 @@ TEST(InputRouter, MapsEveryDeviceToCanvasUnits) {
       {"mouse bottom-right", mouseDown(270, 480), {1080, 0}},
       {"mouse quarter", mouseDown(67, 360), {268, 480}},
       {"finger", finger(0.75f, 0.25f), {810, 1440}},
-      {"space", key(SDLK_SPACE), {540, 960}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -149,7 +156,6 @@ TEST(InputRouter, MapsPressesIntoTheFramedColumn) {
       {"the column's right edge", mouseDown(1365, 1080), {1200, 0}},
       {"left of the column", mouseDown(150, 540), {-600, 800}},
       {"finger at the window's right quarter", finger(0.75f, 0.5f), {1311.1f, 800}},
-      {"space", key(SDLK_SPACE), {600, 800}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -158,6 +164,62 @@ TEST(InputRouter, MapsPressesIntoTheFramedColumn) {
     ASSERT_EQ(r.taps.size(), 1u);
     EXPECT_NEAR(r.taps[0].x, c.tap.x, 0.5f);
     EXPECT_NEAR(r.taps[0].y, c.tap.y, 0.5f);
+  }
+}
+
+// The keyboard and the gamepad through the router: every key the game
+// answers to, and the ones it must leave to the window.
+TEST(InputRouter, KeysAndPadButtonsAreCommands) {
+  using K = KeyCommand::Kind;
+  struct Case {
+    const char* what;
+    SDL_Event event;
+    bool input;      // consumed as game input
+    K kind;          // None: no command sent
+    FocusStep step;  // for moves
+  };
+  const Case cases[] = {
+      {"space", key(SDLK_SPACE), true, K::Confirm, {}},
+      {"return", key(SDLK_RETURN), true, K::Confirm, {}},
+      {"keypad enter", key(SDLK_KP_ENTER), true, K::Confirm, {}},
+      {"up", key(SDLK_UP), true, K::Move, FocusStep::Up},
+      {"down", key(SDLK_DOWN), true, K::Move, FocusStep::Down},
+      {"left", key(SDLK_LEFT), true, K::Move, FocusStep::Left},
+      {"right", key(SDLK_RIGHT), true, K::Move, FocusStep::Right},
+      {"tab", key(SDLK_TAB), true, K::Move, FocusStep::Next},
+      {"shift+tab", key(SDLK_TAB, false, KMOD_LSHIFT), true, K::Move, FocusStep::Previous},
+      {"escape", key(SDLK_ESCAPE), true, K::Back, {}},
+      {"android back", key(SDLK_AC_BACK), true, K::Back, {}},
+      {"p", key(SDLK_p), true, K::Pause, {}},
+      {"pause", key(SDLK_PAUSE), true, K::Pause, {}},
+      {"a held until it repeats", key(SDLK_SPACE, true), true, K::None, {}},
+      {"alt+enter is the window's", key(SDLK_RETURN, false, KMOD_LALT), false, K::None, {}},
+      {"f11 is the window's", key(SDLK_F11), false, K::None, {}},
+      {"a letter that means nothing", key(SDLK_q), false, K::None, {}},
+      {"pad a", pad(SDL_CONTROLLER_BUTTON_A), true, K::Confirm, {}},
+      {"pad b", pad(SDL_CONTROLLER_BUTTON_B), true, K::Back, {}},
+      {"pad start", pad(SDL_CONTROLLER_BUTTON_START), true, K::Pause, {}},
+      {"pad up", pad(SDL_CONTROLLER_BUTTON_DPAD_UP), true, K::Move, FocusStep::Up},
+      {"pad down", pad(SDL_CONTROLLER_BUTTON_DPAD_DOWN), true, K::Move, FocusStep::Down},
+      {"pad left", pad(SDL_CONTROLLER_BUTTON_DPAD_LEFT), true, K::Move, FocusStep::Left},
+      {"pad right", pad(SDL_CONTROLLER_BUTTON_DPAD_RIGHT), true, K::Move, FocusStep::Right},
+      {"pad y means nothing", pad(SDL_CONTROLLER_BUTTON_Y), true, K::None, {}},
+  };
+  const ScreenMetrics m;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Recorder r;
+    EXPECT_EQ(routeInput(c.event, m, r), c.input);
+    EXPECT_TRUE(r.taps.empty());
+    if (c.kind == K::None) {
+      EXPECT_TRUE(r.commands.empty());
+      continue;
+    }
+    ASSERT_EQ(r.commands.size(), 1u);
+    EXPECT_EQ(r.commands[0].kind, c.kind);
+    if (c.kind == K::Move) {
+      EXPECT_EQ(r.commands[0].step, c.step);
+    }
   }
 }
 

@@ -15,13 +15,24 @@
 //   - FocusLost: focusLost() is true for this one frame. The front end sends
 //     it when the window loses focus or is hidden, so that a game that pauses
 //     on it does so as input: recorded, replayed and scriptable like a tap.
-// Every event is traced as "input" {"kind": "tap"|"back"|"press"|"focus-lost",
-// "target": <name of the clicked object, or null>}; a press also carries the
-// "name" it asked for, so a miss reads plainly in the trace.
+//   - Confirm (Space, Enter, a gamepad's A): with a panel up
+//     (UiSystem::topPanel) its focused button is clicked; with none it is a
+//     tap at the centre of the screen, which is what riding needs.
+//   - Move (arrows, Tab, the d-pad): with a panel up the focus moves and
+//     nothing is clicked; with none an arrow is a tap at the centre, as
+//     Confirm, and Tab does nothing.
+//   - Pause (P, Pause, a gamepad's Start): UiSystem::pauseButton is clicked.
+// Every event is traced as "input" {"kind": "tap"|"back"|"press"|"focus-lost"|
+// "confirm"|"move"|"pause", "target": <name of the clicked object, or null>};
+// a press also carries the "name" it asked for, so a miss reads plainly in
+// the trace; a move carries its "step" and, for "target", the button that
+// has the focus after it.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/ui/FocusPanel.h"
 
 namespace fl {
 
@@ -31,11 +42,18 @@ class Button;
 class SceneObject;
 
 struct InputEvent {
-  enum class Kind { Tap, Back, Press, FocusLost };
+  enum class Kind { Tap, Back, Press, FocusLost, Confirm, Move, Pause };
   Kind kind = Kind::Tap;
   Vec2 point;          ///< Tap: canvas units (reference 1080x1920, origin bottom-left, y up)
   std::string target;  ///< Press: name of the object whose first active button is clicked
+  FocusStep step = FocusStep::Next;  ///< Move
 };
+
+/// The names recordings and traces give a focus step: "up", "down", "left",
+/// "right", "next", "previous".
+const char* focusStepName(FocusStep s);
+/// The step of a name above; false for any other name.
+bool focusStepFromName(std::string_view name, FocusStep& out);
 
 class Input {
  public:
@@ -45,6 +63,9 @@ class Input {
   void pushBack();
   void pushPress(std::string objectName);
   void pushFocusLost();
+  void pushConfirm();
+  void pushMove(FocusStep step);
+  void pushPause();
   void push(const InputEvent& e);
   /// Input phase of a frame: routes every queued event (taps to the topmost
   /// control under the point) and latches backDown() for this frame.

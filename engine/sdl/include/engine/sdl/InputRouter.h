@@ -1,11 +1,14 @@
 #pragma once
-// Turns SDL events into the engine's input: a mouse button, a finger or
-// Space presses at a canvas point (Space at the centre of the screen),
-// Escape is the back key. A touch screen also sends a mouse event for every
-// finger; those copies are dropped, so one press is one tap.
+// Turns SDL events into the engine's input: a mouse button or a finger
+// presses at a canvas point; keys and gamepad buttons are commands, looked
+// up by SDL's names for them in one table (engine/input/KeyMap.h) that the
+// headless input script shares. A touch screen also sends a mouse event for
+// every finger; those copies are dropped, so one press is one tap. Key
+// repeats are dropped too: holding Space is one turn, not a wobble.
 #include <SDL.h>
 
 #include "engine/core/Math.h"
+#include "engine/input/KeyMap.h"
 
 namespace fl {
 
@@ -13,7 +16,8 @@ namespace fl {
 struct InputSink {
   virtual ~InputSink() = default;
   virtual void tap(Vec2 canvasPoint) = 0;
-  virtual void back() = 0;
+  /// A key or gamepad button with a meaning (never Kind::None).
+  virtual void command(const KeyCommand& c) = 0;
   /// The window lost focus or was hidden.
   virtual void focusLost() = 0;
 };
@@ -30,8 +34,9 @@ struct ScreenMetrics {
 /// Canvas point (origin bottom-left, y up) of a point in window coordinates.
 Vec2 windowToCanvas(const ScreenMetrics& m, float x, float y);
 
-/// Handles one event; true when it was input (whether or not it produced a
-/// tap: key repeats and touch copies are consumed silently).
+/// Handles one event; true when it was input (whether or not it produced
+/// anything: key repeats and touch copies are consumed silently). A key with
+/// no meaning here is not input, so the front end may still act on it (F11).
 bool routeInput(const SDL_Event& ev, const ScreenMetrics& m, InputSink& sink);
 
 }  // namespace fl

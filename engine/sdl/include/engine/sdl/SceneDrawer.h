@@ -22,6 +22,8 @@
 
 namespace fl {
 
+class Button;
+
 class Engine;
 class SceneObject;
 class SpriteRenderer;
@@ -58,6 +60,9 @@ class SceneDrawer {
   void drawTrail(const TrailRenderer& t, double now);
   void drawUi(Engine& e, const SceneObject& o, const UiPlacement& parent, bool isCanvas);
   void bleedAcrossFrame(Engine& e, const UiPlacement& here, SDL_FRect& dst) const;
+  // The ring around the button the keys would press, `box` its rect in
+  // pixels and `k` pixels per canvas unit at its scale.
+  void drawFocusRing(const SDL_FRect& box, float k);
   // The art name a Picture's file is kept under, read (again) when the
   // picture changed; empty when it can't be read.
   const std::string* pictureArt(const SceneObject& o, const Picture& p, int pixelWidth,
@@ -86,6 +91,7 @@ class SceneDrawer {
   std::vector<Layered> layered_;
   std::vector<const ParticleSystem*> effects_;
   std::vector<const SceneObject*> canvases_;
+  const Button* focus_ = nullptr;  // this frame's focused button, if a panel is up
   struct PictureArt {
     unsigned revision = 0;
     std::string name;  // empty: the file couldn't be read

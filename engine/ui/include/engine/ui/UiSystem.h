@@ -22,6 +22,8 @@ namespace fl {
 class World;
 class SceneObject;
 class Button;
+class FocusPanel;
+class PauseKey;
 struct CameraView;
 
 struct UiRect {
@@ -120,6 +122,13 @@ class UiSystem {
   /// Null when nothing is there, or when an Image with raycastTarget on is
   /// above every button there.
   Button* hitTest(Vec2 canvasPoint) const;
+  /// The active FocusPanel drawn on top of every other (the same order as
+  /// hitTest), which the keys work; null when no panel is up.
+  FocusPanel* topPanel() const;
+  /// The button the pause key presses now: an active, interactable button
+  /// with a PauseKey inside topPanel(), or outside every panel when none is
+  /// up; null when there is none.
+  Button* pauseButton() const;
 
  private:
   // The main camera's view of this screen.

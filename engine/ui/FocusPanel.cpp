@@ -1,0 +1,110 @@
+#include "engine/ui/FocusPanel.h"
+
+#include <cmath>
+#include <limits>
+
+#include "engine/core/TypeBuilder.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UiSystem.h"
+
+namespace fl {
+
+namespace {
+
+bool pressable(const SceneObject* o) {
+  if (!o || !o->activeInHierarchy()) return false;
+  const auto* b = o->getComponent<Button>();
+  return b && b->interactable;
+}
+
+void collect(SceneObject& o, std::vector<Button*>& out) {
+  if (!o.activeInHierarchy()) return;
+  if (auto* b = o.getComponent<Button>(); b && b->interactable) out.push_back(b);
+  for (std::size_t i = 0; i < o.children().size(); ++i)
+    if (SceneObject* c = o.child(i)) collect(*c, out);
+}
+
+Vec2 centreOf(const UiRect& r) {
+  return {r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+}
+
+// The nearest button the way the player pushed: along the direction counts
+// once, across it twice, so a button straight below beats a nearer one off
+// to the side. Only buttons whose centre lies that way are candidates.
+Button* nearestToward(FocusStep step, Button* from, const std::vector<Button*>& all,
+                      const UiSystem& ui) {
+  const Vec2 a = centreOf(ui.rectOf(from->object()));
+  Button* best = nullptr;
+  float bestScore = std::numeric_limits<float>::max();
+  for (Button* b : all) {
+    if (b == from) continue;
+    const Vec2 d = centreOf(ui.rectOf(b->object())) - a;
+    float along = 0, across = 0;
+    switch (step) {
+      case FocusStep::Up:
+        along = d.y, across = d.x;
+        break;
+      case FocusStep::Down:
+        along = -d.y, across = d.x;
+        break;
+      case FocusStep::Right:
+        along = d.x, across = d.y;
+        break;
+      case FocusStep::Left:
+        along = -d.x, across = d.y;
+        break;
+      default:
+        return nullptr;
+    }
+    if (along <= 0.5f) continue;
+    const float score = along + 2 * std::fabs(across);
+    if (score < bestScore) {
+      bestScore = score;
+      best = b;
+    }
+  }
+  return best;
+}
+
+}  // namespace
+
+void FocusPanel::reflect(TypeBuilder<FocusPanel>& t) {
+  t.field("main", &FocusPanel::main).required();
+}
+
+void FocusPanel::onEnable() {
+  current_ = main;
+}
+
+std::vector<Button*> FocusPanel::buttons() const {
+  std::vector<Button*> out;
+  collect(const_cast<SceneObject&>(object()), out);
+  return out;
+}
+
+Button* FocusPanel::focused() const {
+  for (const ObjectRef& r : {current_, main})
+    if (SceneObject* o = r.get(); pressable(o)) return o->getComponent<Button>();
+  const std::vector<Button*> all = buttons();
+  return all.empty() ? nullptr : all.front();
+}
+
+Button* FocusPanel::move(FocusStep step, const UiSystem& ui) {
+  Button* from = focused();
+  if (!from) return nullptr;
+  const std::vector<Button*> all = buttons();
+  Button* to = nullptr;
+  if (step == FocusStep::Next || step == FocusStep::Previous) {
+    std::size_t i = 0;
+    while (i < all.size() && all[i] != from) ++i;
+    const std::size_t n = all.size();
+    to = all[(step == FocusStep::Next ? i + 1 : i + n - 1) % n];
+  } else {
+    to = nearestToward(step, from, all, ui);
+  }
+  if (!to) return from;
+  current_ = &to->object();
+  return to;
+}
+
+}  // namespace fl
