@@ -30,7 +30,9 @@ Vec2 centreOf(const UiRect& r) {
 
 // The nearest button the way the player pushed: along the direction counts
 // once, across it twice, so a button straight below beats a nearer one off
-// to the side. Only buttons whose centre lies that way are candidates.
+// to the side. Candidates lie that way, no further across than twice along:
+// down from a wide button reaches a row of two under it, but left from the
+// middle of a panel never jumps to a corner far below.
 Button* nearestToward(FocusStep step, Button* from, const std::vector<Button*>& all,
                       const UiSystem& ui) {
   const Vec2 a = centreOf(ui.rectOf(from->object()));
@@ -56,7 +58,7 @@ Button* nearestToward(FocusStep step, Button* from, const std::vector<Button*>& 
       default:
         return nullptr;
     }
-    if (along <= 0.5f) continue;
+    if (along <= 0.5f || std::fabs(across) > 2 * along) continue;
     const float score = along + 2 * std::fabs(across);
     if (score < bestScore) {
       bestScore = score;

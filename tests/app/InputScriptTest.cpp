@@ -30,6 +30,34 @@ TEST(InputScript, ParsesEveryKindWithDefaultsCommentsAndNamesWithSpaces) {
   EXPECT_TRUE(parseInputScript("# nothing but comments\n\n").empty());
 }
 
+// Keys and buttons go through the window's own table, so a script says
+// what a player's hand would do.
+TEST(InputScript, KeysAndButtonsAreTheCommandsTheyAreInTheWindow) {
+  using K = InputEvent::Kind;
+  using S = FocusStep;
+  const struct {
+    const char* line;
+    K kind;
+    S step;
+  } cases[] = {
+      {"1 key space", K::Confirm, S::Next},      {"1 key Return", K::Confirm, S::Next},
+      {"1 key keypad enter", K::Confirm, S::Next}, {"1 key up", K::Move, S::Up},
+      {"1 key tab", K::Move, S::Next},           {"1 key Shift+Tab", K::Move, S::Previous},
+      {"1 key escape", K::Back, S::Next},        {"1 key P", K::Pause, S::Next},
+      {"1 button a", K::Confirm, S::Next},       {"1 button b", K::Back, S::Next},
+      {"1 button start", K::Pause, S::Next},     {"1 button dpleft", K::Move, S::Left},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    const auto events = parseInputScript(c.line);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].kind, c.kind);
+    if (c.kind == K::Move) {
+      EXPECT_EQ(events[0].step, c.step);
+    }
+  }
+}
+
 TEST(InputScript, BadLineIsAnErrorNamingItsLine) {
   const struct {
     const char* text;
@@ -45,7 +73,11 @@ TEST(InputScript, BadLineIsAnErrorNamingItsLine) {
       {"1 press   # only a comment after\n", 1, "name"},
       {"1 back now\n", 1, "now"},
       {"-1 back\n", 1, "negative"},
-      {"1\n", 1, "tap, back, press or focus-lost"},
+      {"1\n", 1, "tap, back, press, focus-lost, key or button"},
+      {"1 key\n", 1, "name of a key"},
+      {"1 key q\n", 1, "'q' does nothing"},
+      {"1 button\n", 1, "name of a button"},
+      {"1 button y\n", 1, "'y' does nothing"},
       {"1 focus-lost now\n", 1, "now"},
       {"1 tap\n2 tap\n3 tap 5\n", 3, "X and Y"},
       {"1 tap 100 1e39\n", 1, "out of range"},
