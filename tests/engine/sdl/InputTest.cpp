@@ -223,6 +223,31 @@ TEST(InputRouter, KeysAndPadButtonsAreCommands) {
   }
 }
 
+// A gamepad plugged in while the game runs: SDL's own virtual device goes
+// through the game-controller layer as a real pad would, so the pad must be
+// noticed, opened and its A button read as the confirm key.
+TEST_F(Presses, AGamepadPluggedInPressesWithItsAButton) {
+  SDL_VirtualJoystickDesc desc{};
+  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+  desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+  desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+  desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+  desc.name = "test pad";
+  const int device = SDL_JoystickAttachVirtualEx(&desc);
+  ASSERT_GE(device, 0) << "no joystick subsystem: " << SDL_GetError();
+  frame();
+  frame();
+  SDL_Joystick* stick = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(device));
+  ASSERT_NE(stick, nullptr) << "the game did not open the pad";
+  for (Uint8 down : {1, 0, 1, 0}) {
+    SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, down);
+    frame();
+  }
+  EXPECT_EQ(button->clicks(), 2) << "two presses of A, two clicks at the centre";
+  SDL_JoystickDetachVirtual(device);
+  frame();
+}
+
 TEST_F(Presses, EscapeIsTheBackKeyForOneFrame) {
   SDL_Event e = key(SDLK_ESCAPE);
   SDL_PushEvent(&e);
