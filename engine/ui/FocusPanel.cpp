@@ -71,7 +71,7 @@ Button* nearestToward(FocusStep step, Button* from, const std::vector<Button*>& 
 }  // namespace
 
 void FocusPanel::reflect(TypeBuilder<FocusPanel>& t) {
-  t.field("main", &FocusPanel::main).required();
+  t.field("main", &FocusPanel::main);
 }
 
 void FocusPanel::onEnable() {
@@ -87,14 +87,21 @@ std::vector<Button*> FocusPanel::buttons() const {
 Button* FocusPanel::focused() const {
   for (const ObjectRef& r : {current_, main})
     if (SceneObject* o = r.get(); pressable(o)) return o->getComponent<Button>();
+  if (main.id().isNull()) return nullptr;
   const std::vector<Button*> all = buttons();
   return all.empty() ? nullptr : all.front();
 }
 
 Button* FocusPanel::move(FocusStep step, const UiSystem& ui) {
-  Button* from = focused();
-  if (!from) return nullptr;
   const std::vector<Button*> all = buttons();
+  Button* from = focused();
+  if (!from) {
+    // Nothing focused yet (a panel without a main button): any move
+    // starts on its first button.
+    if (all.empty()) return nullptr;
+    current_ = &all.front()->object();
+    return all.front();
+  }
   Button* to = nullptr;
   if (step == FocusStep::Next || step == FocusStep::Previous) {
     std::size_t i = 0;

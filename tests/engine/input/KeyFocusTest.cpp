@@ -156,6 +156,22 @@ TEST_F(KeyFocus, TheFocusFallsBackWhenItsButtonGoesAway) {
   EXPECT_EQ(tapArea->clicks(), 0) << "a panel with nothing to press still holds the keys";
 }
 
+// The advert card's Close forfeits the reward: a key mashed as the card comes
+// up must not press it, so the card names no main button.
+TEST_F(KeyFocus, APanelWithoutAMainButtonPressesOnlyWhatThePlayerMovedTo) {
+  panel->main = ObjectRef();
+  dialog->setActive(false);
+  dialog->setActive(true);
+  engine.input().pushConfirm();
+  frame();
+  EXPECT_EQ(focusedName(), "(none)");
+  for (Button* b : {ok, cancel, help, share, tapArea}) EXPECT_EQ(b->clicks(), 0);
+  engine.input().pushMove(FocusStep::Down);
+  engine.input().pushConfirm();
+  frame();
+  EXPECT_EQ(ok->clicks(), 1) << "the first move lands on the first button";
+}
+
 TEST_F(KeyFocus, TheTopmostPanelHasTheKeysAndItsOwnPauseButton) {
   dialog->setActive(true);
   // A pause panel on a canvas above the dialog's, with its resume button

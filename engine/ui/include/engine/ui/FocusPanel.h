@@ -8,7 +8,10 @@
 //
 // Each time the panel opens (becomes active) the focus goes back to `main`,
 // the button a player most likely wants; while `main` is hidden or switched
-// off the focus falls on the first of the panel's buttons.
+// off the focus falls on the first of the panel's buttons. A panel whose
+// only button must not be pressed by a key mashed in passing (the advert
+// card's Close, which forfeits the reward) names no `main`: nothing is
+// focused, and confirm presses nothing, until the player moves the focus.
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -27,7 +30,8 @@ enum class FocusStep { Up, Down, Left, Right, Next, Previous };
 
 class FocusPanel final : public Component {
  public:
-  /// The button the focus starts on: the button on this object or under it.
+  /// The button the focus starts on: on this object or under it; null for
+  /// no default.
   ObjectRef main;
 
   /// The button the confirm key would press now; null when the panel has no
