@@ -87,17 +87,15 @@ std::vector<Button*> FocusPanel::buttons() const {
 Button* FocusPanel::focused() const {
   for (const ObjectRef& r : {current_, main})
     if (SceneObject* o = r.get(); pressable(o)) return o->getComponent<Button>();
-  if (main.id().isNull()) return nullptr;
-  const std::vector<Button*> all = buttons();
-  return all.empty() ? nullptr : all.front();
+  return nullptr;
 }
 
 Button* FocusPanel::move(FocusStep step, const UiSystem& ui) {
   const std::vector<Button*> all = buttons();
   Button* from = focused();
   if (!from) {
-    // Nothing focused yet (a panel without a main button): any move
-    // starts on its first button.
+    // Nothing focused (no main button, or it is not showing yet): any
+    // move starts on the first button.
     if (all.empty()) return nullptr;
     current_ = &all.front()->object();
     return all.front();

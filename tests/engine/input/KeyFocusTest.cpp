@@ -140,20 +140,23 @@ TEST_F(KeyFocus, TheFocusMovesTheWayThePlayerPushes) {
   }
 }
 
-TEST_F(KeyFocus, TheFocusFallsBackWhenItsButtonGoesAway) {
+TEST_F(KeyFocus, TheFocusFallsBackToMainAndNeverOntoAnotherButtonByItself) {
   dialog->setActive(true);
   panel->move(FocusStep::Down, engine.ui());
   ASSERT_EQ(focusedName(), "Cancel");
   cancel->object().setActive(false);
   EXPECT_EQ(focusedName(), "Ok") << "back to main";
-  ok->interactable = false;
-  EXPECT_EQ(focusedName(), "Help") << "then the first button there is";
-  help->object().setActive(false);
-  share->object().setActive(false);
+  ok->interactable = false;  // as the continue button waits for its advert
   EXPECT_EQ(focusedName(), "(none)");
   engine.input().pushConfirm();
   frame();
-  EXPECT_EQ(tapArea->clicks(), 0) << "a panel with nothing to press still holds the keys";
+  for (Button* b : {help, share, tapArea}) EXPECT_EQ(b->clicks(), 0);
+  ok->interactable = true;
+  EXPECT_EQ(focusedName(), "Ok") << "main again once it shows";
+  ok->interactable = false;
+  engine.input().pushMove(FocusStep::Down);
+  frame();
+  EXPECT_EQ(focusedName(), "Help") << "a move starts on the first button";
 }
 
 // The advert card's Close forfeits the reward: a key mashed as the card comes

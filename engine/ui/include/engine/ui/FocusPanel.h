@@ -7,11 +7,13 @@
 // the panel's object and under it, in tree order.
 //
 // Each time the panel opens (becomes active) the focus goes back to `main`,
-// the button a player most likely wants; while `main` is hidden or switched
-// off the focus falls on the first of the panel's buttons. A panel whose
-// only button must not be pressed by a key mashed in passing (the advert
-// card's Close, which forfeits the reward) names no `main`: nothing is
-// focused, and confirm presses nothing, until the player moves the focus.
+// the button a player most likely wants. While `main` is not showing (the
+// continue offer's button waits for its advert) nothing is focused and the
+// confirm key presses nothing: a key mashed as the panel comes up must not
+// land on whatever else is there (Give up). The first move then starts on
+// the panel's first button. A panel whose only button must never be pressed
+// in passing (the advert card's Close, which forfeits the reward) names no
+// `main` at all.
 #include <vector>
 
 #include "engine/core/Component.h"
