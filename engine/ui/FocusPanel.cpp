@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/core/TypeBuilder.h"
+#include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiSystem.h"
 
@@ -11,15 +12,22 @@ namespace fl {
 
 namespace {
 
+// A button is the keys' while a pointer could press it too: active,
+// interactable and drawn at some size. A panel still popping up from nothing
+// has its buttons in place before the player can see them.
 bool pressable(const SceneObject* o) {
   if (!o || !o->activeInHierarchy()) return false;
   const auto* b = o->getComponent<Button>();
-  return b && b->interactable;
+  if (!b || !b->interactable) return false;
+  const UiSystem* ui = o->world().service<UiSystem>();
+  if (!ui) return true;
+  const UiRect r = ui->rectOf(*o);
+  return r.w >= 1 && r.h >= 1;
 }
 
 void collect(SceneObject& o, std::vector<Button*>& out) {
   if (!o.activeInHierarchy()) return;
-  if (auto* b = o.getComponent<Button>(); b && b->interactable) out.push_back(b);
+  if (pressable(&o)) out.push_back(o.getComponent<Button>());
   for (std::size_t i = 0; i < o.children().size(); ++i)
     if (SceneObject* c = o.child(i)) collect(*c, out);
 }

@@ -67,7 +67,7 @@ class KeysRun : public ::testing::Test {
   // its own that starts empty.
   int play(const std::string& script, const std::string& name, std::vector<std::string> more = {}) {
     std::vector<std::string> args = {"frostline", "--headless", "--content", FROSTLINE_CONTENT_DIR,
-                                     "--seconds", "80", "--data-dir", (dir / (name + "-data")).string(),
+                                     "--seconds", "75", "--data-dir", (dir / (name + "-data")).string(),
                                      "--input", script, "--trace", (dir / (name + ".jsonl")).string()};
     args.insert(args.end(), more.begin(), more.end());
     std::vector<const char*> argv;
@@ -114,6 +114,13 @@ TEST_F(KeysRun, KeysAloneGoFromTheLogoToAClearAndOn) {
       "move:ButtonNext",    "confirm:ButtonNext", "confirm:ButtonGo", "pause:PauseButton",
       "pause:ButtonResume"};
   EXPECT_EQ(keyPresses(lines), want);
+  // The key just after the fall finds the continue offer still waiting for
+  // its advert: it presses nothing, where Give up would end the run.
+  bool waited = false;
+  for (const auto& l : lines)
+    if (l["event"] == "input" && l["time"] == 27.6)
+      waited = l["kind"] == "confirm" && l["target"].is_null();
+  EXPECT_TRUE(waited);
   // Down, the continue's advert, back up, the goal, the sleigh.
   const std::vector<int> s = states(lines);
   const std::vector<int> story = {12, 3, 4, 2, 8, 2, 9};

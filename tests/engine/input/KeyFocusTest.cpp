@@ -159,6 +159,21 @@ TEST_F(KeyFocus, TheFocusFallsBackToMainAndNeverOntoAnotherButtonByItself) {
   EXPECT_EQ(focusedName(), "Help") << "a move starts on the first button";
 }
 
+// A panel popping up from nothing has its buttons in place before anyone
+// can see them; a key must not press what a pointer couldn't.
+TEST_F(KeyFocus, AButtonDrawnAtNoSizeIsNotTheKeys) {
+  dialog->setActive(true);
+  dialog->setLocalScale({0, 0, 1});
+  engine.input().pushConfirm();
+  frame();
+  EXPECT_EQ(focusedName(), "(none)");
+  EXPECT_EQ(ok->clicks(), 0);
+  dialog->setLocalScale({0.5f, 0.5f, 1});  // halfway through the pop
+  engine.input().pushConfirm();
+  frame();
+  EXPECT_EQ(ok->clicks(), 1);
+}
+
 // The advert card's Close forfeits the reward: a key mashed as the card comes
 // up must not press it, so the card names no main button.
 TEST_F(KeyFocus, APanelWithoutAMainButtonPressesOnlyWhatThePlayerMovedTo) {

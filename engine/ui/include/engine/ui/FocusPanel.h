@@ -3,8 +3,9 @@
 // is the topmost active panel (UiSystem::topPanel), the confirm key presses
 // its focused button, the arrows, Tab and the d-pad move the focus among its
 // buttons, and the front end rings the focused one so the player sees what
-// the key will press. Its buttons are the active, interactable Buttons on
-// the panel's object and under it, in tree order.
+// the key will press. Its buttons are the Buttons on the panel's object and
+// under it, in tree order, that a pointer could press now: active,
+// interactable and drawn at some size (not while a pop starts from nothing).
 //
 // Each time the panel opens (becomes active) the focus goes back to `main`,
 // the button a player most likely wants. While `main` is not showing (the
