@@ -1,7 +1,8 @@
 // The whole game played without a pointer: a fresh data folder from the logo
-// to a cleared stage 1 (with a continue on the way), the next stage started,
-// paused and resumed, the quit panel opened and closed, by keys alone and
-// again by gamepad buttons alone, through the headless input path.
+// to a cleared stage 1 (with a continue on the way), the next stage started
+// and paused, a setting changed from the pause panel, the ride resumed, the
+// quit panel opened and closed, by keys alone and again by gamepad buttons
+// alone, through the headless input path.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -112,7 +113,8 @@ TEST_F(KeysRun, KeysAloneGoFromTheLogoToAClearAndOn) {
       "confirm:LogoButton", "confirm:Warning", "confirm:Tap", "confirm:Tap", "confirm:Tap",
       "confirm:Tap",        "confirm:ButtonGo", "confirm:ButtonConti", "move:ButtonMenu",
       "move:ButtonNext",    "confirm:ButtonNext", "confirm:ButtonGo", "pause:PauseButton",
-      "pause:ButtonResume"};
+      "move:ButtonSound",   "move:ButtonSettings", "confirm:ButtonSettings", "move:ButtonReset",
+      "move:ButtonFullscreen", "move:ButtonMotion", "confirm:ButtonMotion", "pause:ButtonResume"};
   EXPECT_EQ(keyPresses(lines), want);
   // The key just after the fall finds the continue offer still waiting for
   // its advert: it presses nothing, where Give up would end the run.
@@ -136,11 +138,12 @@ TEST_F(KeysRun, KeysAloneGoFromTheLogoToAClearAndOn) {
     if (l["event"] == "pause") (l["op"] == "pause" ? pauses : resumes) += 1;
   }
   EXPECT_GT(turns, 40) << "riding, every key is a turn";
-  EXPECT_EQ(backs, 2);
+  EXPECT_EQ(backs, 3) << "the settings closed, the quit panel opened and closed";
   EXPECT_EQ(pauses, 2) << "the pause key, then the quit panel";
   EXPECT_GE(resumes, 1);
   const std::string saved = readText(dir / "keys-data" / "settings.txt");
   EXPECT_NE(saved.find("stageadd=2"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("reducedmotion=1"), std::string::npos) << saved;
   EXPECT_EQ(saved.find("sound=0"), std::string::npos) << "no key reached the sound button";
 }
 
