@@ -1,8 +1,7 @@
 #include "app/InputScript.h"
 
-#include <cctype>
-
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -10,8 +9,8 @@
 #include <limits>
 #include <sstream>
 
-#include "engine/input/KeyMap.h"
 #include "engine/core/BoundedFile.h"
+#include "engine/input/KeyMap.h"
 
 namespace fl::app {
 
@@ -126,7 +125,8 @@ std::vector<ScriptEvent> parseInputScript(std::string_view text, const std::stri
         // "shift+tab": the one modifier a key here means anything with.
         constexpr std::string_view kShift = "shift+";
         const std::string_view n = name;
-        const bool shift = n.size() > kShift.size() && sameLetters(n.substr(0, kShift.size()), kShift);
+        const bool shift =
+            n.size() > kShift.size() && sameLetters(n.substr(0, kShift.size()), kShift);
         c = commandForKey(shift ? n.substr(kShift.size()) : n, shift);
       }
       if (c.kind == KeyCommand::Kind::None)

@@ -31,8 +31,8 @@ namespace fl::app {
 struct ScriptEvent {
   double time = 0;
   InputEvent::Kind kind = InputEvent::Kind::Tap;
-  Vec2 reference{540, 960};  ///< Tap: reference coordinates, top-left origin
-  std::string name;          ///< Press
+  Vec2 reference{540, 960};          ///< Tap: reference coordinates, top-left origin
+  std::string name;                  ///< Press
   FocusStep step = FocusStep::Next;  ///< Move (from a key or button)
   int line = 0;
 };

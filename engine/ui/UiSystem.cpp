@@ -8,8 +8,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/FocusPanel.h"
-#include "engine/ui/PauseKey.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PauseKey.h"
 #include "engine/ui/RectTransform.h"
 
 namespace fl {

@@ -40,12 +40,18 @@ TEST(InputScript, KeysAndButtonsAreTheCommandsTheyAreInTheWindow) {
     K kind;
     S step;
   } cases[] = {
-      {"1 key space", K::Confirm, S::Next},      {"1 key Return", K::Confirm, S::Next},
-      {"1 key keypad enter", K::Confirm, S::Next}, {"1 key up", K::Move, S::Up},
-      {"1 key tab", K::Move, S::Next},           {"1 key Shift+Tab", K::Move, S::Previous},
-      {"1 key escape", K::Back, S::Next},        {"1 key P", K::Pause, S::Next},
-      {"1 button a", K::Confirm, S::Next},       {"1 button b", K::Back, S::Next},
-      {"1 button start", K::Pause, S::Next},     {"1 button dpleft", K::Move, S::Left},
+      {"1 key space", K::Confirm, S::Next},
+      {"1 key Return", K::Confirm, S::Next},
+      {"1 key keypad enter", K::Confirm, S::Next},
+      {"1 key up", K::Move, S::Up},
+      {"1 key tab", K::Move, S::Next},
+      {"1 key Shift+Tab", K::Move, S::Previous},
+      {"1 key escape", K::Back, S::Next},
+      {"1 key P", K::Pause, S::Next},
+      {"1 button a", K::Confirm, S::Next},
+      {"1 button b", K::Back, S::Next},
+      {"1 button start", K::Pause, S::Next},
+      {"1 button dpleft", K::Move, S::Left},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);

@@ -23,7 +23,8 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-const std::string kKeysScript = std::string(FROSTLINE_TEST_DIR) + "/app/fixtures/keys_to_a_clear.txt";
+const std::string kKeysScript =
+    std::string(FROSTLINE_TEST_DIR) + "/app/fixtures/keys_to_a_clear.txt";
 
 std::string readText(const fs::path& p) {
   std::ifstream in(p);
@@ -36,8 +37,8 @@ std::string readText(const fs::path& p) {
 // the same; a key without one fails the test rather than passing quietly.
 std::string asGamepad(const std::string& keys) {
   const std::map<std::string, std::string> button = {
-      {"space", "a"},    {"return", "a"},        {"escape", "b"},       {"p", "start"},
-      {"up", "dpup"},    {"down", "dpdown"},     {"left", "dpleft"},    {"right", "dpright"},
+      {"space", "a"}, {"return", "a"},    {"escape", "b"},    {"p", "start"},
+      {"up", "dpup"}, {"down", "dpdown"}, {"left", "dpleft"}, {"right", "dpright"},
   };
   const std::regex keyEvent(R"(^(\S+) key (\S+))");
   std::istringstream in(keys);
@@ -67,9 +68,10 @@ class KeysRun : public ::testing::Test {
   // Eighty seconds from the splash on the real content, in a data folder of
   // its own that starts empty.
   int play(const std::string& script, const std::string& name, std::vector<std::string> more = {}) {
-    std::vector<std::string> args = {"frostline", "--headless", "--content", FROSTLINE_CONTENT_DIR,
-                                     "--seconds", "75", "--data-dir", (dir / (name + "-data")).string(),
-                                     "--input", script, "--trace", (dir / (name + ".jsonl")).string()};
+    std::vector<std::string> args = {
+        "frostline", "--headless", "--content",  FROSTLINE_CONTENT_DIR,
+        "--seconds", "75",         "--data-dir", (dir / (name + "-data")).string(),
+        "--input",   script,       "--trace",    (dir / (name + ".jsonl")).string()};
     args.insert(args.end(), more.begin(), more.end());
     std::vector<const char*> argv;
     for (const auto& a : args) argv.push_back(a.c_str());
@@ -109,12 +111,17 @@ std::vector<int> states(const std::vector<json>& lines) {
 TEST_F(KeysRun, KeysAloneGoFromTheLogoToAClearAndOn) {
   ASSERT_EQ(play(kKeysScript, "keys"), 0) << error;
   const std::vector<json> lines = trace("keys");
-  const std::vector<std::string> want = {
-      "confirm:LogoButton", "confirm:Warning", "confirm:Tap", "confirm:Tap", "confirm:Tap",
-      "confirm:Tap",        "confirm:ButtonGo", "confirm:ButtonConti", "move:ButtonMenu",
-      "move:ButtonNext",    "confirm:ButtonNext", "confirm:ButtonGo", "pause:PauseButton",
-      "move:ButtonSound",   "move:ButtonSettings", "confirm:ButtonSettings", "move:ButtonReset",
-      "move:ButtonFullscreen", "move:ButtonMotion", "confirm:ButtonMotion", "pause:ButtonResume"};
+  const std::vector<std::string> want = {"confirm:LogoButton",  "confirm:Warning",
+                                         "confirm:Tap",         "confirm:Tap",
+                                         "confirm:Tap",         "confirm:Tap",
+                                         "confirm:ButtonGo",    "confirm:ButtonConti",
+                                         "move:ButtonMenu",     "move:ButtonNext",
+                                         "confirm:ButtonNext",  "confirm:ButtonGo",
+                                         "pause:PauseButton",   "move:ButtonSound",
+                                         "move:ButtonSettings", "confirm:ButtonSettings",
+                                         "move:ButtonReset",    "move:ButtonFullscreen",
+                                         "move:ButtonMotion",   "confirm:ButtonMotion",
+                                         "pause:ButtonResume"};
   EXPECT_EQ(keyPresses(lines), want);
   // The key just after the fall finds the continue offer still waiting for
   // its advert: it presses nothing, where Give up would end the run.
@@ -158,9 +165,9 @@ TEST_F(KeysRun, TheGamepadAlonePlaysTheSameRunAndItReplays) {
   EXPECT_GT(keys.size(), 1000u);
   EXPECT_EQ(readText(dir / "pad.jsonl"), keys);
 
-  std::vector<std::string> args = {"frostline", "--replay", (dir / "pad.rec").string(),
-                                   "--content", FROSTLINE_CONTENT_DIR, "--trace",
-                                   (dir / "replay.jsonl").string()};
+  std::vector<std::string> args = {
+      "frostline",           "--replay", (dir / "pad.rec").string(),     "--content",
+      FROSTLINE_CONTENT_DIR, "--trace",  (dir / "replay.jsonl").string()};
   std::vector<const char*> argv;
   for (const auto& a : args) argv.push_back(a.c_str());
   std::ostringstream out, err;
