@@ -20,6 +20,24 @@ Vec2 windowToCanvas(const ScreenMetrics& m, float x, float y) {
   return fractionToCanvas(m, u, v);
 }
 
+void routeStick(const SDL_ControllerAxisEvent& ev, StickLatch& latch, InputSink& sink) {
+  constexpr int kPush = 16000, kRest = 8000;  // of 32767: a push, and back near the middle
+  const bool across = ev.axis == SDL_CONTROLLER_AXIS_LEFTX;
+  if (!across && ev.axis != SDL_CONTROLLER_AXIS_LEFTY) return;
+  int& side = across ? latch.x : latch.y;
+  const int v = ev.value;
+  if (side != 0) {
+    if (v > -kRest && v < kRest) side = 0;
+    return;
+  }
+  if (v > -kPush && v < kPush) return;
+  side = v > 0 ? 1 : -1;
+  // SDL's y axis points down, as a screen's does.
+  const FocusStep step = across ? (side > 0 ? FocusStep::Right : FocusStep::Left)
+                                : (side > 0 ? FocusStep::Down : FocusStep::Up);
+  sink.command({KeyCommand::Kind::Move, step});
+}
+
 bool routeInput(const SDL_Event& ev, const ScreenMetrics& m, InputSink& sink) {
   switch (ev.type) {
     case SDL_MOUSEBUTTONDOWN:

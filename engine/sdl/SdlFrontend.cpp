@@ -42,7 +42,7 @@ class SdlFrontend final : public Frontend {
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     if (surface_) SDL_FreeSurface(surface_);
-    for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
+    for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad.controller);
     if (padsStarted_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (initialised_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   }
@@ -195,6 +195,10 @@ class SdlFrontend final : public Frontend {
       case SDL_CONTROLLERDEVICEREMOVED:
         closePad(ev.cdevice.which);
         break;
+      case SDL_CONTROLLERAXISMOTION:
+        if (auto it = pads_.find(ev.caxis.which); it != pads_.end())
+          routeStick(ev.caxis, it->second.stick, sink);
+        break;
       case SDL_WINDOWEVENT:
         switch (ev.window.event) {
           case SDL_WINDOWEVENT_CLOSE:
@@ -235,12 +239,12 @@ class SdlFrontend final : public Frontend {
   // one place pads are opened. Events of a pad only come while it is open.
   void openPad(int deviceIndex) {
     if (SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex))
-      pads_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
+      pads_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = {pad, {}};
   }
 
   void closePad(SDL_JoystickID id) {
     if (auto it = pads_.find(id); it != pads_.end()) {
-      SDL_GameControllerClose(it->second);
+      SDL_GameControllerClose(it->second.controller);
       pads_.erase(it);
     }
   }
@@ -328,7 +332,11 @@ class SdlFrontend final : public Frontend {
 
   bool initialised_ = false;
   bool padsStarted_ = false;
-  std::map<SDL_JoystickID, SDL_GameController*> pads_;
+  struct Pad {
+    SDL_GameController* controller;
+    StickLatch stick;
+  };
+  std::map<SDL_JoystickID, Pad> pads_;
   bool offscreen_ = false;
   SDL_Window* window_ = nullptr;
   SDL_Surface* surface_ = nullptr;

@@ -225,7 +225,8 @@ TEST(InputRouter, KeysAndPadButtonsAreCommands) {
 
 // A gamepad plugged in while the game runs: SDL's own virtual device goes
 // through the game-controller layer as a real pad would, so the pad must be
-// noticed, opened and its A button read as the confirm key.
+// noticed, opened, its A button read as the confirm key and its stick as
+// the arrows.
 TEST_F(Presses, AGamepadPluggedInPressesWithItsAButton) {
   SDL_VirtualJoystickDesc desc{};
   desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
@@ -244,8 +245,62 @@ TEST_F(Presses, AGamepadPluggedInPressesWithItsAButton) {
     frame();
   }
   EXPECT_EQ(button->clicks(), 2) << "two presses of A, two clicks at the centre";
+  // Riding, the stick turns as an arrow does: no panel here, so a tap.
+  SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, 30000);
+  frame();
+  SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, 0);
+  frame();
+  EXPECT_EQ(button->clicks(), 3) << "the left stick pushed once";
   SDL_JoystickDetachVirtual(device);
   frame();
+}
+
+// The left stick moves the focus as the d-pad does, once a push: held, it
+// doesn't repeat, and it must come back near the middle to push again.
+TEST(InputRouter, TheLeftStickPushesOnceAPush) {
+  auto axis = [](SDL_GameControllerAxis a, Sint16 v) {
+    SDL_ControllerAxisEvent e{};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.axis = Uint8(a);
+    e.value = v;
+    return e;
+  };
+  const auto X = SDL_CONTROLLER_AXIS_LEFTX, Y = SDL_CONTROLLER_AXIS_LEFTY;
+  struct Case {
+    const char* what;
+    std::vector<SDL_ControllerAxisEvent> motion;
+    std::vector<FocusStep> moves;
+  };
+  using S = FocusStep;
+  const Case cases[] = {
+      {"a push right, held and let go",
+       {axis(X, 9000), axis(X, 30000), axis(X, 32767), axis(X, 0)},
+       {S::Right}},
+      {"up is the stick pushed away (negative y)", {axis(Y, -30000)}, {S::Up}},
+      {"down", {axis(Y, 30000)}, {S::Down}},
+      {"trembling past the push never repeats",
+       {axis(X, -20000), axis(X, -12000), axis(X, -20000)},
+       {S::Left}},
+      {"back to the middle, then again",
+       {axis(X, -20000), axis(X, 2000), axis(X, -20000)},
+       {S::Left, S::Left}},
+      {"a small drift is nothing", {axis(X, 12000), axis(Y, -15000)}, {}},
+      {"the right stick and the triggers are not the focus's",
+       {axis(SDL_CONTROLLER_AXIS_RIGHTX, 30000), axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767)},
+       {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Recorder r;
+    StickLatch latch;
+    for (const auto& e : c.motion) routeStick(e, latch, r);
+    std::vector<FocusStep> got;
+    for (const auto& k : r.commands) {
+      EXPECT_EQ(k.kind, KeyCommand::Kind::Move);
+      got.push_back(k.step);
+    }
+    EXPECT_EQ(got, c.moves);
+  }
 }
 
 TEST_F(Presses, EscapeIsTheBackKeyForOneFrame) {

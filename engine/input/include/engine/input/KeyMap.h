@@ -7,7 +7,8 @@
 //   Tab, Shift+Tab                             next, previous button
 //   Escape, AC Back, gamepad b                 back (the panel's cancel)
 //   P, Pause, gamepad start                    pause and resume
-// Names match without regard to case. Anything else does nothing.
+// Names match without regard to case. Anything else does nothing. The left
+// stick moves as the d-pad does (engine/sdl/InputRouter.h).
 #include <string_view>
 
 #include "engine/ui/FocusPanel.h"

@@ -34,6 +34,18 @@ struct ScreenMetrics {
 /// Canvas point (origin bottom-left, y up) of a point in window coordinates.
 Vec2 windowToCanvas(const ScreenMetrics& m, float x, float y);
 
+/// Where a gamepad's left stick was last pushed, per axis: -1, 0 or 1. A
+/// push is one focus move (or, riding, one turn), as a d-pad press is; the
+/// stick must come back near the middle before it pushes again, so a held
+/// or trembling stick never repeats.
+struct StickLatch {
+  int x = 0, y = 0;
+};
+
+/// Handles a stick's axis motion: a move when the left stick is pushed past
+/// about half way from rest; nothing for other axes.
+void routeStick(const SDL_ControllerAxisEvent& ev, StickLatch& latch, InputSink& sink);
+
 /// Handles one event; true when it was input (whether or not it produced
 /// anything: key repeats and touch copies are consumed silently). A key with
 /// no meaning here is not input, so the front end may still act on it (F11).
