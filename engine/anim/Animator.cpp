@@ -71,7 +71,12 @@ void Animator::setEnabled(bool on) {
   if (on == on_) return;
   on_ = on;
   ++generation_;
-  if (on && controller()) enterState(controller()->defaultState);
+  const AnimatorController* c = controller();
+  if (!c) return;
+  if (on)
+    enterState(c->defaultState);
+  else if (c->writeDefaults)
+    restoreRecorded(nullptr);
 }
 
 void Animator::setController(std::shared_ptr<const AnimatorController> c) {
@@ -127,6 +132,10 @@ void Animator::onEnable() {
 
 void Animator::onDisable() {
   if (auto* s = world().service<AnimationSystem>()) s->remove(*this);
+  // Activation starts the default state over, so the state playing now is
+  // abandoned here, not later.
+  const AnimatorController* c = controller();
+  if (c && c->writeDefaults && on_) restoreRecorded(nullptr);
 }
 
 void Animator::onDestroy() {
@@ -137,8 +146,16 @@ void Animator::rebind() {
   const AnimatorController* c = controller();
   if (!c) return;
   bind(!captured_);
-  const std::uint32_t gen = ++generation_;
-  for (Binding& b : bindings_) {
+  ++generation_;
+  if (!restoreRecorded(nullptr)) return;
+  enterState(c->defaultState);
+}
+
+bool Animator::restoreRecorded(const AnimClip* posed) {
+  const std::uint32_t gen = generation_;
+  for (std::size_t i = 0; i < bindings_.size(); ++i) {
+    if (posed && i < posed->animates.size() && posed->animates[i]) continue;
+    const Binding& b = bindings_[i];
     if (!b.captured || !b.property || !b.property->apply) continue;
     SceneObject* o = world().resolve(b.target);
     if (!o) continue;
@@ -146,9 +163,9 @@ void Animator::rebind() {
     v.text = b.initialText;
     b.property->apply(*o, v);
     // Restoring an active flag runs callbacks that may play or rebind again.
-    if (gen != generation_) return;
+    if (gen != generation_) return false;
   }
-  enterState(c->defaultState);
+  return true;
 }
 
 bool Animator::live(std::uint32_t generation) const {
@@ -239,6 +256,7 @@ void Animator::applyPose() {
     b.property->apply(*o, v);
     if (gen != generation_) return;
   }
+  if (c->writeDefaults) restoreRecorded(&clip);
 }
 
 }  // namespace fl

@@ -81,7 +81,11 @@ class Parser {
 
   std::shared_ptr<const AnimatorController> run(const json& j) {
     if (!j.is_object()) fail("", "", "a controller file holds one JSON object");
-    onlyKeys(j, "", {"default", "clips", "states"});
+    onlyKeys(j, "", {"default", "writeDefaults", "clips", "states"});
+    if (j.contains("writeDefaults")) {
+      if (!j["writeDefaults"].is_boolean()) fail("", "writeDefaults", "expected true or false");
+      out_->writeDefaults = j["writeDefaults"].get<bool>();
+    }
 
     if (j.contains("clips")) {
       const json& clips = j["clips"];
@@ -117,6 +121,11 @@ class Parser {
     const std::string def = j["default"].get<std::string>();
     out_->defaultState = out_->findState(def);
     if (out_->defaultState < 0) fail("", "default", "no state named '" + def + "'");
+    // Every clip is parsed, so the list of channels is complete.
+    for (AnimClip& clip : out_->clips) {
+      clip.animates.assign(out_->channels.size(), false);
+      for (const AnimTrack& t : clip.tracks) clip.animates[t.channel] = true;
+    }
     return out_;
   }
 

@@ -170,7 +170,10 @@ class chMove : public fl::Behaviour {
   /// to the size the camera had at activation. The other zoom is stopped
   /// after the new one took its first step. Any other value does nothing.
   void CamZoom(int cz);
-  /// Grows ("chscaleup"); a held character is let go first.
+  /// Grows ("chscaleup"); a held character is let go first. The size and
+  /// the tags "chbig"/"chsmall" are the state's content; the skier's
+  /// controller writes its defaults, so whatever ends the state early (a
+  /// knock's blink, a swallow, the next attempt) leaves scale 1 and "ch".
   void ScaleUp();
   /// Shrinks ("chscaledown"); a held character is let go first.
   void ScaleDown();

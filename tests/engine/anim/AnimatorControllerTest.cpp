@@ -124,6 +124,8 @@ const BadCase kBad[] = {
     {"unknown default", R"({"default": "b", "states": {"a": {"clip": {}}}})", "", "default"},
     {"unknown top key", R"({"default": "a", "layers": [], "states": {"a": {"clip": {}}}})", "",
      "layers"},
+    {"writeDefaults not a flag",
+     R"({"default": "a", "writeDefaults": 1, "states": {"a": {"clip": {}}}})", "", "writeDefaults"},
     {"state not object", R"({"default": "a", "states": {"a": 3}})", "states.a", ""},
     {"state without clip", R"({"default": "a", "states": {"a": {"end": "loop"}}})", "states.a",
      "clip"},

@@ -11,8 +11,12 @@
 //    of every property its controller animates; rebind() puts them back.
 //  - play() and friends take effect at once for state and time; the pose is
 //    written in the next animation step (or right after the event that called
-//    them). A property no state animates any more keeps its last value.
-//  - Disabled or stopped: the pose stays as it is and no events fire.
+//    them). A property no state animates any more keeps its last value,
+//    unless the controller has "writeDefaults": then each pose puts what its
+//    clip leaves alone back to the recorded value (AnimatorController.h).
+//  - Disabled or stopped: the pose stays as it is and no events fire. With
+//    "writeDefaults", disabling the animator or deactivating its object puts
+//    every recorded value back first (stop() still freezes the pose).
 //
 // Content fields: "controller" (a file of content/anim/ by name), "enabled"
 // (default true), "unscaledTime" (default false: plays on real time, so a
@@ -84,6 +88,10 @@ class Animator final : public Component {
   /// handler changed this animator or its object (stop processing it).
   bool fireEventsUpTo(float t, std::uint32_t generation);
   void applyPose();
+  /// Puts the values recorded at first wake back on every channel `posed`
+  /// doesn't animate (all of them when null). False when a restored value
+  /// ran a callback that changed this animator (stop there).
+  bool restoreRecorded(const AnimClip* posed);
   bool live(std::uint32_t generation) const;
 
   ControllerRef controller_;

@@ -7,6 +7,7 @@
 //
 //   {
 //     "default": "idle",                 // state entered on activation, rebind
+//     "writeDefaults": true,             // optional, default false; see below
 //     "clips": {                         // optional; clips states share by name
 //       "wobble": { <clip> }
 //     },
@@ -16,6 +17,13 @@
 //       "dead": { "clip": { <clip> }, "end": "hold" }
 //     }
 //   }
+//
+// "writeDefaults" makes every state own every property the controller
+// animates: what a state's clip leaves alone sits at the value the object had
+// when the animator first woke, and disabling the animator or its object puts
+// all of them back. Without it a property no state animates any more keeps
+// its last value, so a state cut short (another play(), a disable) leaves its
+// pose behind.
 //
 // A state's "end" says what happens when its clip runs out: "loop" starts it
 // over, "hold" keeps the last pose, "next" moves on to the state named by
@@ -116,6 +124,7 @@ struct AnimClip {
   float length = 0;
   std::vector<AnimTrack> tracks;
   std::vector<AnimEvent> events;  ///< in time order (file order among equal times)
+  std::vector<bool> animates;     ///< per controller channel: a track of this clip poses it
 };
 
 enum class AnimEnd { Loop, Hold, Next };
@@ -135,6 +144,7 @@ struct AnimatorController {
   std::vector<AnimState> states;
   std::vector<AnimChannel> channels;
   int defaultState = 0;
+  bool writeDefaults = false;  ///< see the file format above
 
   /// Index of the state, or -1.
   int findState(std::string_view stateName) const;
