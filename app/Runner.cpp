@@ -38,7 +38,6 @@
 #include "game/SceneNames.h"
 #include "game/run/StoredKeys.h"
 #include "game/services/HouseAdCard.h"
-#include "platform/AtomicFile.h"
 #include "platform/DesktopGameServices.h"
 #include "platform/HeadlessPlatform.h"
 #include "platform/HouseAds.h"
@@ -767,8 +766,9 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
         j["samples"] = samplesJson(sampler->samples());
         j["round_starts"] = samplesJson(sampler->roundStartSamples(), false);
       }
-      std::string notWritten;
-      const bool reportWritten = writeFileAtomically(o.autoReport, j.dump(1) + "\n", &notWritten);
+      AtomicWriteError notWritten;
+      const bool reportWritten =
+          replaceFileAtomically(o.autoReport, j.dump(1) + "\n", Replacing::RegularFile, &notWritten);
       const std::string art = (fs::path(contentDir) / "art").string();
       std::string why;
       char title[160];
@@ -776,7 +776,7 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
                     static_cast<unsigned long long>(seed), o.autoFrom, o.autoTo,
                     o.autoLoopFor / 60);
       if (!reportWritten) {
-        err << "frostline: can't write the report to " << o.autoReport << ": " << notWritten
+        err << "frostline: can't write the report to " << o.autoReport << ": " << notWritten.text()
             << "\n";
         status = 1;
       } else if (!(sampler ? drawLongRunChart(sampler->samples(), sampler->roundStartSamples(),

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "platform/AtomicFile.h"
+#include "engine/core/AtomicFile.h"
 #include "platform/WebLink.h"
 #if defined(__APPLE__)
 #include <TargetConditionals.h>
@@ -130,8 +130,9 @@ std::string HeadlessPlatform::temporaryCachePath() {
 }
 
 bool HeadlessPlatform::writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  const bool ok = writeFileAtomically(
-      path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  const bool ok = replaceFileAtomically(
+      path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+      Replacing::RegularFile);
   if (ok) lastWritten_ = path;
   return ok;
 }

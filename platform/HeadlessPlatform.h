@@ -51,7 +51,7 @@ class HeadlessPlatform : public Platform {
   /// ~/.cache/Frostline; created when missing, empty when none is known or
   /// it can't be made.
   std::string temporaryCachePath() override;
-  /// Replaces the file atomically (see platform/AtomicFile.h).
+  /// Replaces the file atomically (see engine/core/AtomicFile.h).
   bool writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) override;
   /// Remembers the text; true.
   bool setClipboardText(const std::string& text) override;

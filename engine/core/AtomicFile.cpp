@@ -184,6 +184,14 @@ bool replaceFileAtomically(const std::string& folder, const std::string& name,
   return false;
 }
 
+bool replaceFileAtomically(const std::string& path, std::string_view bytes, Replacing what,
+                           AtomicWriteError* error) {
+  AtomicOutput out;
+  if (out.open(path, what) && out.append(bytes) && out.commit()) return true;
+  if (error) *error = out.error();
+  return false;
+}
+
 std::string keepAsCorrupt(const std::string& path) {
   std::string kept = path + ".corrupt";
   for (int n = 2; exists(kept) && n < 1000; ++n) kept = path + ".corrupt." + std::to_string(n);

@@ -9,7 +9,8 @@
 #include <random>
 #include <string>
 
-#include "platform/AtomicFile.h"
+#include "engine/core/AtomicFile.h"
+#include "engine/core/BoundedFile.h"
 #include "platform/HeadlessPlatform.h"
 
 namespace fl {
@@ -259,17 +260,17 @@ TEST(AtomicFile, APlantedLinkIsNeverWrittenThroughAndAFifoNeverWaitedOn) {
   std::ofstream(victim) << "precious";
   const fs::path target = dir / "services.json";
   fs::create_symlink(victim, dir / ("services.json.tmp." + std::to_string(::getpid())));
-  ASSERT_TRUE(writeFileAtomically(target.string(), "{}"));
+  ASSERT_TRUE(replaceFileAtomically(target.string(), "{}", Replacing::RegularFile));
   std::string text, why;
-  ASSERT_EQ(readWholeFile(victim.string(), text, 100, &why), ReadStatus::Ok);
+  ASSERT_EQ(readBoundedFile(victim.string(), 100, text, why), FileRead::Ok);
   EXPECT_EQ(text, "precious");
-  ASSERT_EQ(readWholeFile(target.string(), text, 100, &why), ReadStatus::Ok);
+  ASSERT_EQ(readBoundedFile(target.string(), 100, text, why), FileRead::Ok);
   EXPECT_EQ(text, "{}");
 
   const fs::path fifo = dir / "fifo";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   ::alarm(20);  // a blocking open would otherwise hang the test run
-  EXPECT_EQ(readWholeFile(fifo.string(), text, 100, &why), ReadStatus::Failed);
+  EXPECT_EQ(readBoundedFile(fifo.string(), 100, text, why), FileRead::NotRegular);
   ::alarm(0);
   EXPECT_EQ(why, "it is not a regular file");
   fs::remove_all(dir);

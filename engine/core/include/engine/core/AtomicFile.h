@@ -50,6 +50,9 @@ bool replaceFileAtomically(const std::string& folder, const std::string& name,
                            std::string_view bytes, Replacing what,
                            AtomicWriteError* error = nullptr,
                            const std::function<std::string()>& temporaryName = {});
+/// The same, for a path split into its folder and name.
+bool replaceFileAtomically(const std::string& path, std::string_view bytes, Replacing what,
+                           AtomicWriteError* error = nullptr);
 
 /// A file made in pieces (a recording as it is played, a picture as it is
 /// encoded) that appears under its name only when complete: the pieces go to
