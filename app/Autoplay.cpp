@@ -17,7 +17,7 @@
 #include "game/SceneNames.h"
 
 #if FROSTLINE_HAVE_SDL
-#include "engine/sdl/Sketch.h"
+#include "app/Sketch.h"
 #endif
 
 namespace fl::app {

@@ -13,7 +13,7 @@
 #include "game/run/GameManager.h"
 
 #if FROSTLINE_HAVE_SDL
-#include "engine/sdl/Sketch.h"
+#include "app/Sketch.h"
 #endif
 
 namespace fl::app {

@@ -16,7 +16,7 @@
 #include "game/course/ObjectPooler.h"
 
 #if FROSTLINE_HAVE_SDL
-#include "engine/sdl/Sketch.h"
+#include "app/Sketch.h"
 #endif
 
 namespace fl::app {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "engine/sdl/SpanBlend.h"
+#include "engine/render/SpanBlend.h"
 
 namespace fl {
 

@@ -11,7 +11,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/sdl/SoftRaster.h"
-#include "engine/sdl/SpanBlend.h"
+#include "engine/render/SpanBlend.h"
 
 namespace fl {
 

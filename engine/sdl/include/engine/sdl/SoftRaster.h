@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/sdl/SpanBlend.h"
+#include "engine/render/SpanBlend.h"
 
 namespace fl {
 

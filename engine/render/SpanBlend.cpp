@@ -1,4 +1,4 @@
-#include "engine/sdl/SpanBlend.h"
+#include "engine/render/SpanBlend.h"
 
 #include <sched.h>
 

@@ -1,4 +1,4 @@
-#include "engine/sdl/Sketch.h"
+#include "app/Sketch.h"
 
 #include <SDL_ttf.h>
 
