@@ -4,7 +4,10 @@
 // orthographic size of 2, so a 100-unit sprite is 100 pixels.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +17,33 @@
 #include "engine/sdl/Frontend.h"
 
 namespace fl::test {
+
+/// A content folder whose art is the shipped art plus the tests' own pictures
+/// (tests/engine/sdl/art/: a quadrant test card the game never ships), made
+/// once per test program.
+inline const std::string& drawingContentDir() {
+  namespace fs = std::filesystem;
+  struct Folder {
+    fs::path root =
+        fs::path(::testing::TempDir()) / ("frostline-sdl-art-" + std::to_string(::getpid()));
+    std::string path;
+    Folder() {
+      fs::create_directories(root / "art");
+      for (const fs::path& from : {fs::path(FROSTLINE_CONTENT_DIR) / "art",
+                                  fs::path(FROSTLINE_TEST_DIR) / "engine/sdl/art"})
+        for (const auto& e : fs::directory_iterator(from))
+          fs::copy_file(e.path(), root / "art" / e.path().filename(),
+                        fs::copy_options::overwrite_existing);
+      path = root.string();
+    }
+    ~Folder() {
+      std::error_code ec;
+      fs::remove_all(root, ec);
+    }
+  };
+  static const Folder folder;
+  return folder.path;
+}
 
 struct Rgb {
   int r = 0, g = 0, b = 0;
@@ -26,7 +56,7 @@ class HeadlessScreen : public ::testing::Test {
     c.width = w;
     c.height = h;
     c.offscreen = true;
-    c.contentDir = FROSTLINE_CONTENT_DIR;
+    c.contentDir = drawingContentDir();
     std::string error;
     frontend = makeFrontend(engine, c, &error);
     ASSERT_NE(frontend, nullptr) << error;
