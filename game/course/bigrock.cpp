@@ -2,32 +2,17 @@
 
 #include "engine/core/TypeBuilder.h"
 #include "engine/physics/Collider.h"
-#include "engine/render/SpriteRenderer.h"
 #include "engine/runtime/Engine.h"
-#include "game/course/VariantDraw.h"
 
 namespace fl::game {
 
 void bigrock::reflect(TypeBuilder<bigrock>& t) {
-  t.field("rock001", &bigrock::rock001)
-      .required()
-      .field("rock002", &bigrock::rock002)
-      .required()
-      .field("rock003", &bigrock::rock003)
-      .required()
-      .field("rock004", &bigrock::rock004)
-      .required();
+  reflectPictures(t);
 }
 
 void bigrock::onEnable() {
-  SetSprite();
-  if (auto* r = object().getComponent<SpriteRenderer>()) r->sprite = rocks;
+  showNextPicture();
   SetScale();
-}
-
-void bigrock::SetSprite() {
-  const SpriteRef* pictures[4] = {&rock001, &rock002, &rock003, &rock004};
-  rocks = *pictures[drawVariant(engine().random(), 4, box, box2) - 1];
 }
 
 void bigrock::SetScale() {
@@ -43,7 +28,7 @@ void bigrock::SetScale() {
 
 void bigrock::onTriggerEnter(Collider& other) {
   SceneObject& o = other.object();
-  if (o.compareTag("endlineset") || o.compareTag("topland")) object().setActive(false);
+  if (isRemovalLine(o)) object().setActive(false);
 }
 
 }  // namespace fl::game

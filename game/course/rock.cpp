@@ -2,33 +2,18 @@
 
 #include "engine/core/TypeBuilder.h"
 #include "engine/physics/Collider.h"
-#include "engine/render/SpriteRenderer.h"
 #include "engine/runtime/Engine.h"
 #include "game/course/ObstacleHit.h"
-#include "game/course/VariantDraw.h"
 
 namespace fl::game {
 
 void rock::reflect(TypeBuilder<rock>& t) {
-  t.field("rock001", &rock::rock001)
-      .required()
-      .field("rock002", &rock::rock002)
-      .required()
-      .field("rock003", &rock::rock003)
-      .required()
-      .field("rock004", &rock::rock004)
-      .required();
+  reflectPictures(t);
 }
 
 void rock::onEnable() {
-  SetSprite();
-  if (auto* r = object().getComponent<SpriteRenderer>()) r->sprite = rocks;
+  showNextPicture();
   SetScale();
-}
-
-void rock::SetSprite() {
-  const SpriteRef* pictures[4] = {&rock001, &rock002, &rock003, &rock004};
-  rocks = *pictures[drawVariant(engine().random(), 4, box, box2) - 1];
 }
 
 void rock::SetScale() {
@@ -41,7 +26,7 @@ void rock::SetScale() {
 
 void rock::onTriggerEnter(Collider& other) {
   SceneObject& o = other.object();
-  if (o.compareTag("topland") || o.compareTag("endlineset"))
+  if (isRemovalLine(o))
     object().setActive(false);
   else if (o.compareTag("ch"))
     hitCharacter(o, "rock", true);

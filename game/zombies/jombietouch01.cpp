@@ -1,8 +1,7 @@
 #include "game/zombies/jombietouch01.h"
 
-#include "engine/anim/Animator.h"
-#include "engine/physics/Collider.h"
 #include "game/zombies/JombieMove.h"
+#include "game/zombies/ZombieZones.h"
 #include "game/zombies/checkZombie.h"
 
 namespace fl::game {
@@ -17,7 +16,7 @@ void jombietouch01::onTriggerEnter(Collider& other) {
     // A spawned zombie comes up from below: it only goes for a skier that
     // has not yet passed above it.
     if (check == checkZombie::kPlaced || o.position().y <= zombie->position().y)
-      if (auto* a = zombie->getComponent<Animator>()) a->play("jombie001ani001");
+      lunge(*zombie, "jombie001ani001");
   }
   if (o.compareTag("land") && check == checkZombie::kSpawned) {
     if (auto* m = zombie->getComponent<JombieMove>()) {
@@ -25,10 +24,7 @@ void jombietouch01::onTriggerEnter(Collider& other) {
       m->Delself();
     }
   }
-  if ((o.compareTag("endlineset") || o.compareTag("topland")) && check == checkZombie::kPlaced) {
-    if (auto* m = zombie->getComponent<JombieMove>()) m->stopAllRoutines();
-    zombie->setActive(false);
-  }
+  if (isRemovalLine(o) && check == checkZombie::kPlaced) retire<JombieMove>(*zombie);
 }
 
 }  // namespace fl::game

@@ -1,7 +1,7 @@
 #include "game/zombies/jombietouch02.h"
 
-#include "engine/physics/Collider.h"
 #include "game/zombies/JombieMove.h"
+#include "game/zombies/ZombieZones.h"
 
 namespace fl::game {
 
@@ -11,12 +11,7 @@ constexpr int kKind = 1;
 }  // namespace
 
 void jombietouch02::onTriggerEnter(Collider& other) {
-  SceneObject& o = other.object();
-  if (!o.compareTag("ch")) return;
-  SceneObject* reach = object().parent();
-  SceneObject* zombie = reach ? reach->parent() : nullptr;
-  auto* m = zombie ? zombie->getComponent<JombieMove>() : nullptr;
-  if (m && m->grab(o, "jombie001ani002", kHeldSpeed, kKind)) object().setActive(false);
+  catchSkier<JombieMove>(*this, other, "jombie001ani002", kHeldSpeed, kKind);
 }
 
 }  // namespace fl::game

@@ -1,6 +1,6 @@
 #include "game/zombies/zombie02touch02.h"
 
-#include "engine/physics/Collider.h"
+#include "game/zombies/ZombieZones.h"
 #include "game/zombies/zombie02Move.h"
 
 namespace fl::game {
@@ -11,12 +11,7 @@ constexpr int kKind = 2;
 }  // namespace
 
 void zombie02touch02::onTriggerEnter(Collider& other) {
-  SceneObject& o = other.object();
-  if (!o.compareTag("ch")) return;
-  SceneObject* reach = object().parent();
-  SceneObject* zombie = reach ? reach->parent() : nullptr;
-  auto* m = zombie ? zombie->getComponent<zombie02Move>() : nullptr;
-  if (m && m->grab(o, "jombie002ani002", kHeldSpeed, kKind)) object().setActive(false);
+  catchSkier<zombie02Move>(*this, other, "jombie002ani002", kHeldSpeed, kKind);
 }
 
 }  // namespace fl::game
