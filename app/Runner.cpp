@@ -767,8 +767,8 @@ int run(const Options& o, std::ostream& out, std::ostream& err) {
         j["round_starts"] = samplesJson(sampler->roundStartSamples(), false);
       }
       AtomicWriteError notWritten;
-      const bool reportWritten =
-          replaceFileAtomically(o.autoReport, j.dump(1) + "\n", Replacing::RegularFile, &notWritten);
+      const bool reportWritten = replaceFileAtomically(o.autoReport, j.dump(1) + "\n",
+                                                       Replacing::RegularFile, &notWritten);
       const std::string art = (fs::path(contentDir) / "art").string();
       std::string why;
       char title[160];

@@ -260,8 +260,7 @@ class Parser {
       for (std::size_t i = 0; i < events.size(); ++i) {
         const std::string key = "events[" + std::to_string(i) + "]";
         const json& e = events[i];
-        if (!e.is_object())
-          fail(where, key, "an event is {\"time\", \"op\", \"arg\", \"target\"}");
+        if (!e.is_object()) fail(where, key, "an event is {\"time\", \"op\", \"arg\", \"target\"}");
         onlyKeys(e, where, {"time", "op", "arg", "target"});
         AnimEvent ev;
         if (!e.contains("time") || !e["time"].is_number())

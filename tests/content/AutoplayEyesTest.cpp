@@ -63,11 +63,10 @@ TEST_P(EyesOnABall, SeeItAsItsPictureIsDrawn) {
   EXPECT_EQ(seen, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, EyesOnABall,
-    ::testing::Values(BallCase{"small", "smball", "ball", SeenKind::SmallBall},
-                      BallCase{"big", "sball", "snowball", SeenKind::BigBall}),
-    fl::test::NameFromWhat{});
+INSTANTIATE_TEST_SUITE_P(Kinds, EyesOnABall,
+                         ::testing::Values(BallCase{"small", "smball", "ball", SeenKind::SmallBall},
+                                           BallCase{"big", "sball", "snowball", SeenKind::BigBall}),
+                         fl::test::NameFromWhat{});
 
 }  // namespace
 }  // namespace fl::game::test

@@ -1,8 +1,8 @@
 #pragma once
 // The program's command line run in the test's own process, and a headless
 // ride of the real game through it, from a fresh data folder holding the
-// settings given, with a snapshot in the trace every frame. What the ride left is its exit status, its error
-// output and the trace's lines (and, asked for, the settings file it left).
+// settings given, with a snapshot in the trace every frame. What the ride left is its exit status,
+// its error output and the trace's lines (and, asked for, the settings file it left).
 #include <cstdint>
 #include <filesystem>
 #include <fstream>

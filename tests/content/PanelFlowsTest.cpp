@@ -44,12 +44,11 @@ constexpr float kDt = 1 / 60.0f;
 
 // What can be on top, by object name. Which of them is on top is worked out
 // from the draw order, not from this list.
-const char* const kPanels[] = {"AdCard",           "QuitPanel",  "LeavePanel",
-                               "SettingsPanel",    "ResetPanel",
-                               "PausePanel",       "panelShare", "panelAchievements",
-                               "panelLeaderboard", "panelclear", "panelGameOver",
-                               "panelConti",       "panelrate",  "paneltuto01",
-                               "paneltuto02A",     "paneltuto03"};
+const char* const kPanels[] = {
+    "AdCard",           "QuitPanel",   "LeavePanel",    "SettingsPanel",
+    "ResetPanel",       "PausePanel",  "panelShare",    "panelAchievements",
+    "panelLeaderboard", "panelclear",  "panelGameOver", "panelConti",
+    "panelrate",        "paneltuto01", "paneltuto02A",  "paneltuto03"};
 
 const ContentDB& content() {
   static const ContentDB* db = [] {

@@ -33,7 +33,8 @@ class PlacedZombies : public ::testing::Test {
     registerEngineTypes();
     game::registerGameTypes();
     game::resetGameStatics();  // as a fresh launch: the anchor never copied
-    dir = fs::temp_directory_path() / ("frostline-placed-" + std::to_string(std::random_device{}()));
+    dir =
+        fs::temp_directory_path() / ("frostline-placed-" + std::to_string(std::random_device{}()));
     db.load(FROSTLINE_CONTENT_DIR);
     engine.setLogToStderr(false);
     engine.setContent(&db);

@@ -29,9 +29,9 @@ Ride ride(int cycle, int stageadd, const char* panel, const std::vector<double>&
   std::ostringstream in;
   in << "2.5 press " << panel << "\n";
   for (double t : taps) in << t << " tap\n";
-  return test::ride({"gamecycle=" + std::to_string(cycle) + "\nstageadd=" +
-                         std::to_string(stageadd) + "\n",
-                     in.str(), seconds, 3});
+  return test::ride(
+      {"gamecycle=" + std::to_string(cycle) + "\nstageadd=" + std::to_string(stageadd) + "\n",
+       in.str(), seconds, 3});
 }
 
 TEST(SnowRide, OnStage17ABigSnowballSwallowsTheSkierAndTwentyTapsBreakItOut) {

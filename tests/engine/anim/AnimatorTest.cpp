@@ -403,7 +403,8 @@ TEST_F(AnimatorTest, AnEventWithATargetCallsThatObjectOnly) {
       {"time": 0.25, "target": "Manager", "op": "Hit", "arg": 2},
       {"time": 0.5, "op": "Mark"}
     ]}}}
-  })"), "anim/panel.json");
+  })"),
+                                                      "anim/panel.json");
   const TypeInfo* type = TypeRegistry::global().find("Animator");
   skier.setActive(false);
   auto& a = static_cast<Animator&>(skier.attach(type->create(), type));

@@ -14,9 +14,9 @@ namespace fl::test {
 struct FakeFieldReader : FieldReader {
   ContentDB db;
   bool checkingOnly = false;
-  std::vector<std::string> missingOps;  // operations to report as absent
-  std::vector<std::string> required;    // "op:kind" asked for, in order
-  std::vector<std::string> sprites;     // sprite names checked
+  std::vector<std::string> missingOps;       // operations to report as absent
+  std::vector<std::string> required;         // "op:kind" asked for, in order
+  std::vector<std::string> sprites;          // sprite names checked
   std::map<std::string, ObjectRef> objects;  // what object paths resolve to
 
   [[noreturn]] void fail(const std::string& message) override {

@@ -178,7 +178,6 @@ TEST_F(Routines, StoppingSurvivesRoutinesThatStopOthersAsTheyAreDestroyed) {
   EXPECT_EQ(engine.routines().size(), 0u);
 }
 
-
 TEST_F(Routines, StartingAndRunningRoutinesAllocatesNothingOnceWarm) {
   for (int round = 0; round < 3; ++round) {
     for (int i = 0; i < 8; ++i) w.startRoutine("Walk");

@@ -3,7 +3,6 @@
 // helpers to read back pixels. 100 pixels per world unit at 200x400 with an
 // orthographic size of 2, so a 100-unit sprite is 100 pixels.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdint>
@@ -30,7 +29,7 @@ inline const std::string& drawingContentDir() {
     Folder() {
       fs::create_directories(root / "art");
       for (const fs::path& from : {fs::path(FROSTLINE_CONTENT_DIR) / "art",
-                                  fs::path(FROSTLINE_TEST_DIR) / "engine/sdl/art"})
+                                   fs::path(FROSTLINE_TEST_DIR) / "engine/sdl/art"})
         for (const auto& e : fs::directory_iterator(from))
           fs::copy_file(e.path(), root / "art" / e.path().filename(),
                         fs::copy_options::overwrite_existing);

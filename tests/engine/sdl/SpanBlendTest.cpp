@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "engine/core/Random.h"
-#include "engine/sdl/SoftRaster.h"
 #include "engine/render/SpanBlend.h"
+#include "engine/sdl/SoftRaster.h"
 
 namespace fl {
 
