@@ -32,13 +32,15 @@ packages=(
   fonts-dejavu-core librsvg2-common
 )
 if [[ $mode != --play ]]; then
-  # The tests and benchmarks, the desktop test's virtual display, and the
-  # install's icons, man page, package and their validators.
+  # The tests and benchmarks, the desktop test's virtual display, the
+  # install's icons, man page, package and their validators, and the source
+  # format check.
   packages+=(
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xdotool x11-utils libx11-dev
     librsvg2-bin help2man gzip dpkg-dev file
     desktop-file-utils appstream lintian
+    clang-format
   )
 fi
 if [[ $mode == --fuzz ]]; then
