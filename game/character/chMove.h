@@ -204,9 +204,10 @@ class chMove : public fl::Behaviour {
   /// Stops every routine and clears `move`: the character is down.
   void stopForGood();
   void playBar(const char* state);
-  /// The drain while held or trapped: a thousandth of the bar every tenth of
-  /// a second; when it runs out the run is down (12), or over (5) inside a
-  /// snowball, and every routine of the character ends.
+  /// The drain while held or trapped: a hundredth of a full bar every tenth
+  /// of a second; when it runs out the run is down (RunState::CharacterDown),
+  /// or over (RunState::GameOver) inside a snowball, and every routine of the
+  /// character ends.
   fl::Routine EnergyDown();
   fl::Routine EnergyUp();
   fl::Routine CzoomIn();

@@ -1,10 +1,10 @@
 #pragma once
 // The game-over line at the end of the course, past the sleigh. Stateless:
 // every contact acts again.
-//  - The skier at any size ("ch", "chsmall", "chbig"): run state 5.
-//  - A "snowball" whose object or a child of it carries the skier: run state
-//    5 while the skier is trapped (chMove::insnowball); otherwise the
-//    snowball's root (the collider object's parent) is switched off.
+//  - The skier at any size ("ch", "chsmall", "chbig"): RunState::GameOver.
+//  - A "snowball" whose object or a child of it carries the skier:
+//    RunState::GameOver while the skier is trapped (chMove::insnowball);
+//    otherwise the snowball's root (the collider object's parent) is switched off.
 //  - Anything else, an empty "snowball" included: nothing.
 #include "engine/core/Behaviour.h"
 

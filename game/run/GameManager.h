@@ -164,9 +164,9 @@ class GameManager : public Behaviour {
   /// Makes and loads a new rewarded advert (non-personalised), dropping the
   /// last one and any spaced retry still waiting.
   void RequestReward();
-  /// At a down: offers the continue (panel up, state 3) while this attempt
-  /// has it and an advert is loaded, else ends the attempt (5), asking for an
-  /// advert when none was loaded.
+  /// At a down: offers the continue (panel up, RunState::ContinueOffered)
+  /// while this attempt has it and an advert is loaded, else ends the attempt
+  /// (RunState::GameOver), asking for an advert when none was loaded.
   void CheckContiUAds();
   /// The continue button: shows the advert.
   void ShowUAd();

@@ -15,11 +15,12 @@ class aniend : public Behaviour {
  public:
   static void reflect(TypeBuilder<aniend>& t);
 
-  /// The continue panel has shown: count down to game over (6).
+  /// The continue panel has shown: count down to game over
+  /// (RunState::ContinueLapsed).
   void contipanelend();
-  /// The game-over panel has shown: record the result (7).
+  /// The game-over panel has shown: record the result (RunState::RecordResult).
   void Goverpanelend();
-  /// The clear panel has shown: record the result (7).
+  /// The clear panel has shown: record the result (RunState::RecordResult).
   void Clearpanelend();
   /// Switches its own object off.
   void SelfDestroy();

@@ -21,11 +21,11 @@
 //  - Layer pairs the LayerMatrix ignores are never tested.
 //
 // The broad phase is Box2D's dynamic AABB tree; shapes are tested directly
-// (ShapeOverlap.h), as Box2D's generic test would answer them. The world queues transform writes on
-// objects under which colliders sit (World::track); only those colliders (and
-// new or resized ones)
-// are looked at, only those whose world shape changed are queried and
-// re-tested, and a steady step allocates nothing.
+// (ShapeOverlap.h), as Box2D's generic test would answer them. The world
+// queues transform writes on objects under which colliders sit
+// (World::track); only those colliders (and new or resized ones) are looked
+// at, only those whose world shape changed are queried and re-tested, and a
+// steady step allocates nothing.
 #include <cstddef>
 #include <memory>
 
