@@ -133,8 +133,8 @@ class chMove : public fl::Behaviour {
 
   /// A hit by a tree or a rock: the hit sound, the camera's "camshake", the
   /// hit effect, and a fifth of a full bar off the energy with the skier's
-  /// "choutsnow" blink. A hit the bar can't take empties it, writes run
-  /// state 12 and stops the skier. The bounce is the caller's SwitchVec.
+  /// "choutsnow" blink. A hit the bar can't take empties it, writes
+  /// RunState::CharacterDown and stops the skier. The bounce is the caller's SwitchVec.
   void TouchTree();
   /// A hit by a small snowball: as TouchTree, three tenths of a full bar.
   /// Traced as "hit" by "snowballs".
