@@ -9,20 +9,7 @@
 set -euo pipefail
 frostline=$1
 wm_close=$2
-work=$(mktemp -d)
-cleanup() {
-  [[ -n "${game:-}" ]] && kill "$game" 2>/dev/null || true
-  [[ -n "${xvfb:-}" ]] && kill "$xvfb" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# Xvfb picks a free display itself and says which.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-for _ in $(seq 50); do [[ -s "$work/display" ]] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$work/display")"
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+source "$(dirname "$0")/xvfb.sh"
 
 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$frostline" --data-dir "$work/data" --ads ready \
   --record "$work/session.rec" --trace "$work/window.jsonl" >"$work/game.log" 2>&1 &

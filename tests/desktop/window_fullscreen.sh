@@ -5,22 +5,7 @@
 # Usage: window_fullscreen.sh FROSTLINE
 set -euo pipefail
 frostline=$1
-work=$(mktemp -d)
-cleanup() {
-  [[ -n "${game:-}" ]] && kill "$game" 2>/dev/null || true
-  [[ -n "${xvfb:-}" ]] && kill "$xvfb" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# Xvfb picks a free display itself and writes its number on the pipe.
-exec 3> >(cat >"$work/display")
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-exec 3>&-
-for _ in $(seq 50); do [[ -s "$work/display" ]] && break; sleep 0.1; done
-export DISPLAY=":$(head -1 "$work/display")"
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+source "$(dirname "$0")/xvfb.sh"
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
 
 stored() { sed -n 's/^fullscreen=//p' "$work/data/settings.txt"; }

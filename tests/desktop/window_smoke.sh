@@ -11,23 +11,7 @@ set -euo pipefail
 frostline=$1
 wm_close=$2
 app_id=$3
-work=$(mktemp -d)
-cleanup() {
-  [[ -n "${game:-}" ]] && kill "$game" 2>/dev/null || true
-  [[ -n "${xvfb:-}" ]] && kill "$xvfb" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# Xvfb picks a display no one else uses and writes its number once it is
-# ready; a number of our own choosing could be another run's display.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do grep -q . "$work/display" 2>/dev/null && break; sleep 0.1; done
-display=$(head -1 "$work/display")
-[[ $display =~ ^[0-9]+$ ]] || { echo "FAIL: Xvfb gave no display"; cat "$work/xvfb.log"; exit 1; }
-export DISPLAY=:$display
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+source "$(dirname "$0")/xvfb.sh"
 
 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$frostline" --scene game --data-dir "$work/data" \
   --record "$work/session.rec" --trace "$work/window.jsonl" >"$work/game.log" 2>&1 &
