@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
@@ -14,6 +16,7 @@
 #include "platform/GameRecords.h"
 #include "platform/MainThreadQueue.h"
 #include "platform/ScriptedGameServices.h"
+#include "tests/support/SideBySide.h"
 
 namespace fl {
 namespace {
@@ -339,44 +342,28 @@ TEST_F(DesktopServicesTest, TwoCopiesOnOneFolderLoseNoPost) {
     SCOPED_TRACE("round " + std::to_string(round));
     const fs::path sub = dir / std::to_string(round);
     fs::create_directories(sub);
-    int ready[2], go[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    ASSERT_EQ(::pipe(go), 0);
-    pid_t pids[2];
-    for (int c = 0; c < 2; ++c) {
-      pids[c] = ::fork();
-      ASSERT_GE(pids[c], 0);
-      if (pids[c] != 0) continue;
-      ::alarm(10);
-      ::close(ready[0]);
-      ::close(go[1]);
+    struct Copy {
       MainThreadQueue q;
-      DesktopGameServices s(q, sub.string());
-      s.activate();
-      char byte = 1;
-      (void)!::write(ready[1], &byte, 1);
-      (void)!::read(go[0], &byte, 1);
-      bool ok = false;
-      if (c == 0)
-        s.reportScore(41, kBoard, [&](bool a) { ok = a; });
-      else
-        s.reportProgress("stage20", 100, [&](bool a) { ok = a; });
-      q.deliver();
-      ::_exit(ok ? 0 : 1);
-    }
-    ::close(ready[1]);
-    ::close(go[0]);
-    char byte = 0;
-    for (int c = 0; c < 2; ++c) ASSERT_EQ(::read(ready[0], &byte, 1), 1);
-    ASSERT_EQ(::write(go[1], "gg", 2), 2);
-    ::close(ready[0]);
-    ::close(go[1]);
+      DesktopGameServices s;
+      explicit Copy(const std::string& folder) : s(q, folder) {}
+    };
+    const auto exits = test::runSideBySide([&](int c) -> std::function<int()> {
+      auto copy = std::make_shared<Copy>(sub.string());
+      copy->s.activate();
+      return [copy, c] {
+        bool ok = false;
+        if (c == 0)
+          copy->s.reportScore(41, kBoard, [&](bool a) { ok = a; });
+        else
+          copy->s.reportProgress("stage20", 100, [&](bool a) { ok = a; });
+        copy->q.deliver();
+        return ok ? 0 : 1;
+      };
+    });
     bool told[2];
     for (int c = 0; c < 2; ++c) {
-      int status = 0;
-      ASSERT_EQ(::waitpid(pids[c], &status, 0), pids[c]);
-      ASSERT_TRUE(WIFEXITED(status));
-      told[c] = WEXITSTATUS(status) == 0;
+      ASSERT_NE(exits[c], -1) << "copy " << c << " did not exit";
+      told[c] = exits[c] == 0;
     }
     const auto r = GameRecords::fromJson(readText(sub / DesktopGameServices::kFileName));
     ASSERT_TRUE(r);

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <random>
@@ -23,6 +24,7 @@
 #include "engine/core/BoundedFile.h"
 #include "engine/runtime/Engine.h"
 #include "engine/settings/Settings.h"
+#include "tests/support/SideBySide.h"
 #include "tests/support/TraceCapture.h"
 
 namespace fl {
@@ -670,45 +672,22 @@ TEST_F(SettingsTest, TwoCopiesOnOneFolderLoseNoUpdate) {
     const fs::path sub = fs::path(dir) / std::to_string(round);
     fs::create_directories(sub);
     writeBytes(sub / Settings::kFileName, "topstage=5\n");
-    int ready[2], go[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    ASSERT_EQ(::pipe(go), 0);
-    pid_t pids[2];
     const char* keys[2] = {"topstage", "ach01"};
-    for (int c = 0; c < 2; ++c) {
-      pids[c] = ::fork();
-      ASSERT_GE(pids[c], 0);
-      if (pids[c] != 0) continue;
-      ::alarm(10);
-      ::close(ready[0]);
-      ::close(go[1]);
-      Engine child;
-      child.setLogToStderr(false);
-      Settings& s = child.settings();
+    const auto exits = test::runSideBySide([&](int c) -> std::function<int()> {
+      auto child = std::make_shared<Engine>();
+      child->setLogToStderr(false);
+      Settings& s = child->settings();
       s.open(sub.string());
       const bool saving = s.saving();
       const bool told = saving || s.problem() == SaveProblem::InUse;
-      char byte = 1;
-      (void)!::write(ready[1], &byte, 1);
-      (void)!::read(go[0], &byte, 1);
-      s.setInt(keys[c], c == 0 ? 41 : 1);
-      // 0: stored; 1: said it stores nothing; 2: neither, a broken promise.
-      ::_exit(s.lastWriteOk() ? 0 : (!saving && told) ? 1 : 2);
-    }
-    ::close(ready[1]);
-    ::close(go[0]);
-    char byte = 0;
-    for (int c = 0; c < 2; ++c) ASSERT_EQ(::read(ready[0], &byte, 1), 1);
-    ASSERT_EQ(::write(go[1], "gg", 2), 2);
-    ::close(ready[0]);
-    ::close(go[1]);
-    int exits[2];
-    for (int c = 0; c < 2; ++c) {
-      int status = 0;
-      ASSERT_EQ(::waitpid(pids[c], &status, 0), pids[c]);
-      ASSERT_TRUE(WIFEXITED(status));
-      exits[c] = WEXITSTATUS(status);
-    }
+      return [child, saving, told, key = keys[c], c] {
+        Settings& s = child->settings();
+        s.setInt(key, c == 0 ? 41 : 1);
+        // 0: stored; 1: said it stores nothing; 2: neither, a broken promise.
+        return s.lastWriteOk() ? 0 : (!saving && told) ? 1 : 2;
+      };
+    });
+    for (int c = 0; c < 2; ++c) ASSERT_NE(exits[c], -1) << "copy " << c << " did not exit";
     const auto v = Settings::parse(readBytes(sub / Settings::kFileName));
     ASSERT_TRUE(v);
     int stored = 0;
