@@ -106,25 +106,14 @@ struct Recorder : InputSink {
   std::vector<KeyCommand> commands;
 };
 
-TEST(InputRouter, MapsEveryDeviceToCanvasUnits) {
-  ScreenMetrics m;
-  m.windowW = 270;  // a HiDPI window: mouse coordinates are half the pixels
-  m.windowH = 480;
-  m.drawableW = 540;
-  m.drawableH = 960;
-  m.canvasSize = {1080, 1920};
-  m.canvasPixelWidth = 540;
-  struct Case {
-    const char* what;
-    SDL_Event event;
-    Vec2 tap;
-  };
-  const Case cases[] = {
-      {"mouse top-left", mouseDown(0, 0), {0, 1920}},
-      {"mouse bottom-right", mouseDown(270, 480), {1080, 0}},
-      {"mouse quarter", mouseDown(67, 360), {268, 480}},
-      {"finger", finger(0.75f, 0.25f), {810, 1440}},
-  };
+// Each press reaches the sink as one tap at its canvas point.
+struct PressCase {
+  const char* what;
+  SDL_Event event;
+  Vec2 tap;
+};
+template <size_t N>
+void expectEachPressTapsAt(const ScreenMetrics& m, const PressCase (&cases)[N]) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Recorder r;
@@ -133,6 +122,23 @@ TEST(InputRouter, MapsEveryDeviceToCanvasUnits) {
     EXPECT_NEAR(r.taps[0].x, c.tap.x, 0.5f);
     EXPECT_NEAR(r.taps[0].y, c.tap.y, 0.5f);
   }
+}
+
+TEST(InputRouter, MapsEveryDeviceToCanvasUnits) {
+  ScreenMetrics m;
+  m.windowW = 270;  // a HiDPI window: mouse coordinates are half the pixels
+  m.windowH = 480;
+  m.drawableW = 540;
+  m.drawableH = 960;
+  m.canvasSize = {1080, 1920};
+  m.canvasPixelWidth = 540;
+  const PressCase cases[] = {
+      {"mouse top-left", mouseDown(0, 0), {0, 1920}},
+      {"mouse bottom-right", mouseDown(270, 480), {1080, 0}},
+      {"mouse quarter", mouseDown(67, 360), {268, 480}},
+      {"finger", finger(0.75f, 0.25f), {810, 1440}},
+  };
+  expectEachPressTapsAt(m, cases);
 }
 
 // A landscape window frames the canvas in a column in its middle: a press
@@ -145,26 +151,14 @@ TEST(InputRouter, MapsPressesIntoTheFramedColumn) {
   m.canvasSize = {1200, 1600};  // the column is 810 pixels wide, from x 555
   m.canvasLeft = 555;
   m.canvasPixelWidth = 810;
-  struct Case {
-    const char* what;
-    SDL_Event event;
-    Vec2 tap;
-  };
-  const Case cases[] = {
+  const PressCase cases[] = {
       {"the column's top-left", mouseDown(555, 0), {0, 1600}},
       {"the column's middle", mouseDown(960, 540), {600, 800}},
       {"the column's right edge", mouseDown(1365, 1080), {1200, 0}},
       {"left of the column", mouseDown(150, 540), {-600, 800}},
       {"finger at the window's right quarter", finger(0.75f, 0.5f), {1311.1f, 800}},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    Recorder r;
-    EXPECT_TRUE(routeInput(c.event, m, r));
-    ASSERT_EQ(r.taps.size(), 1u);
-    EXPECT_NEAR(r.taps[0].x, c.tap.x, 0.5f);
-    EXPECT_NEAR(r.taps[0].y, c.tap.y, 0.5f);
-  }
+  expectEachPressTapsAt(m, cases);
 }
 
 // The keyboard and the gamepad through the router: every key the game
