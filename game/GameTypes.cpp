@@ -7,7 +7,7 @@ void registerGameTypes() {
   if (done) return;
   done = true;
   registerRunTypes();
-  registerCharacterTypes();
+  registerSkierTypes();
   registerZombieTypes();
   registerCourseTypes();
   registerUiTypes();
@@ -16,7 +16,7 @@ void registerGameTypes() {
 
 void resetGameStatics() {
   resetRunStatics();
-  resetCharacterStatics();
+  resetSkierStatics();
   resetZombieStatics();
   resetCourseStatics();
   resetUiStatics();

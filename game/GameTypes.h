@@ -7,7 +7,7 @@ void registerGameTypes();
 // One per subsystem folder that has behaviours, each defined in that
 // folder's *Types.cpp.
 void registerRunTypes();
-void registerCharacterTypes();
+void registerSkierTypes();
 void registerZombieTypes();
 void registerCourseTypes();
 void registerUiTypes();
@@ -17,7 +17,7 @@ void registerServiceTypes();
 /// fresh process has them (tests call it between cases).
 void resetGameStatics();
 void resetRunStatics();
-void resetCharacterStatics();
+void resetSkierStatics();
 void resetZombieStatics();
 void resetCourseStatics();
 void resetUiStatics();

@@ -1,44 +1,44 @@
 #include "engine/core/TypeBuilder.h"
 #include "game/GameTypes.h"
+#include "game/course/BigRock.h"
+#include "game/course/GiftBox.h"
+#include "game/course/GiftCounterAnchor.h"
+#include "game/course/GiftFlight.h"
+#include "game/course/Heart.h"
 #include "game/course/ObjectPooler.h"
+#include "game/course/Rock.h"
 #include "game/course/SnowBallMove.h"
 #include "game/course/SnowStage.h"
 #include "game/course/SnowTrap.h"
+#include "game/course/Snowball.h"
 #include "game/course/StageManager.h"
-#include "game/course/ball.h"
-#include "game/course/bigrock.h"
-#include "game/course/giftani.h"
-#include "game/course/giftbox.h"
-#include "game/course/giftposition.h"
-#include "game/course/heartbonus.h"
-#include "game/course/hut.h"
-#include "game/course/rock.h"
-#include "game/course/sleightOver.h"
-#include "game/course/trees.h"
+#include "game/course/Tree.h"
+#include "game/sleigh/GameOverLine.h"
+#include "game/sleigh/Sleigh.h"
 
 namespace fl::game {
 
 void registerCourseTypes() {
   registerType<ObjectPooler>("ObjectPooler");
   registerType<StageManager>("StageManager");
-  registerType<trees>("trees");
-  registerType<rock>("rock");
-  registerType<bigrock>("bigrock");
-  registerType<giftbox>("giftbox");
-  registerType<giftani>("giftani");
-  registerType<giftposition>("giftposition");
-  registerType<hut>("hut");
-  registerType<sleightOver>("sleightOver");
+  registerType<Tree>("trees");
+  registerType<Rock>("rock");
+  registerType<BigRock>("bigrock");
+  registerType<GiftBox>("giftbox");
+  registerType<GiftFlight>("giftani");
+  registerType<GiftCounterAnchor>("giftposition");
+  registerType<Sleigh>("hut");
+  registerType<GameOverLine>("sleightOver");
   registerType<SnowStage>("SnowStage");
   registerType<SnowBallMove>("SnowBallMove");
-  registerType<ball>("ball");
+  registerType<Snowball>("ball");
   registerType<SnowTrap>("SnowTrap");
-  registerType<heartbonus>("heartbonus");
+  registerType<Heart>("heartbonus");
 }
 
 void resetCourseStatics() {
   ObjectPooler::resetStatics();
-  giftposition::resetStatics();
+  GiftCounterAnchor::resetStatics();
   SnowStage::resetStatics();
 }
 

@@ -3,12 +3,12 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/runtime/Engine.h"
-#include "game/character/chMove.h"
+#include "game/skier/Skier.h"
 
 namespace fl::game {
 
 void hitCharacter(SceneObject& skier, const char* by, bool bounce) {
-  auto* c = skier.getComponent<chMove>();
+  auto* c = skier.getComponent<Skier>();
   if (!c) return;
   c->TouchTree();
   // Traced before the bounce: it is the hit's own result, not the turn's.

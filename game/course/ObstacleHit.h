@@ -8,7 +8,7 @@ namespace fl::game {
 
 /// The skier's TouchTree, then (with `bounce`) its SwitchVec, and the trace
 /// {"event":"hit","by":by,"energy":E}, E being the bar after the hit. Does
-/// nothing when `skier` carries no chMove.
+/// nothing when `skier` carries no Skier.
 void hitCharacter(SceneObject& skier, const char* by, bool bounce);
 
 }  // namespace fl::game

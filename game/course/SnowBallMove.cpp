@@ -9,29 +9,29 @@
 namespace fl::game {
 
 void SnowBallMove::reflect(TypeBuilder<SnowBallMove>& t) {
-  t.field("posinfo", &SnowBallMove::posinfo)
+  t.field("posinfo", &SnowBallMove::marginMarker)
       .required()
       .field("ball", &SnowBallMove::ball)
       .required()
       .field("trail", &SnowBallMove::trail)
-      .field("monvec", &SnowBallMove::monvec)
-      .field("sp", &SnowBallMove::sp)
+      .field("monvec", &SnowBallMove::headingLeft)
+      .field("sp", &SnowBallMove::speed)
       .op("DelSelf", &SnowBallMove::DelSelf)
       .op("Stop", &SnowBallMove::Stop)
-      .routine("MonsterMove", &SnowBallMove::MonsterMove);
+      .routine("MonsterMove", &SnowBallMove::Descend);
 }
 
 void SnowBallMove::onEnable() {
   if (trail) trail->setActive(false);
-  monvec = 1;
+  headingLeft = 1;
   startRoutine("MonsterMove");
-  Countsetpox();
+  measureMargin();
   rovec = 1;
   if (trail) trail->setActive(true);
 }
 
 void SnowBallMove::start() {
-  limitpos = GameManager::setpoint;
+  limit = GameManager::setpoint;
 }
 
 void SnowBallMove::DelSelf() {
@@ -43,11 +43,11 @@ void SnowBallMove::Stop() {
   stopAllRoutines();
 }
 
-void SnowBallMove::Countsetpox() {
-  if (posinfo) setpox = std::fabs(object().position().x - posinfo->position().x);
+void SnowBallMove::measureMargin() {
+  if (marginMarker) margin = std::fabs(object().position().x - marginMarker->position().x);
 }
 
-Routine SnowBallMove::MonsterMove() {
+Routine SnowBallMove::Descend() {
   for (;;) {
     MoveDown();
     BallRotate();
@@ -57,20 +57,20 @@ Routine SnowBallMove::MonsterMove() {
 
 void SnowBallMove::MoveDown() {
   SceneObject& o = object();
-  o.translate({-sp * engine().time().deltaTime, 0, 0});
+  o.translate({-speed * engine().time().deltaTime, 0, 0});
   Vec3 p = o.position();
-  if (monvec == 1 && p.x - setpox < -limitpos.x) {
-    o.setPosition({setpox - limitpos.x, p.y, p.z});
+  if (headingLeft == 1 && p.x - margin < -limit.x) {
+    o.setPosition({margin - limit.x, p.y, p.z});
     rovec = -1;
     SwitchVec();
-    monvec = 0;
+    headingLeft = 0;
   }
   p = o.position();
-  if (monvec == 0 && p.x + setpox > limitpos.x) {
-    o.setPosition({limitpos.x - setpox, p.y, p.z});
+  if (headingLeft == 0 && p.x + margin > limit.x) {
+    o.setPosition({limit.x - margin, p.y, p.z});
     rovec = 1;
     SwitchVec();
-    monvec = 1;
+    headingLeft = 1;
   }
 }
 

@@ -6,7 +6,7 @@
 //
 // Contract:
 //  - Whoever launches it (the slide, a heart) places, tilts and sizes an
-//    inactive copy, may set `sp`, and activates it; a copy keeps the speed
+//    inactive copy, may set `speed`, and activates it; a copy keeps the speed
 //    and size it last had (the template's on its first life).
 //  - Activation heads it towards -x, starts "MonsterMove" (its first step
 //    runs at once), measures the edge margin and restarts the trail.
@@ -33,11 +33,11 @@ class SnowBallMove : public Behaviour {
   /// Spin of the picture, degrees per second.
   static constexpr float kSpin = 500;
 
-  ObjectRef posinfo;  ///< at the ball's side edge: its x distance is the half-width
-  ObjectRef ball;     ///< spins; carries the picture, the collider and `ball`
-  ObjectRef trail;    ///< the trail's object, switched off and on to restart it
-  int monvec = 0;     ///< 1 while heading towards -x, 0 towards +x
-  float sp = 0;       ///< speed, world units per second
+  ObjectRef marginMarker;  ///< at the ball's side edge: its x distance is the half-width
+  ObjectRef ball;          ///< spins; carries the picture, the collider and `ball`
+  ObjectRef trail;         ///< the trail's object, switched off and on to restart it
+  int headingLeft = 0;     ///< 1 while heading towards -x, 0 towards +x
+  float speed = 0;         ///< speed, world units per second
 
   void onEnable() override;
   void start() override;
@@ -47,14 +47,14 @@ class SnowBallMove : public Behaviour {
   /// Every routine ends: the ball freezes where it is.
   void Stop();
 
-  float edgeMargin() const { return setpox; }
-  Vec3 bound() const { return limitpos; }
+  float edgeMargin() const { return margin; }
+  Vec3 bound() const { return limit; }
   int spinSign() const { return rovec; }
   float spinTime() const { return ballroz; }
 
  private:
-  void Countsetpox();
-  Routine MonsterMove();
+  void measureMargin();
+  Routine Descend();
   /// One frame of rolling; a crossed edge puts it back onto the edge and
   /// turns it, and the right edge is tested with the heading the left one
   /// may just have changed.
@@ -63,8 +63,8 @@ class SnowBallMove : public Behaviour {
   void BallRotate();
 
   int rovec = 0;
-  Vec3 limitpos{};
-  float setpox = 0;
+  Vec3 limit{};
+  float margin = 0;
   float ballroz = 0;
 };
 

@@ -5,10 +5,10 @@
 
 #include "engine/core/TypeBuilder.h"
 #include "engine/runtime/Engine.h"
-#include "game/character/chMove.h"
 #include "game/course/ObjectPooler.h"
 #include "game/course/SnowBallMove.h"
 #include "game/run/GameManager.h"
+#include "game/skier/Skier.h"
 
 namespace fl::game {
 
@@ -102,7 +102,7 @@ void SnowStage::update() {
 Routine SnowStage::GoSnowBall() {
   for (;;) {
     co_await wait(maketime + timeadd);
-    if (!chMove::insnowball)
+    if (!Skier::inSnowball)
       SnowSet(bspeedmin, bspeedmax, brotatemin, brotatemax, bscalemin, bscalemax);
   }
 }
@@ -120,7 +120,7 @@ void SnowStage::SnowSet(float smin, float smax, float rmin, float rmax, float sc
   b->setPosition({x, setpoint.y + kLaunchAbove, 0});
   b->setEuler({0, 0, tilt + rotateadd});
   b->setLocalScale({size + scadd, size + scadd, 1});
-  if (auto* m = b->getComponent<SnowBallMove>()) m->sp = speed + speedadd;
+  if (auto* m = b->getComponent<SnowBallMove>()) m->speed = speed + speedadd;
   b->setActive(true);
 }
 

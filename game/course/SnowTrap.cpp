@@ -5,9 +5,9 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/runtime/Engine.h"
-#include "game/character/chMove.h"
 #include "game/course/ObjectPooler.h"
-#include "game/course/ball.h"
+#include "game/course/Snowball.h"
+#include "game/skier/Skier.h"
 
 namespace fl::game {
 
@@ -24,9 +24,9 @@ void snowBurst(Vec3 at) {
   }
 }
 
-ball* carriedBy(const SceneObject& character) {
+Snowball* carriedBy(const SceneObject& character) {
   SceneObject* p = character.parent();
-  return p ? p->getComponent<ball>() : nullptr;
+  return p ? p->getComponent<Snowball>() : nullptr;
 }
 }  // namespace
 
@@ -54,10 +54,10 @@ void SnowTrap::check() {
     carrier_ = {};
     return;
   }
-  if (chMove::insnowball) {
+  if (Skier::inSnowball) {
     if (!trapped_) swallowed(*character);
     trapped_ = true;
-    ball* b = carriedBy(*character);
+    Snowball* b = carriedBy(*character);
     carrier_ = b ? &b->object() : nullptr;
     return;
   }
@@ -68,13 +68,13 @@ void SnowTrap::check() {
 
 void SnowTrap::swallowed(SceneObject& character) {
   snowBurst(character.position());
-  if (ball* b = carriedBy(character))
+  if (Snowball* b = carriedBy(character))
     if (auto* a = b->object().getComponent<Animator>()) a->play("gulp");
 }
 
 void SnowTrap::brokeOut(SceneObject& character) {
   SceneObject* c = carrier_.get();
-  ball* b = c && c->activeInHierarchy() ? c->getComponent<ball>() : nullptr;
+  Snowball* b = c && c->activeInHierarchy() ? c->getComponent<Snowball>() : nullptr;
   if (b) {
     const Vec3 d = c->position() - character.position();
     if (std::sqrt(d.x * d.x + d.y * d.y) <= b->radius() + kStillAround) {

@@ -13,12 +13,12 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/settings/Settings.h"
 #include "game/SceneNames.h"
-#include "game/character/chMove.h"
 #include "game/services/LinkField.h"
+#include "game/skier/Skier.h"
 #include "game/ui/CountStart.h"
-#include "game/ui/SEmanager.h"
-#include "game/ui/score.h"
-#include "game/ui/tuto.h"
+#include "game/ui/HudLabel.h"
+#include "game/ui/SoundEffects.h"
+#include "game/ui/TutorialPanel.h"
 
 namespace fl::game {
 
@@ -48,11 +48,11 @@ const SnapshotValue kSnapshotValues[] = {
     {"stageadd", [](const GM*, nlohmann::json& j) { j = GM::stageadd; }},
     {"gift", [](const GM*, nlohmann::json& j) { j = GM::gift; }},
     {"giftboxcount", [](const GM*, nlohmann::json& j) { j = GM::giftboxcount; }},
-    {"giftc", [](const GM*, nlohmann::json& j) { j = score::giftc; }},
+    {"giftc", [](const GM*, nlohmann::json& j) { j = HudLabel::giftc; }},
     {"con", [](const GM*, nlohmann::json& j) { j = GM::con; }},
     {"distance", [](const GM*, nlohmann::json& j) { j = GM::distance; }},
-    {"touchfast", [](const GM*, nlohmann::json& j) { j = chMove::touchfast; }},
-    {"insnowball", [](const GM*, nlohmann::json& j) { j = chMove::insnowball; }},
+    {"touchfast", [](const GM*, nlohmann::json& j) { j = Skier::tapsToBreakFree; }},
+    {"insnowball", [](const GM*, nlohmann::json& j) { j = Skier::inSnowball; }},
     {"energy",
      [](const GM* gm, nlohmann::json& j) {
        auto* bar = gm ? gm->mpbar.get() : nullptr;
@@ -67,10 +67,10 @@ const SnapshotValue kSnapshotValues[] = {
        }
        const Vec3 p = o->position();
        j = {{"active", o->activeInHierarchy()}, {"x", p.x}, {"y", p.y}};
-       if (auto* c = o->getComponent<chMove>()) {
-         j["monvec"] = c->monvec;
+       if (auto* c = o->getComponent<Skier>()) {
+         j["monvec"] = c->headingLeft;
          j["eat"] = c->eat;
-         j["sp"] = c->sp;
+         j["sp"] = c->speed;
        }
      }},
     {"setpoint",
@@ -194,9 +194,9 @@ void GameManager::resetStatics() {
   item2 = 0;
 }
 
-chMove* GameManager::character() const {
+Skier* GameManager::character() const {
   auto* o = ch.get();
-  return o ? o->getComponent<chMove>() : nullptr;
+  return o ? o->getComponent<Skier>() : nullptr;
 }
 
 // --- lifecycle ---------------------------------------------------------------
@@ -250,7 +250,7 @@ void GameManager::Starts() {
   setActive(imageHandOj, false);
   setActive(newRecordtext, false);
   setActive(barmove, false);
-  score::giftc = 0;
+  HudLabel::giftc = 0;
   gift = 0;
   house = 0;
   giftboxclear = false;
@@ -289,7 +289,7 @@ void GameManager::update() {
     case BeginRun:  // the countdown ended: the character rides, zombies come
       traceState(s);
       setActive(ch, true);
-      if (auto* c = character()) c->sp = chMove::kRideSpeed;
+      if (auto* c = character()) c->speed = Skier::kRideSpeed;
       setActive(barmove, true);
       ReSetCH();
       if (auto* o = setpo.get()) o->setLocalPosition(pointpo);
@@ -303,7 +303,7 @@ void GameManager::update() {
       auto* b = barmove.get();
       if (c && b) {
         b->setPosition(c->position());
-        if (!chMove::insnowball) b->setLocalScale(c->localScale());
+        if (!Skier::inSnowball) b->setLocalScale(c->localScale());
       }
       DistanceRecord();
       CameraMove();
@@ -390,19 +390,19 @@ void GameManager::update() {
 }
 
 void GameManager::waitAtStart() {
-  chMove* c = character();
+  Skier* c = character();
   if (!c) return;
   // The player sees the skier through the stage title and the countdown:
   // placed at its start and riding at no speed until the count ends.
-  c->sp = 0;
+  c->speed = 0;
   setActive(ch, true);
-  c->sp = 0;
+  c->speed = 0;
 }
 
 void GameManager::haltRun() {
   AllStop();
   setActive(imageHandOj, false);
-  if (SEmanager::instance) SEmanager::instance->StopJombieOnSE();
+  if (SoundEffects::instance) SoundEffects::instance->StopZombieGrab();
 }
 
 void GameManager::showCountdown(int go) {
@@ -436,7 +436,7 @@ void GameManager::AllReStart() {
 void GameManager::ReSetCH() {
   if (auto* c = character()) {
     if (c->eat) c->StopEatRestart();
-    if (chMove::insnowball) c->OutSnowBall();
+    if (Skier::inSnowball) c->OutSnowBall();
   }
   if (gift < giftboxcount) {
     setActive(done, false);
@@ -472,7 +472,7 @@ void GameManager::CheckClear() {
 void GameManager::CheckItemBox() {
   auto showTuto = [this](int kind) {
     if (auto* o = paneltuto02A.get()) {
-      if (auto* t = o->getComponent<tuto>()) t->settuto = kind;
+      if (auto* t = o->getComponent<TutorialPanel>()) t->settuto = kind;
       o->setActive(true);
     }
   };
@@ -481,13 +481,13 @@ void GameManager::CheckItemBox() {
       setActive(paneltuto01, true);
       break;
     case 2:
-      showTuto(tuto::kTree);
+      showTuto(TutorialPanel::kTree);
       break;
     case 4:
-      showTuto(tuto::kRock);
+      showTuto(TutorialPanel::kRock);
       break;
     case 9:
-      showTuto(tuto::kSnowball);
+      showTuto(TutorialPanel::kSnowball);
       break;
     case 17:
       setActive(paneltuto03, true);

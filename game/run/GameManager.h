@@ -38,7 +38,7 @@ class TypeBuilder;
 
 namespace fl::game {
 
-class chMove;
+class Skier;
 
 class GameManager : public Behaviour {
  public:
@@ -268,7 +268,7 @@ class GameManager : public Behaviour {
   const std::string& deviceInfo() const { return dinfo; }
 
  private:
-  chMove* character() const;
+  Skier* character() const;
   void traceState(int value);
   /// What a continue offer and a game over both do first: AllStop, the hand
   /// picture off, the grab sound cut.

@@ -6,8 +6,8 @@
 #include "engine/render/Camera.h"
 #include "engine/runtime/Engine.h"
 #include "engine/ui/RectTransform.h"
-#include "game/character/chMove.h"
 #include "game/run/GameManager.h"
+#include "game/skier/Skier.h"
 #include "platform/Platform.h"
 
 namespace fl::game {
@@ -41,7 +41,7 @@ float GameManager::fittedCamZoom(int width, int height) {
 }
 
 void GameManager::DistanceRecord() {
-  if (auto* o = ch.get()) distance = chMove::kStartPoint.y - o->position().y;
+  if (auto* o = ch.get()) distance = Skier::kStartPoint.y - o->position().y;
 }
 
 void GameManager::CameraMove() {
@@ -57,7 +57,7 @@ void GameManager::CameraMove() {
   if (C.y <= F.y) return;
   const float t = clamp01(smoothValue * engine().time().deltaTime);
   c->setPosition({C.x, C.y + (F.y - C.y) * t, C.z});
-  const chMove* m = character();
+  const Skier* m = character();
   // Moving `cam` can move `camfollow` when the rig carries it, hence the re-read.
   const float nx = (m && m->eat) ? X.x + (f->position().x - X.x) * t : X.x * (1 - t);
   x->setLocalPosition({nx, X.y, X.z});

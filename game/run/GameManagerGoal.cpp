@@ -3,7 +3,7 @@
 
 #include "engine/runtime/Engine.h"
 #include "game/run/GameManager.h"
-#include "game/zombies/checkZombie.h"
+#include "game/zombies/ZombieKind.h"
 
 namespace fl::game {
 
@@ -39,7 +39,7 @@ void GameManager::MakeHouses() {
 
 void GameManager::DestroyBox() {
   for (SceneObject* o : engine().findAllWithTag("box")) {
-    const auto* marker = o->getComponent<checkZombie>();
+    const auto* marker = o->getComponent<ZombieKind>();
     if (marker && marker->check == kSpawnedZombie) o->setActive(false);
   }
 }

@@ -9,9 +9,9 @@
 #include "engine/runtime/Engine.h"
 #include "game/course/SnowStage.h"
 #include "game/run/GameManager.h"
-#include "game/zombies/JombieMove.h"
-#include "game/zombies/checkZombie.h"
-#include "game/zombies/zombie02Move.h"
+#include "game/zombies/CommonZombie.h"
+#include "game/zombies/JumpingZombie.h"
+#include "game/zombies/ZombieKind.h"
 
 namespace fl::game {
 
@@ -74,18 +74,18 @@ void freezeBall(SceneObject* o) {
 }  // namespace
 
 void GameManager::StopBoxMove() {
-  stopZombies<JombieMove>(engine(), kFirstKind);
-  stopZombies<zombie02Move>(engine(), kSecondKind);
+  stopZombies<CommonZombie>(engine(), kFirstKind);
+  stopZombies<JumpingZombie>(engine(), kSecondKind);
 }
 
 void GameManager::StartBoxMove() {
-  startZombies<JombieMove>(engine(), kFirstKind, kFirstKindHolding);
-  startZombies<zombie02Move>(engine(), kSecondKind, kSecondKindHolding);
+  startZombies<CommonZombie>(engine(), kFirstKind, kFirstKindHolding);
+  startZombies<JumpingZombie>(engine(), kSecondKind, kSecondKindHolding);
 }
 
 void GameManager::OutJombies() {
   for (SceneObject* o : engine().findAllWithTag(kFirstKind)) {
-    const auto* marker = o->getComponent<checkZombie>();
+    const auto* marker = o->getComponent<ZombieKind>();
     if (!marker || marker->check != kSpawned || !o->parent()) continue;
     o->setParent(nullptr, true);
     o->setActive(false);

@@ -8,7 +8,7 @@
 #include "game/SceneNames.h"
 #include "game/run/GameManager.h"
 #include "game/run/StoredKeys.h"
-#include "game/services/GPGSIds.h"
+#include "game/services/GameServiceIds.h"
 #include "game/services/LeaderboardManager.h"
 #include "platform/Platform.h"
 
@@ -55,7 +55,7 @@ void GameManager::ShowNewRecord() {
 }
 
 void GameManager::SaveLeaderBoard() {
-  LeaderboardManager::ReportScore(stage, GPGSIds::leaderboard_frostline_high_stage);
+  LeaderboardManager::ReportScore(stage, GameServiceIds::leaderboard_frostline_high_stage);
 }
 
 void GameManager::ArchievementCheck() {

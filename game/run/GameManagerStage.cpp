@@ -8,7 +8,7 @@
 #include "game/SceneNames.h"
 #include "game/course/ObjectPooler.h"
 #include "game/run/GameManager.h"
-#include "game/zombies/JombieMove.h"
+#include "game/zombies/CommonZombie.h"
 
 namespace fl::game {
 
@@ -151,7 +151,7 @@ void GameManager::MonsterSet(float smin, float smax, float rmin, float rmax) {
   const float x = rnd.range(0.0f, setpoint.x);
   z->setPosition({x, setpoint.y + kSpawnAbove, 0});
   z->setEuler({0, 0, heading});
-  if (auto* m = z->getComponent<JombieMove>()) m->sp = speed;
+  if (auto* m = z->getComponent<CommonZombie>()) m->speed = speed;
   z->setActive(true);
 }
 

@@ -6,7 +6,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/settings/Settings.h"
 #include "game/run/StoredKeys.h"
-#include "game/services/GPGSIds.h"
+#include "game/services/GameServiceIds.h"
 #include "platform/Platform.h"
 
 namespace fl::game {
@@ -46,18 +46,18 @@ void LeaderboardManager::resetStatics() {
   loaded_ = false;
   for (std::string* s : {&achieveId01, &achieveId02, &achieveId03, &achieveId04, &achieveId05})
     s->clear();
-  GPGSIds::reset();
+  GameServiceIds::reset();
 }
 
 void LeaderboardManager::awake() {
   if (loaded_) return;
   loaded_ = true;
-  setIfGiven(GPGSIds::leaderboard_frostline_high_stage, leaderboardHighStage);
-  setIfGiven(GPGSIds::achievement_stage_20, achievementStage20);
-  setIfGiven(GPGSIds::achievement_stage_40, achievementStage40);
-  setIfGiven(GPGSIds::achievement_stage_60, achievementStage60);
-  setIfGiven(GPGSIds::achievement_stage_80, achievementStage80);
-  setIfGiven(GPGSIds::achievement_stage_99, achievementStage99);
+  setIfGiven(GameServiceIds::leaderboard_frostline_high_stage, leaderboardHighStage);
+  setIfGiven(GameServiceIds::achievement_stage_20, achievementStage20);
+  setIfGiven(GameServiceIds::achievement_stage_40, achievementStage40);
+  setIfGiven(GameServiceIds::achievement_stage_60, achievementStage60);
+  setIfGiven(GameServiceIds::achievement_stage_80, achievementStage80);
+  setIfGiven(GameServiceIds::achievement_stage_99, achievementStage99);
 
   services().activate();
   trace([](nlohmann::json& j) { j["op"] = "activate"; });
@@ -70,7 +70,7 @@ void LeaderboardManager::resendReached() {
   const Settings& s = engine().settings();
   const int top = readStored(s, stored::kTopStage);
   if (top <= stored::kTopStage.defaultValue) return;  // nothing was ever recorded
-  ReportScore(top, GPGSIds::leaderboard_frostline_high_stage);
+  ReportScore(top, GameServiceIds::leaderboard_frostline_high_stage);
   static constexpr std::array<std::pair<int, const StoredKey*>, 5> kMilestones{{
       {20, &stored::kAch01},
       {40, &stored::kAch02},
@@ -94,11 +94,11 @@ void LeaderboardManager::AuthenticateToGameCenter() {
 }
 
 void LeaderboardManager::SetAchieveId() {
-  achieveId01 = GPGSIds::achievement_stage_20;
-  achieveId02 = GPGSIds::achievement_stage_40;
-  achieveId03 = GPGSIds::achievement_stage_60;
-  achieveId04 = GPGSIds::achievement_stage_80;
-  achieveId05 = GPGSIds::achievement_stage_99;
+  achieveId01 = GameServiceIds::achievement_stage_20;
+  achieveId02 = GameServiceIds::achievement_stage_40;
+  achieveId03 = GameServiceIds::achievement_stage_60;
+  achieveId04 = GameServiceIds::achievement_stage_80;
+  achieveId05 = GameServiceIds::achievement_stage_99;
 }
 
 void LeaderboardManager::ReportScore(std::int64_t score, const std::string& leaderboardID) {
@@ -146,7 +146,7 @@ void LeaderboardManager::ReportAchievement(int bonusB) {
 
 void LeaderboardManager::ShowLeaderboard() {
   AuthenticateToGameCenter();
-  const std::string& id = GPGSIds::leaderboard_frostline_high_stage;
+  const std::string& id = GameServiceIds::leaderboard_frostline_high_stage;
   const bool shown = services().showLeaderboard(id);
   trace([&](nlohmann::json& j) {
     j["op"] = "show_leaderboard";

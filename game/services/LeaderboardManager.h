@@ -8,7 +8,7 @@
 //  - The first LeaderboardManager woken in the process runs the first-load
 //    step (activate the platform, sign in, fill the identifiers); later ones
 //    and later scenes skip it. The identifiers come from its content fields
-//    (into GPGSIds) and then into achieveId01..05, so reports made before any
+//    (into GameServiceIds) and then into achieveId01..05, so reports made before any
 //    manager woke go out with empty identifiers and are refused.
 //  - Reports are fire-and-forget; their answers come back at the start of a
 //    later frame (the platform's answer queue). An achievement accepted by

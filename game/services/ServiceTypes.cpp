@@ -5,7 +5,7 @@
 #include "game/services/LeaderboardManager.h"
 #include "game/services/ServicesPanel.h"
 #include "game/services/SharePanel.h"
-#include "game/services/shareSS.h"
+#include "game/services/ShareScreenshot.h"
 
 namespace fl::game {
 
@@ -13,7 +13,7 @@ void registerServiceTypes() {
   registerType<AdCard>("AdCard");
   registerType<LeaderboardManager>("LeaderboardManager");
   registerType<ServicesPanel>("ServicesPanel");
-  registerType<shareSS>("shareSS");
+  registerType<ShareScreenshot>("shareSS");
   registerType<SharePanel>("SharePanel");
 }
 

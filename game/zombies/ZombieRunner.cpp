@@ -6,10 +6,10 @@
 #include "engine/anim/Animator.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/runtime/Engine.h"
-#include "game/character/chMove.h"
 #include "game/course/ObjectPooler.h"
 #include "game/run/GameManager.h"
-#include "game/ui/SEmanager.h"
+#include "game/skier/Skier.h"
+#include "game/ui/SoundEffects.h"
 
 namespace fl::game {
 
@@ -19,22 +19,22 @@ constexpr Color kBurst{0, 1, 0, 1};
 
 void ZombieRunner::start() {
   // Read once per copy, after its first activation has already stepped.
-  limitpos = GameManager::setpoint;
+  limit = GameManager::setpoint;
 }
 
 void ZombieRunner::beginRun() {
   setmove = 1;
   startRoutine("MonsterMove");
-  Countsetpox();
-  setActive(touch01, true);
-  setActive(touch02, false);
+  measureMargin();
+  setActive(noticeZone, true);
+  setActive(catchZone, false);
 }
 
-void ZombieRunner::Countsetpox() {
-  if (posinfo) setpox = std::fabs(object().position().x - posinfo->position().x);
+void ZombieRunner::measureMargin() {
+  if (marginMarker) margin = std::fabs(object().position().x - marginMarker->position().x);
 }
 
-fl::Routine ZombieRunner::MonsterMove() {
+fl::Routine ZombieRunner::Descend() {
   for (;;) {
     MoveDown();
     co_await fl::nextFrame();
@@ -43,16 +43,16 @@ fl::Routine ZombieRunner::MonsterMove() {
 
 void ZombieRunner::MoveDown() {
   SceneObject& o = object();
-  const float distance = sp * engine().time().deltaTime;
+  const float distance = speed * engine().time().deltaTime;
   o.translate({-distance, 0, 0});
   Vec3 p = o.position();
-  if (monvec == 1 && p.x - setpox < -limitpos.x) {
-    o.setPosition({setpox - limitpos.x, p.y, p.z});
+  if (headingLeft == 1 && p.x - margin < -limit.x) {
+    o.setPosition({margin - limit.x, p.y, p.z});
     SwitchVec();
   }
   p = o.position();
-  if (monvec == 0 && limitpos.x < p.x + setpox) {
-    o.setPosition({limitpos.x - setpox, p.y, p.z});
+  if (headingLeft == 0 && limit.x < p.x + margin) {
+    o.setPosition({limit.x - margin, p.y, p.z});
     SwitchVec();
   }
 }
@@ -64,20 +64,20 @@ void ZombieRunner::SwitchVec() {
     o.setEuler({0, 180, e.z});
   else if (e.y == 180)
     o.setEuler({0, 0, e.z});
-  if (monvec == 1)
-    monvec = 0;
-  else if (monvec == 0)
-    monvec = 1;
+  if (headingLeft == 1)
+    headingLeft = 0;
+  else if (headingLeft == 0)
+    headingLeft = 1;
 }
 
-void ZombieRunner::boost(float speed) {
-  spp = sp;
-  sp = speed;
-  if (SEmanager* se = SEmanager::instance) se->PlayZombieSE();
+void ZombieRunner::boost(float to) {
+  speedBeforeBoost = speed;
+  speed = to;
+  if (SoundEffects* se = SoundEffects::instance) se->PlayZombieSE();
 }
 
 void ZombieRunner::Stop() {
-  sp = spp;
+  speed = speedBeforeBoost;
   stopAllRoutines();
 }
 
@@ -85,12 +85,12 @@ void ZombieRunner::Move() {
   startRoutine("MonsterMove");
 }
 
-void ZombieRunner::JombieOnSE() {
-  if (SEmanager* se = SEmanager::instance) se->PlayJombieOnSE();
+void ZombieRunner::PlayGrabSound() {
+  if (SoundEffects* se = SoundEffects::instance) se->PlayZombieGrab();
 }
 
 void ZombieRunner::MoveSet() {
-  const float step = sp * engine().time().deltaTime;
+  const float step = speed * engine().time().deltaTime;
   if (setmove == 2)
     object().translate({step, 0, 0});
   else if (setmove == 1)
@@ -107,7 +107,7 @@ void ZombieRunner::destroySelf(std::string_view eatingState) {
   auto* a = zombie.getComponent<Animator>();
   if (a && a->currentState() == eatingState)
     if (SceneObject* holder = zombie.parent())
-      if (auto* ch = holder->getComponent<chMove>(); ch && ch->eat) ch->releaseHold("burst");
+      if (auto* ch = holder->getComponent<Skier>(); ch && ch->eat) ch->releaseHold("burst");
   if (ObjectPooler* pool = ObjectPooler::SharedInstance)
     if (SceneObject* fx = pool->GetPooledObject("fx")) {
       if (point) {
@@ -122,10 +122,10 @@ void ZombieRunner::destroySelf(std::string_view eatingState) {
 
 bool ZombieRunner::grab(SceneObject& skier, std::string_view eatingState, float heldSpeed,
                         int kind) {
-  auto* ch = skier.getComponent<chMove>();
-  if (!ch || ch->monvec != monvec || ch->eat) return false;
+  auto* ch = skier.getComponent<Skier>();
+  if (!ch || ch->headingLeft != headingLeft || ch->eat) return false;
   SceneObject& zombie = object();
-  sp = spp;
+  speed = speedBeforeBoost;
   stopAllRoutines();
   auto* a = zombie.getComponent<Animator>();
   if (a) a->stop();
@@ -134,9 +134,9 @@ bool ZombieRunner::grab(SceneObject& skier, std::string_view eatingState, float 
   zombie.setEuler(skier.euler());
   if (a) a->play(eatingState);
   ch->eat = true;
-  ch->sp = heldSpeed;
+  ch->speed = heldSpeed;
   ch->EffectOn();
-  ch->CamZoom(chMove::kZoomIn);
+  ch->CamZoom(Skier::kZoomIn);
   ch->startRoutine("EnergyDown");
   engine().trace().emit("grab", [kind](nlohmann::json& j) { j["kind"] = kind; });
   return true;
@@ -145,8 +145,8 @@ bool ZombieRunner::grab(SceneObject& skier, std::string_view eatingState, float 
 void ZombieRunner::freeze() {
   if (auto* a = object().getComponent<Animator>()) a->setEnabled(false);
   stopAllRoutines();
-  setActive(touch01, false);
-  setActive(touch02, false);
+  setActive(noticeZone, false);
+  setActive(catchZone, false);
 }
 
 }  // namespace fl::game

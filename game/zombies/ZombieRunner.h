@@ -2,7 +2,7 @@
 // What both zombie kinds share: the run down the slope along the own left
 // axis, the bounce between the playfield's side edges, the speed boost's
 // bookkeeping, letting go of the character and the green burst of a removal.
-// JombieMove and zombie02Move derive from it and add their differences (the
+// CommonZombie and JumpingZombie derive from it and add their differences (the
 // trail and body zone of the first kind, how each boosts, its animation
 // states).
 //
@@ -13,7 +13,7 @@
 //  - The playfield bound is GameManager::setpoint, read once per copy in its
 //    first start step, so the very first activation still moves against a
 //    bound of 0.
-//  - Stop, Move, JombieOnSE and MoveSet are called by the zombie's
+//  - Stop, Move, PlayGrabSound and MoveSet are called by the zombie's
 //    animations; SwitchVec also by the trees its body zone touches.
 #include <string_view>
 
@@ -26,13 +26,13 @@ namespace fl::game {
 
 class ZombieRunner : public fl::Behaviour {
  public:
-  fl::ObjectRef touch01;  ///< notice zone
-  fl::ObjectRef touch02;  ///< catch zone
-  fl::ObjectRef point;    ///< explosion anchor
-  fl::ObjectRef posinfo;  ///< edge-margin marker
-  int monvec = 0;         ///< 1 while the Y rotation is 0 (towards -x), 0 while it is 180
-  float sp = 0;           ///< speed in world units per second
-  int zon = 0;            ///< activations of this copy
+  fl::ObjectRef noticeZone;    ///< notice zone
+  fl::ObjectRef catchZone;     ///< catch zone
+  fl::ObjectRef point;         ///< explosion anchor
+  fl::ObjectRef marginMarker;  ///< edge-margin marker
+  int headingLeft = 0;         ///< 1 while the Y rotation is 0 (towards -x), 0 while it is 180
+  float speed = 0;             ///< speed in world units per second
+  int activations = 0;         ///< activations of this copy
 
   void start() override;
 
@@ -44,7 +44,7 @@ class ZombieRunner : public fl::Behaviour {
   /// Starts "MonsterMove".
   void Move();
   /// Plays the eating sound.
-  void JombieOnSE();
+  void PlayGrabSound();
   /// One sideways step: right after a 2 in `setmove`, left after a 1 (which
   /// every activation sets), none otherwise.
   void MoveSet();
@@ -61,22 +61,22 @@ class ZombieRunner : public fl::Behaviour {
   /// False when nothing happened.
   bool grab(fl::SceneObject& skier, std::string_view eatingState, float heldSpeed, int kind);
 
-  float edgeMargin() const { return setpox; }
-  fl::Vec3 bound() const { return limitpos; }
-  float savedSpeed() const { return spp; }
+  float edgeMargin() const { return margin; }
+  fl::Vec3 bound() const { return limit; }
+  float savedSpeed() const { return speedBeforeBoost; }
 
  protected:
   /// The fields, operations and routine both kinds give content, under the
   /// same names; each kind's reflect() adds its own.
   template <class T>
   static void reflectRunner(fl::TypeBuilder<T>& t) {
-    t.template field<fl::ObjectRef>("touch01", &T::touch01)
-        .template field<fl::ObjectRef>("touch02", &T::touch02)
+    t.template field<fl::ObjectRef>("touch01", &T::noticeZone)
+        .template field<fl::ObjectRef>("touch02", &T::catchZone)
         .template field<fl::ObjectRef>("point", &T::point)
-        .template field<fl::ObjectRef>("posinfo", &T::posinfo)
-        .template field<int>("monvec", &T::monvec)
-        .template field<float>("sp", &T::sp)
-        .template field<int>("zon", &T::zon)
+        .template field<fl::ObjectRef>("posinfo", &T::marginMarker)
+        .template field<int>("monvec", &T::headingLeft)
+        .template field<float>("sp", &T::speed)
+        .template field<int>("zon", &T::activations)
         .op("SwitchVec", &T::SwitchVec)
         .op("SpeedUp", &T::SpeedUp)
         .op("Stop", &T::Stop)
@@ -84,9 +84,9 @@ class ZombieRunner : public fl::Behaviour {
         .op("StopEat", &T::StopEat)
         .op("DestroySelf", &T::DestroySelf)
         .op("AllStop", &T::AllStop)
-        .op("JombieOnSE", &T::JombieOnSE)
+        .op("JombieOnSE", &T::PlayGrabSound)
         .op("MoveSet", &T::MoveSet)
-        .routine("MonsterMove", &T::MonsterMove);
+        .routine("MonsterMove", &T::Descend);
   }
 
   static void setActive(const fl::ObjectRef& r, bool on) {
@@ -95,8 +95,8 @@ class ZombieRunner : public fl::Behaviour {
 
   /// The activation steps both kinds take; see the contract above.
   void beginRun();
-  /// Saves the speed for Stop, runs at `speed` and growls.
-  void boost(float speed);
+  /// Saves the speed for Stop, runs at `to` and growls.
+  void boost(float to);
   /// Lets go of the character: detaches, keeping the world placement, and
   /// plays `releaseState`.
   void letGo(std::string_view releaseState);
@@ -109,18 +109,18 @@ class ZombieRunner : public fl::Behaviour {
   void freeze();
 
  private:
-  fl::Routine MonsterMove();
+  fl::Routine Descend();
   /// One frame of running, then the edge it crossed puts it back and turns
   /// it; the right edge is tested with the heading the left one may just have
   /// changed.
   void MoveDown();
-  /// |x of the root - x of posinfo|, world.
-  void Countsetpox();
+  /// |x of the root - x of marginMarker|, world.
+  void measureMargin();
 
-  fl::Vec3 limitpos;
-  float setpox = 0;
+  fl::Vec3 limit;
+  float margin = 0;
   int setmove = 0;
-  float spp = 0;  // speed saved by the last boost
+  float speedBeforeBoost = 0;  // speed saved by the last boost
 };
 
 }  // namespace fl::game

@@ -1,24 +1,24 @@
 #include "engine/core/TypeBuilder.h"
 #include "game/GameTypes.h"
-#include "game/zombies/JombieMove.h"
-#include "game/zombies/checkZombie.h"
-#include "game/zombies/jombietouch01.h"
-#include "game/zombies/jombietouch02.h"
-#include "game/zombies/jombietouch03.h"
-#include "game/zombies/zombie02Move.h"
-#include "game/zombies/zombie02touch01.h"
-#include "game/zombies/zombie02touch02.h"
+#include "game/zombies/CommonZombie.h"
+#include "game/zombies/CommonZombieBodyZone.h"
+#include "game/zombies/CommonZombieCatchZone.h"
+#include "game/zombies/CommonZombieNoticeZone.h"
+#include "game/zombies/JumpingZombie.h"
+#include "game/zombies/JumpingZombieCatchZone.h"
+#include "game/zombies/JumpingZombieNoticeZone.h"
+#include "game/zombies/ZombieKind.h"
 
 namespace fl::game {
 void registerZombieTypes() {
-  fl::registerType<JombieMove>("JombieMove");
-  fl::registerType<zombie02Move>("zombie02Move");
-  fl::registerType<checkZombie>("checkZombie");
-  fl::registerType<jombietouch01>("jombietouch01");
-  fl::registerType<jombietouch02>("jombietouch02");
-  fl::registerType<jombietouch03>("jombietouch03");
-  fl::registerType<zombie02touch01>("zombie02touch01");
-  fl::registerType<zombie02touch02>("zombie02touch02");
+  fl::registerType<CommonZombie>("JombieMove");
+  fl::registerType<JumpingZombie>("zombie02Move");
+  fl::registerType<ZombieKind>("checkZombie");
+  fl::registerType<CommonZombieNoticeZone>("jombietouch01");
+  fl::registerType<CommonZombieCatchZone>("jombietouch02");
+  fl::registerType<CommonZombieBodyZone>("jombietouch03");
+  fl::registerType<JumpingZombieNoticeZone>("zombie02touch01");
+  fl::registerType<JumpingZombieCatchZone>("zombie02touch02");
 }
 // The zombies keep no statics.
 void resetZombieStatics() {}

@@ -1,7 +1,7 @@
 #pragma once
 // What the two zombie kinds' trigger zones share. Each kind keeps its own
-// zone types (content names them), and only the kind's runner (JombieMove or
-// zombie02Move) on the zombie they belong to is ever driven.
+// zone types (content names them), and only the kind's runner (CommonZombie or
+// JumpingZombie) on the zombie they belong to is ever driven.
 #include <string_view>
 
 #include "engine/anim/Animator.h"

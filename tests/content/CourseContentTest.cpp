@@ -20,10 +20,10 @@
 #include "engine/settings/Settings.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameTypes.h"
-#include "game/character/chMove.h"
 #include "game/course/ObjectPooler.h"
 #include "game/run/GameManager.h"
-#include "game/ui/score.h"
+#include "game/skier/Skier.h"
+#include "game/ui/HudLabel.h"
 #include "platform/HeadlessPlatform.h"
 #include "tests/support/TraceCapture.h"
 
@@ -199,10 +199,10 @@ TEST_F(CourseContent, PoolsStopGrowingOverAHundredPickupsAndHits) {
   for (const char* tag : watched) EXPECT_EQ(end.at(tag), warm.at(tag)) << tag;
   EXPECT_EQ(int(trace.events("hit").size()), 100);
   // The skier stops, so no edge turn throws a fresh spray while the rest go back.
-  ch->getComponent<game::chMove>()->stopAllRoutines();
+  ch->getComponent<game::Skier>()->stopAllRoutines();
   runFor(2);
   for (const char* tag : watched) EXPECT_EQ(activePooled(tag), 0) << tag << " all back";
-  EXPECT_EQ(game::score::giftc, 100) << "every copy reached the counter";
+  EXPECT_EQ(game::HudLabel::giftc, 100) << "every copy reached the counter";
   EXPECT_FALSE(engine.findAny("hitfx")->activeSelf()) << "the hit effect went off by itself";
 }
 

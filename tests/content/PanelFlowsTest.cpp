@@ -24,9 +24,9 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "game/GameTypes.h"
-#include "game/character/chMove.h"
 #include "game/run/GameManager.h"
 #include "game/services/HouseAdCard.h"
+#include "game/skier/Skier.h"
 #include "game/ui/CountStart.h"
 #include "platform/HeadlessPlatform.h"
 #include "platform/HouseAds.h"
@@ -213,7 +213,7 @@ void tutorial(Game& g, const char* panel) {
 void continueOffer(Game& g) {
   ride(g);
   g.find("mpbar")->setLocalScale({0.0025f, 1, 1});
-  g.find("ch")->getComponent<game::chMove>()->startRoutine("EnergyDown");
+  g.find("ch")->getComponent<game::Skier>()->startRoutine("EnergyDown");
   ASSERT_TRUE(g.until([&] { return g.showing("panelConti"); }, 3));
   // The panel opens; its end starts the red count and shows the button.
   ASSERT_TRUE(g.until([&] { return g.showing("ButtonConti") && g.runCount(); }, 2));
@@ -534,7 +534,7 @@ TEST(SettingsFlow, ReducedMotionFromThePanelTakesTheShakeAway) {
     g.input("ButtonSettingsClose");
     g.input("ButtonResume");
     ASSERT_TRUE(g.until([] { return GameManager::state == RunState::Running; }, 5));
-    g.find("ch")->getComponent<game::chMove>()->TouchTree();
+    g.find("ch")->getComponent<game::Skier>()->TouchTree();
     g.engine.step(kDt);
     const auto* shake = g.find("camera")->getComponent<Animator>();
     ASSERT_NE(shake, nullptr);

@@ -17,8 +17,8 @@
 #include "engine/settings/Settings.h"
 #include "game/GameTypes.h"
 #include "game/run/GameManager.h"
-#include "game/zombies/JombieMove.h"
-#include "game/zombies/checkZombie.h"
+#include "game/zombies/CommonZombie.h"
+#include "game/zombies/ZombieKind.h"
 #include "platform/HeadlessPlatform.h"
 
 namespace fl {
@@ -51,11 +51,11 @@ class PlacedZombies : public ::testing::Test {
   }
 
   /// The course's own zombies that are awake.
-  std::vector<game::JombieMove*> placed() {
-    std::vector<game::JombieMove*> out;
+  std::vector<game::CommonZombie*> placed() {
+    std::vector<game::CommonZombie*> out;
     engine.forEachObject([&](SceneObject& o) {
-      auto* z = o.getComponent<game::JombieMove>();
-      auto* c = o.getComponent<game::checkZombie>();
+      auto* z = o.getComponent<game::CommonZombie>();
+      auto* c = o.getComponent<game::ZombieKind>();
       if (z && c && c->check == 0 && o.activeInHierarchy()) out.push_back(z);
     });
     return out;
@@ -71,7 +71,7 @@ TEST_F(PlacedZombies, KnowTheTrackOnTheFirstSetUpAfterLaunch) {
   for (int i = 0; i < 10; ++i) engine.step(1 / 60.0f);
   const auto zombies = placed();
   ASSERT_EQ(zombies.size(), 2u);
-  for (const game::JombieMove* z : zombies) {
+  for (const game::CommonZombie* z : zombies) {
     // A zero bound puts a running zombie back onto the slope's middle at
     // every step, whichever way it runs.
     EXPECT_FLOAT_EQ(z->bound().x, 8.6f) << "the track's half-width";
@@ -84,7 +84,7 @@ TEST_F(PlacedZombies, ALaterSetUpKeepsTheAnchorsLastValue) {
   ASSERT_TRUE(engine.scenes().loadNow("game"));
   engine.step(1 / 60.0f);
   EXPECT_EQ(GameManager::setpoint, last) << "only a running frame moves it";
-  for (const game::JombieMove* z : placed()) EXPECT_EQ(z->bound(), last);
+  for (const game::CommonZombie* z : placed()) EXPECT_EQ(z->bound(), last);
 }
 
 }  // namespace

@@ -21,8 +21,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/GameTypes.h"
-#include "game/character/chMove.h"
 #include "game/run/GameManager.h"
+#include "game/skier/Skier.h"
 #include "game/ui/CountStart.h"
 #include "platform/HeadlessPlatform.h"
 #include "platform/ScriptedAds.h"
@@ -80,7 +80,7 @@ class RunOut : public ::testing::Test {
     for (int i = 0; i < seconds / kDt; ++i) step();
   }
   SceneObject* find(const char* name) const { return engine.findAny(name); }
-  game::chMove* skier() const { return find("ch")->getComponent<game::chMove>(); }
+  game::Skier* skier() const { return find("ch")->getComponent<game::Skier>(); }
   float energy() const { return find("mpbar")->localScale().x; }
 
   fs::path dir;

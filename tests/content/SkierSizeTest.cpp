@@ -24,8 +24,8 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/settings/Settings.h"
 #include "game/GameTypes.h"
-#include "game/character/chMove.h"
 #include "game/run/GameManager.h"
+#include "game/skier/Skier.h"
 #include "platform/HeadlessPlatform.h"
 #include "platform/ScriptedAds.h"
 #include "tests/support/CaseName.h"
@@ -41,13 +41,13 @@ constexpr float kDt = 1 / 60.0f;
 
 struct SizeChange {
   const char* name;
-  void (game::chMove::*start)();
+  void (game::Skier::*start)();
   const char* state;  // the animator state it plays
   const char* tag;    // the skier's tag while it lasts
 };
 
-const SizeChange kGrow{"grow", &game::chMove::ScaleUp, "chscaleup", "chbig"};
-const SizeChange kShrink{"shrink", &game::chMove::ScaleDown, "chscaledown", "chsmall"};
+const SizeChange kGrow{"grow", &game::Skier::ScaleUp, "chscaleup", "chbig"};
+const SizeChange kShrink{"shrink", &game::Skier::ScaleDown, "chscaledown", "chsmall"};
 
 // What ends the size change. The checks come a few seconds after it, while an
 // uncut change would still be on (it lasts 5.4 s; the End row waits for it),
@@ -124,7 +124,7 @@ class SkierSize : public ::testing::TestWithParam<SizeCase> {
   }
   SceneObject* find(const char* name) const { return engine.findAny(name); }
   SceneObject& ch() const { return *find("ch"); }
-  game::chMove& skier() const { return *ch().getComponent<game::chMove>(); }
+  game::Skier& skier() const { return *ch().getComponent<game::Skier>(); }
   Animator& animator() const { return *ch().getComponent<Animator>(); }
 
   /// Trapped in a ball that stays where the skier is.
@@ -184,7 +184,7 @@ TEST_P(SkierSize, EveryWayOutLeavesTheNormalSizeAndTag) {
       swallow();
       run(0.5);
       for (int tap = 0; tap < 20; ++tap) skier().TouchSwitch();
-      ASSERT_FALSE(game::chMove::insnowball) << "twenty taps break out";
+      ASSERT_FALSE(game::Skier::inSnowball) << "twenty taps break out";
       break;
     case Cut::Retry:
       GameManager::state = RunState::GameOver;  // as the line past the sleigh writes it

@@ -23,12 +23,12 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/GameTypes.h"
-#include "game/character/chMove.h"
+#include "game/course/GiftCounterAnchor.h"
+#include "game/course/GiftFlight.h"
 #include "game/course/ObjectPooler.h"
-#include "game/course/giftani.h"
-#include "game/course/giftposition.h"
 #include "game/run/GameManager.h"
-#include "game/ui/SEmanager.h"
+#include "game/skier/Skier.h"
+#include "game/ui/SoundEffects.h"
 #include "tests/support/TraceCapture.h"
 
 namespace fl::game::test {
@@ -78,10 +78,10 @@ class CourseRig {
     SceneObject& se = engine.createObject("se");
     se.setActive(false);
     se.addComponent<AudioSource>();
-    auto& player = se.addComponent<SEmanager>();
+    auto& player = se.addComponent<SoundEffects>();
     player.giftbox = {"giftbox"};
     player.sleigh = {"sleigh"};
-    player.jombieex = {"jombieex"};
+    player.zombieBurst = {"jombieex"};
     se.setActive(true);
 
     camObj = &engine.createObject("camera");
@@ -100,7 +100,7 @@ class CourseRig {
     auto& art = anchorObj->addComponent<RectTransform>();
     art.anchorMin = art.anchorMax = {0, 0};
     anchorObj->setActive(false);
-    anchorObj->addComponent<giftposition>().giftboxui = counter;
+    anchorObj->addComponent<GiftCounterAnchor>().giftboxui = counter;
     anchorObj->setActive(true);
 
     // The track's half-width: the skier turns at the edges if its descent runs.
@@ -112,11 +112,11 @@ class CourseRig {
     bar->setLocalScale({kFullBar, 1, 1});
     hitFx = &engine.createObject("hitfx");
     hitFx->setActive(false);
-    skier = &chObj->addComponent<chMove>();
+    skier = &chObj->addComponent<Skier>();
     skier->bar = bar;
     skier->cam = camObj;
     skier->energyDownFx = hitFx;
-    skier->setposinfo = engine.findAny("setposinfo");
+    skier->trackEdgeMarker = engine.findAny("setposinfo");
     chAnim = &chObj->addComponent<Animator>();
     chAnim->setController(controller("ch", {"chidle", "choutsnow"}));
     chObj->addComponent<BoxCollider>().setSize({1, 1.6f});
@@ -130,7 +130,7 @@ class CourseRig {
     GameManager::state = RunState::Running;
     chObj->setActive(true);
     skier->stopAllRoutines();
-    skier->monvec = monvec;
+    skier->headingLeft = monvec;
     putSkier({0, 50});
   }
   void putSkier(Vec2 at) { chObj->setPosition({at.x, at.y, 0}); }
@@ -184,7 +184,7 @@ class CourseRig {
   SceneObject *camObj = nullptr, *canvas = nullptr, *counter = nullptr, *anchorObj = nullptr;
   SceneObject *chObj = nullptr, *bar = nullptr, *hitFx = nullptr, *layout = nullptr;
   Animator *camAnim = nullptr, *chAnim = nullptr;
-  chMove* skier = nullptr;
+  Skier* skier = nullptr;
 
  private:
   ObjectDesc& addTemplate(const char* tag) {

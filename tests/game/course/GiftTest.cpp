@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "engine/ui/UiSystem.h"
-#include "game/course/giftani.h"
-#include "game/course/giftbox.h"
-#include "game/course/giftposition.h"
-#include "game/ui/score.h"
+#include "game/course/GiftBox.h"
+#include "game/course/GiftCounterAnchor.h"
+#include "game/course/GiftFlight.h"
+#include "game/ui/HudLabel.h"
 #include "tests/game/course/CourseRig.h"
 
 namespace fl::game {
@@ -15,8 +15,8 @@ namespace {
 
 using test::CourseRig;
 
-giftbox& placeGift(CourseRig& rig, Vec2 at) {
-  auto& g = rig.place<giftbox>("gift", at);
+GiftBox& placeGift(CourseRig& rig, Vec2 at) {
+  auto& g = rig.place<GiftBox>("gift", at);
   SpriteRef* s[8] = {&g.giftbox001, &g.giftbox002, &g.giftbox003, &g.giftbox004,
                      &g.giftbox005, &g.giftbox006, &g.giftbox007, &g.giftbox008};
   for (int i = 0; i < 8; ++i) *s[i] = {"gift_" + std::to_string(i + 1)};
@@ -34,8 +34,8 @@ constexpr Vec2 kCounter{790, 1790};
 
 TEST(GiftAnchor, PublishesTheCounterInTheFrameOfTheCopies) {
   CourseRig rig;
-  EXPECT_NEAR(giftposition::giftpo.x, kCounter.x, 0.05f);
-  EXPECT_NEAR(giftposition::giftpo.y, kCounter.y, 0.05f);
+  EXPECT_NEAR(GiftCounterAnchor::giftpo.x, kCounter.x, 0.05f);
+  EXPECT_NEAR(GiftCounterAnchor::giftpo.y, kCounter.y, 0.05f);
   EXPECT_EQ(rig.anchorObj->parent(), rig.canvas) << "it stays beside the copies";
 }
 
@@ -53,7 +53,7 @@ TEST(GiftPickup, SoundBurstCopyCountThenTheBoxGoesWhateverThePoolLacks) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.missing);
     CourseRig rig(2, {c.missing});
-    giftbox& g = placeGift(rig, {3, -2});
+    GiftBox& g = placeGift(rig, {3, -2});
     const Vec3 size = g.object().localScale();
     rig.ride();
     rig.touch(g.object());
@@ -84,7 +84,7 @@ TEST(GiftPickup, SoundBurstCopyCountThenTheBoxGoesWhateverThePoolLacks) {
     if (std::string(c.missing) == "giftani") {
       EXPECT_EQ(copy, nullptr);
       rig.step(120);
-      EXPECT_EQ(score::giftc, 0) << "no copy, so nothing reaches the counter";
+      EXPECT_EQ(HudLabel::giftc, 0) << "no copy, so nothing reaches the counter";
       continue;
     }
     ASSERT_NE(copy, nullptr);
@@ -93,7 +93,7 @@ TEST(GiftPickup, SoundBurstCopyCountThenTheBoxGoesWhateverThePoolLacks) {
     // to four times that.
     EXPECT_FLOAT_EQ(copy->localScale().x, size.x * (1 + 3.0f / 60));
     EXPECT_FLOAT_EQ(copy->localScale().y, size.y * (1 + 3.0f / 60));
-    EXPECT_EQ(copy->getComponent<giftani>()->box, g.variant());
+    EXPECT_EQ(copy->getComponent<GiftFlight>()->box, g.variant());
     EXPECT_EQ(copy->getComponent<Image>()->sprite.name, "gift_" + std::to_string(g.variant()));
   }
 }
@@ -103,8 +103,8 @@ TEST(GiftFlight, ArrivesOnYWithinItsTimeAndOnlyThenCounts) {
     SCOPED_TRACE(moveTime);
     CourseRig rig;
     for (auto& r : rig.pool->pooledObjects)
-      if (auto* f = r->getComponent<giftani>()) f->moveTime = moveTime;
-    giftbox& g = placeGift(rig, {0, 0});
+      if (auto* f = r->getComponent<GiftFlight>()) f->moveTime = moveTime;
+    GiftBox& g = placeGift(rig, {0, 0});
     rig.ride();
     rig.touch(g.object());
     SceneObject* copy = flyingCopy(rig);
@@ -118,14 +118,14 @@ TEST(GiftFlight, ArrivesOnYWithinItsTimeAndOnlyThenCounts) {
     float lastY = start.y;
     Vec3 lastScale = s0;
     while (copy->activeSelf() && frames < 200) {
-      EXPECT_EQ(score::giftc, 0) << "the counter lags the pickup";
+      EXPECT_EQ(HudLabel::giftc, 0) << "the counter lags the pickup";
       EXPECT_EQ(GameManager::gift, 1);
       lastY = rt->anchoredPosition.y;
       lastScale = copy->localScale();
       rig.step();
       ++frames;
     }
-    EXPECT_EQ(score::giftc, 1);
+    EXPECT_EQ(HudLabel::giftc, 1);
     EXPECT_LE(frames, int(moveTime * 60) + 1) << "within moveTime of game time";
     EXPECT_GT(frames, int(moveTime * 60) - 3) << "linear: it arrives just before t = 1";
     EXPECT_LE(lastY, kCounter.y - 0.1f) << "the frame before was still short of it";
@@ -148,10 +148,10 @@ TEST(GiftFlight, ArrivesOnYWithinItsTimeAndOnlyThenCounts) {
 
 TEST(GiftFlight, ACopyStartingAboveTheCounterArrivesInThePickupItself) {
   CourseRig rig;
-  giftbox& g = placeGift(rig, {0, 16});  // near the top of the view
+  GiftBox& g = placeGift(rig, {0, 16});  // near the top of the view
   rig.ride();
   rig.touch(g.object());
-  EXPECT_EQ(score::giftc, 1);
+  EXPECT_EQ(HudLabel::giftc, 1);
   EXPECT_EQ(GameManager::gift, 1);
   EXPECT_EQ(flyingCopy(rig), nullptr);
   const auto gifts = rig.events("gift");
@@ -165,8 +165,8 @@ TEST(GiftFlight, ACopyStartingAboveTheCounterArrivesInThePickupItself) {
 TEST(GiftFlight, ACurveThatEndsShortNeverArrivesAndAPausedGameHoldsTheCopy) {
   CourseRig rig;
   for (auto& r : rig.pool->pooledObjects)
-    if (auto* f = r->getComponent<giftani>()) f->curve = AnimationCurve::linear(0, 0, 1, 0.5f);
-  giftbox& g = placeGift(rig, {0, 0});
+    if (auto* f = r->getComponent<GiftFlight>()) f->curve = AnimationCurve::linear(0, 0, 1, 0.5f);
+  GiftBox& g = placeGift(rig, {0, 0});
   rig.ride();
   rig.touch(g.object());
   SceneObject* copy = flyingCopy(rig);
@@ -180,19 +180,19 @@ TEST(GiftFlight, ACurveThatEndsShortNeverArrivesAndAPausedGameHoldsTheCopy) {
   rig.engine.setTimeScale(1);
   rig.step(120);
   EXPECT_TRUE(copy->activeSelf()) << "left where the curve stopped";
-  EXPECT_EQ(copy->getComponent<giftani>()->runningRoutines(), 0);
-  EXPECT_EQ(score::giftc, 0);
+  EXPECT_EQ(copy->getComponent<GiftFlight>()->runningRoutines(), 0);
+  EXPECT_EQ(HudLabel::giftc, 0);
   const Vec2 start = rig.engine.ui().worldToCanvas({0, 0, 0});
   EXPECT_NEAR(rt->anchoredPosition.y, start.y + (kCounter.y - start.y) * 0.5f, 0.5f);
 }
 
 TEST(GiftFlight, EmptyArrivalMarkPoolStillCounts) {
   CourseRig rig(2, {"giftanifx"});
-  giftbox& g = placeGift(rig, {0, 0});
+  GiftBox& g = placeGift(rig, {0, 0});
   rig.ride();
   rig.touch(g.object());
   rig.step(70);
-  EXPECT_EQ(score::giftc, 1);
+  EXPECT_EQ(HudLabel::giftc, 1);
   EXPECT_EQ(rig.spawns("giftanifx"), 0);
 }
 

@@ -11,7 +11,7 @@
 
 #include "engine/physics/CircleCollider.h"
 #include "engine/render/ParticleSystem.h"
-#include "game/course/heartbonus.h"
+#include "game/course/Heart.h"
 #include "game/run/GameManager.h"
 #include "game/zombies/ZombieRunner.h"
 #include "tests/game/course/SlideRig.h"
@@ -21,11 +21,11 @@ namespace {
 
 using test::SlideRig;
 
-heartbonus& placeHeart(SlideRig& rig, Vec2 at) {
+Heart& placeHeart(SlideRig& rig, Vec2 at) {
   SceneObject* h = rig.db.instantiate(rig.engine, *rig.db.templ("course_heart"), nullptr, 0);
   h->setPosition({at.x, at.y, 0});
   h->setActive(true);
-  return *h->getComponent<heartbonus>();
+  return *h->getComponent<Heart>();
 }
 
 // Every pooled effect and ball back in the pool, as if spent.
@@ -41,7 +41,7 @@ struct PickUp {
   std::vector<std::string> spawned, sounds;
 };
 
-PickUp pickUp(SlideRig& rig, heartbonus& h) {
+PickUp pickUp(SlideRig& rig, Heart& h) {
   const std::size_t spawns = rig.events("spawn").size(), sounds = rig.events("sound").size();
   h.object().setActive(true);
   h.Boom();
@@ -56,7 +56,7 @@ PickUp pickUp(SlideRig& rig, heartbonus& h) {
 
 TEST(Heart, NeverGivesTheSameKindTwiceInARowAndGivesThemAll) {
   SlideRig rig;
-  heartbonus& h = placeHeart(rig, {0, 0});
+  Heart& h = placeHeart(rig, {0, 0});
   std::map<int, int> seen;
   int last = 0;
   for (int i = 0; i < 300; ++i) {
@@ -85,7 +85,7 @@ TEST(Heart, TheKindAfterTheAppsLastHeartIsNeverThatKindAgain) {
   for (int previous = 1; previous <= 5; ++previous) {
     for (int i = 0; i < 20; ++i) {
       GameManager::item2 = previous;
-      heartbonus& h = placeHeart(rig, {0, 0});
+      Heart& h = placeHeart(rig, {0, 0});
       h.Boom();
       EXPECT_NE(h.item, previous);
     }
@@ -108,7 +108,7 @@ TEST(Heart, EachKindShowsItsEffectAndPlaysItsSounds) {
       {5, {{"fx"}, Color{1, 235.0f / 255, 4.0f / 255, 1}, {"chsmall"}}},
   };
   SlideRig rig;
-  heartbonus& h = placeHeart(rig, {2, -3});
+  Heart& h = placeHeart(rig, {2, -3});
   std::set<int> checked;
   for (int i = 0; i < 200 && checked.size() < 5; ++i) {
     const PickUp p = pickUp(rig, h);
@@ -140,20 +140,20 @@ TEST(Heart, TheSnowballDropsFiveAboveTheAnchorBetweenMinusFiveAndItsXTilted30) {
   }
   rig.step();
   spendEffects(rig);
-  heartbonus& h = placeHeart(rig, {0, 0});
+  Heart& h = placeHeart(rig, {0, 0});
   float lo = 100, hi = -100;
   int drops = 0;
   for (int i = 0; i < 400; ++i) {
     h.object().setActive(true);
     h.Boom();
-    if (h.item == heartbonus::kSnowball) {
+    if (h.item == Heart::kSnowball) {
       SceneObject* b = rig.engine.findWithTag("sball");
       ASSERT_NE(b, nullptr);
       auto* m = b->getComponent<SnowBallMove>();
       // The heart sets neither speed nor size: the copy keeps its own.
-      EXPECT_FLOAT_EQ(b->localScale().x, m->sp / 4);
+      EXPECT_FLOAT_EQ(b->localScale().x, m->speed / 4);
       // Its first step is taken inside the activation; undo it.
-      const float step = m->sp * SlideRig::kDt, rad = 30 * kDegToRad;
+      const float step = m->speed * SlideRig::kDt, rad = 30 * kDegToRad;
       EXPECT_NEAR(b->euler().z, 30, 1e-4);
       EXPECT_NEAR(b->position().y + step * std::sin(rad), SlideRig::kAnchor.y + 5, 1e-3);
       const float x = b->position().x + step * std::cos(rad);
@@ -172,7 +172,7 @@ TEST(Heart, TheSnowballDropsFiveAboveTheAnchorBetweenMinusFiveAndItsXTilted30) {
 
 TEST(Heart, WithAnEmptyPoolItStillGoesAndItsSoundsStillPlay) {
   SlideRig rig(std::vector<SlideRig::Pooled>{});
-  heartbonus& h = placeHeart(rig, {0, 0});
+  Heart& h = placeHeart(rig, {0, 0});
   std::set<int> kinds;
   for (int i = 0; i < 100; ++i) {
     const PickUp p = pickUp(rig, h);
@@ -187,11 +187,11 @@ TEST(Heart, WithAnEmptyPoolItStillGoesAndItsSoundsStillPlay) {
 TEST(Heart, TheSleighAndTheTopOfTheViewSwitchItOffUntouched) {
   SlideRig rig;
   for (const char* tag : {"hut", "topland"}) {
-    heartbonus& h = placeHeart(rig, {0, 0});
+    Heart& h = placeHeart(rig, {0, 0});
     rig.sweep(tag, h.object());
     EXPECT_FALSE(h.object().activeSelf()) << tag;
   }
-  heartbonus& h = placeHeart(rig, {0, 0});
+  Heart& h = placeHeart(rig, {0, 0});
   for (const char* tag : {"land", "gameover", "endlineset"}) rig.sweep(tag, h.object());
   EXPECT_TRUE(h.object().activeSelf());
   EXPECT_TRUE(rig.events("heart").empty());
@@ -200,7 +200,7 @@ TEST(Heart, TheSleighAndTheTopOfTheViewSwitchItOffUntouched) {
 TEST(Heart, TheSkierPicksItUp) {
   SlideRig rig;
   rig.ride();
-  heartbonus& h = placeHeart(rig, {0, -10});
+  Heart& h = placeHeart(rig, {0, -10});
   rig.chObj->setPosition({0, -10, 0});
   rig.step();
   EXPECT_FALSE(h.object().activeSelf());

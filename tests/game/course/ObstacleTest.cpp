@@ -5,11 +5,11 @@
 #include <set>
 #include <string>
 
-#include "game/course/bigrock.h"
-#include "game/course/giftbox.h"
-#include "game/course/rock.h"
-#include "game/course/trees.h"
-#include "game/zombies/JombieMove.h"
+#include "game/course/BigRock.h"
+#include "game/course/GiftBox.h"
+#include "game/course/Rock.h"
+#include "game/course/Tree.h"
+#include "game/zombies/CommonZombie.h"
 #include "tests/game/course/CourseRig.h"
 
 namespace fl::game {
@@ -20,19 +20,19 @@ using test::CourseRig;
 template <class B>
 void setPictures(B& b, const std::string& prefix);
 template <>
-void setPictures(trees& b, const std::string& p) {
+void setPictures(Tree& b, const std::string& p) {
   b.tree001 = {p + "1"}, b.tree002 = {p + "2"}, b.tree003 = {p + "3"}, b.tree004 = {p + "4"};
 }
 template <>
-void setPictures(rock& b, const std::string& p) {
+void setPictures(Rock& b, const std::string& p) {
   b.rock001 = {p + "1"}, b.rock002 = {p + "2"}, b.rock003 = {p + "3"}, b.rock004 = {p + "4"};
 }
 template <>
-void setPictures(bigrock& b, const std::string& p) {
+void setPictures(BigRock& b, const std::string& p) {
   b.rock001 = {p + "1"}, b.rock002 = {p + "2"}, b.rock003 = {p + "3"}, b.rock004 = {p + "4"};
 }
 template <>
-void setPictures(giftbox& b, const std::string& p) {
+void setPictures(GiftBox& b, const std::string& p) {
   SpriteRef* s[8] = {&b.giftbox001, &b.giftbox002, &b.giftbox003, &b.giftbox004,
                      &b.giftbox005, &b.giftbox006, &b.giftbox007, &b.giftbox008};
   for (int i = 0; i < 8; ++i) *s[i] = {p + std::to_string(i + 1)};
@@ -67,10 +67,10 @@ TEST(CourseObjects, NoObjectShowsTheSamePictureTwiceInARowAndEveryPictureComesUp
     EXPECT_EQ(*all.begin(), 1);
     EXPECT_EQ(*all.rbegin(), pictures);
   };
-  check(rig.place<trees>("tree", {0, 0}), 4, "tree");
-  check(rig.place<rock>("rock", {0, 0}), 4, "rock");
-  check(rig.place<bigrock>("bigrock", {0, 0}, {7, 3, 1}), 4, "bigrock");
-  check(rig.place<giftbox>("gift", {0, 0}), 8, "gift");
+  check(rig.place<Tree>("tree", {0, 0}), 4, "tree");
+  check(rig.place<Rock>("rock", {0, 0}), 4, "rock");
+  check(rig.place<BigRock>("bigrock", {0, 0}, {7, 3, 1}), 4, "bigrock");
+  check(rig.place<GiftBox>("gift", {0, 0}), 8, "gift");
 }
 
 TEST(CourseObjects, SizesComeFromTheTableOfTheirClassAndPicture) {
@@ -90,10 +90,10 @@ TEST(CourseObjects, SizesComeFromTheTableOfTheirClassAndPicture) {
       {"gift", 0, {2, 3.5f, 1.5f, 3, false}},
   };
   CourseRig rig;
-  auto& tree = rig.place<trees>("tree", {0, 0});
-  auto& stone = rig.place<rock>("rock", {0, 0});
-  auto& big = rig.place<bigrock>("bigrock", {0, 0}, {-1, 1, 1});
-  auto& gift = rig.place<giftbox>("gift", {0, 0});
+  auto& tree = rig.place<Tree>("tree", {0, 0});
+  auto& stone = rig.place<Rock>("rock", {0, 0});
+  auto& big = rig.place<BigRock>("bigrock", {0, 0}, {-1, 1, 1});
+  auto& gift = rig.place<GiftBox>("gift", {0, 0});
   setPictures(tree, "t"), setPictures(stone, "r"), setPictures(big, "b"), setPictures(gift, "g");
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.what << " " << c.variant);
@@ -132,7 +132,7 @@ TEST(CourseObjects, SizesComeFromTheTableOfTheirClassAndPicture) {
 
 TEST(CourseObjects, ABigRockOfZeroWidthKeepsItsSize) {
   CourseRig rig;
-  auto& big = rig.place<bigrock>("bigrock", {0, 0}, {0, 2.5f, 1});
+  auto& big = rig.place<BigRock>("bigrock", {0, 0}, {0, 2.5f, 1});
   setPictures(big, "b");
   big.object().setActive(true);
   EXPECT_EQ(big.object().localScale(), (Vec3{0, 2.5f, 1}));
@@ -157,12 +157,12 @@ TEST(Obstacles, TreesAndRocksKnockTheSkierAndBounceItUnlessATreeLetsItPass) {
     CourseRig rig;
     SceneObject* o = nullptr;
     if (std::string(c.what) == "tree") {
-      auto& t = rig.place<trees>("tree", {2, -4});
+      auto& t = rig.place<Tree>("tree", {2, -4});
       setPictures(t, "t");
       t.pass = c.pass;
       o = &t.object();
     } else {
-      auto& r = rig.place<rock>("rock", {2, -4});
+      auto& r = rig.place<Rock>("rock", {2, -4});
       setPictures(r, "r");
       o = &r.object();
     }
@@ -170,7 +170,7 @@ TEST(Obstacles, TreesAndRocksKnockTheSkierAndBounceItUnlessATreeLetsItPass) {
     rig.ride(1);
     rig.touch(*o);
     EXPECT_NEAR(rig.energy(), 0.08f, 1e-6) << "a fifth of the full bar";
-    EXPECT_EQ(rig.skier->monvec, c.bounces ? 0 : 1);
+    EXPECT_EQ(rig.skier->headingLeft, c.bounces ? 0 : 1);
     EXPECT_EQ(rig.camAnim->currentState(), "camshake");
     EXPECT_EQ(rig.chAnim->currentState(), "choutsnow");
     EXPECT_TRUE(rig.hitFx->activeSelf());
@@ -209,12 +209,12 @@ TEST(Obstacles, AHitTheBarCannotTakeEmptiesItAndWritesTheDown) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bar);
     CourseRig rig;
-    auto& r = rig.place<rock>("rock", {2, -4});
+    auto& r = rig.place<Rock>("rock", {2, -4});
     setPictures(r, "r");
     r.object().setActive(true);
     rig.ride();
     rig.skier->startRoutine("MonsterMove");
-    rig.skier->sp = 0;
+    rig.skier->speed = 0;
     rig.bar->setLocalScale({c.bar, 1, 1});
     rig.touch(r.object());
     EXPECT_NEAR(rig.energy(), c.after, 1e-6);
@@ -233,8 +233,8 @@ TEST(Obstacles, OnlyTheSkierAtNormalSizeIsKnockedAndBigRocksKnockNobody) {
   for (const char* tag : {"chsmall", "chbig"}) {
     SCOPED_TRACE(tag);
     CourseRig rig;
-    auto& t = rig.place<trees>("tree", {2, -4});
-    auto& r = rig.place<rock>("rock", {-3, -4});
+    auto& t = rig.place<Tree>("tree", {2, -4});
+    auto& r = rig.place<Rock>("rock", {-3, -4});
     setPictures(t, "t"), setPictures(r, "r");
     t.object().setActive(true);
     r.object().setActive(true);
@@ -243,29 +243,29 @@ TEST(Obstacles, OnlyTheSkierAtNormalSizeIsKnockedAndBigRocksKnockNobody) {
     rig.touch(t.object());
     rig.touch(r.object());
     EXPECT_FLOAT_EQ(rig.energy(), CourseRig::kFullBar);
-    EXPECT_EQ(rig.skier->monvec, 1);
+    EXPECT_EQ(rig.skier->headingLeft, 1);
     EXPECT_EQ(rig.count("hit"), 0);
   }
   CourseRig rig;
-  auto& big = rig.place<bigrock>("bigrock", {2, -4}, {7, 3, 1});
+  auto& big = rig.place<BigRock>("bigrock", {2, -4}, {7, 3, 1});
   setPictures(big, "b");
   big.object().setActive(true);
   rig.ride();
   rig.touch(big.object());
   EXPECT_FLOAT_EQ(rig.energy(), CourseRig::kFullBar);
-  EXPECT_EQ(rig.skier->monvec, 1);
+  EXPECT_EQ(rig.skier->headingLeft, 1);
   EXPECT_EQ(rig.count("hit"), 0);
 }
 
 TEST(Obstacles, WithNoFreeTreeEffectATreeStillKnocksAndBounces) {
   CourseRig rig(0);
-  auto& t = rig.place<trees>("tree", {2, -4});
+  auto& t = rig.place<Tree>("tree", {2, -4});
   setPictures(t, "t");
   t.object().setActive(true);
   rig.ride(1);
   rig.touch(t.object());
   EXPECT_NEAR(rig.energy(), 0.08f, 1e-6);
-  EXPECT_EQ(rig.skier->monvec, 0);
+  EXPECT_EQ(rig.skier->headingLeft, 0);
   EXPECT_EQ(rig.spawns("treeeffect"), 0);
 }
 
@@ -282,19 +282,19 @@ TEST(Obstacles, ATreeTurnsAZombieUnlessItLetsItPassAndRocksNever) {
     CourseRig rig;
     SceneObject* o;
     if (std::string(c.what) == "tree") {
-      auto& t = rig.place<trees>("tree", {2, -4});
+      auto& t = rig.place<Tree>("tree", {2, -4});
       setPictures(t, "t");
       t.pass = c.pass;
       o = &t.object();
     } else {
-      auto& r = rig.place<rock>("rock", {2, -4});
+      auto& r = rig.place<Rock>("rock", {2, -4});
       setPictures(r, "r");
       o = &r.object();
     }
     o->setActive(true);
     SceneObject& zombie = rig.engine.createObject("zombie");
     zombie.setActive(false);
-    auto& run = zombie.addComponent<JombieMove>();
+    auto& run = zombie.addComponent<CommonZombie>();
     SceneObject& body = rig.engine.createObject("body", &zombie);
     body.setTag("zombietouch03");
     body.addComponent<BoxCollider>().setSize({1, 1.8f});
@@ -302,10 +302,10 @@ TEST(Obstacles, ATreeTurnsAZombieUnlessItLetsItPassAndRocksNever) {
     GameManager::state = RunState::Running;
     zombie.setActive(true);
     run.stopAllRoutines();
-    const int before = run.monvec;
+    const int before = run.headingLeft;
     zombie.setPosition(o->position());
     rig.step();
-    EXPECT_EQ(run.monvec != before, c.turns);
+    EXPECT_EQ(run.headingLeft != before, c.turns);
   }
 }
 
@@ -320,10 +320,10 @@ TEST(Obstacles, EndLineAndTopOfTheViewSwitchObstaclesOffButGiftsOnlyAtTheEndLine
   for (const Case& c : cases) {
     SCOPED_TRACE(c.trigger);
     CourseRig rig;
-    auto& t = rig.place<trees>("tree", {0, 0});
-    auto& r = rig.place<rock>("rock", {5, 0});
-    auto& b = rig.place<bigrock>("bigrock", {-5, 0}, {7, 3, 1});
-    auto& g = rig.place<giftbox>("gift", {0, -5});
+    auto& t = rig.place<Tree>("tree", {0, 0});
+    auto& r = rig.place<Rock>("rock", {5, 0});
+    auto& b = rig.place<BigRock>("bigrock", {-5, 0}, {7, 3, 1});
+    auto& g = rig.place<GiftBox>("gift", {0, -5});
     setPictures(t, "t"), setPictures(r, "r"), setPictures(b, "b"), setPictures(g, "g");
     for (SceneObject* o : {&t.object(), &r.object(), &b.object(), &g.object()}) {
       o->setActive(true);

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine/render/TrailRenderer.h"
-#include "game/course/hut.h"
-#include "game/course/sleightOver.h"
+#include "game/sleigh/GameOverLine.h"
+#include "game/sleigh/Sleigh.h"
 #include "tests/game/course/CourseRig.h"
 
 namespace fl::game {
@@ -12,15 +12,15 @@ namespace {
 
 using test::CourseRig;
 
-struct Sleigh {
+struct SleighRig {
   SceneObject* obj;
-  hut* h;
+  Sleigh* h;
   Animator* anim;
   SceneObject* target;
 };
 
-Sleigh makeSleigh(CourseRig& rig, Vec2 at, Vec2 to) {
-  Sleigh s{};
+SleighRig makeSleigh(CourseRig& rig, Vec2 at, Vec2 to) {
+  SleighRig s{};
   s.target = &rig.engine.createObject("sleightarget");
   s.target->setPosition({to.x, to.y, 0});
   s.obj = &rig.engine.createObject("sleigh");
@@ -29,7 +29,7 @@ Sleigh makeSleigh(CourseRig& rig, Vec2 at, Vec2 to) {
   s.obj->addComponent<BoxCollider>().setSize({2.7f, 1.8f});
   s.anim = &s.obj->addComponent<Animator>();
   s.anim->setController(test::controller("sleigh", {"sleighIdle", "sleighOn"}));
-  s.h = &s.obj->addComponent<hut>();
+  s.h = &s.obj->addComponent<Sleigh>();
   s.h->target = s.target;
   s.obj->setPosition({at.x, at.y, 0});
   s.obj->setActive(true);
@@ -38,7 +38,7 @@ Sleigh makeSleigh(CourseRig& rig, Vec2 at, Vec2 to) {
 
 TEST(Sleigh, TheFirstTouchClearsTheStageOnceWhateverTheSkiersSize) {
   CourseRig rig;
-  Sleigh s = makeSleigh(rig, {2, -20}, {0, 30});
+  SleighRig s = makeSleigh(rig, {2, -20}, {0, 30});
   rig.ride();
   GameManager::gift = 5;
   rig.touch(*s.obj);
@@ -79,7 +79,7 @@ TEST(Sleigh, EachSizeTagReachesItAndOthersDoNot) {
   for (const char* tag : {"ch", "chsmall", "chbig", "box", "snowball"}) {
     SCOPED_TRACE(tag);
     CourseRig rig;
-    Sleigh s = makeSleigh(rig, {2, -20}, {0, 30});
+    SleighRig s = makeSleigh(rig, {2, -20}, {0, 30});
     rig.ride();
     rig.chObj->setTag(tag);
     rig.touch(*s.obj);
@@ -92,7 +92,7 @@ TEST(Sleigh, EachSizeTagReachesItAndOthersDoNot) {
 TEST(Sleigh, TheTopOfTheViewSwitchesItOffReachedOrNot) {
   for (bool reached : {false, true}) {
     CourseRig rig;
-    Sleigh s = makeSleigh(rig, {2, -20}, {0, 30});
+    SleighRig s = makeSleigh(rig, {2, -20}, {0, 30});
     if (reached) {
       rig.ride();
       rig.touch(*s.obj);
@@ -116,7 +116,7 @@ TEST(SleighFlight, FliesToTheTargetAndSwitchesOffOnTheFrameItArrives) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.moveTime << " from y " << c.from.y);
     CourseRig rig;
-    Sleigh s = makeSleigh(rig, c.from, c.to);
+    SleighRig s = makeSleigh(rig, c.from, c.to);
     s.h->moveTime = c.moveTime;
     s.h->Sky();  // its first step runs at once
     int frames = 1;
@@ -136,7 +136,7 @@ TEST(SleighFlight, FliesToTheTargetAndSwitchesOffOnTheFrameItArrives) {
 
 TEST(SleighFlight, TheSkierWhoReachedItBoardsAndLeavesWithIt) {
   CourseRig rig;
-  Sleigh s = makeSleigh(rig, {-4, -20}, {0, 30});
+  SleighRig s = makeSleigh(rig, {-4, -20}, {0, 30});
   s.obj->setLocalScale({-3, 3, 1});  // the left half's copy faces right
   auto& trail = rig.engine.createObject("trail", rig.chObj).addComponent<TrailRenderer>();
   auto* body = rig.chObj->getComponent<BoxCollider>();
@@ -149,7 +149,7 @@ TEST(SleighFlight, TheSkierWhoReachedItBoardsAndLeavesWithIt) {
   EXPECT_FALSE(trail.emitting);
   EXPECT_EQ(rig.chObj->euler(), (Vec3{0, 180, 0})) << "upright, facing the way the sleigh does";
 
-  rig.step(int(hut::kBoardTime * 60) + 2);
+  rig.step(int(Sleigh::kBoardTime * 60) + 2);
   const auto near = [](Vec3 a, Vec3 b) {
     return (a - b).x * (a - b).x + (a - b).y * (a - b).y < 1e-6f;
   };
@@ -171,7 +171,7 @@ TEST(SleighFlight, TheSkierWhoReachedItBoardsAndLeavesWithIt) {
 
 TEST(SleighFlight, ACurveEndingShortNeverArrivesAndAPauseHoldsIt) {
   CourseRig rig;
-  Sleigh s = makeSleigh(rig, {2, -20}, {-4, 10});
+  SleighRig s = makeSleigh(rig, {2, -20}, {-4, 10});
   s.h->curve = AnimationCurve::linear(0, 0, 1, 0.8f);
   s.h->Sky();
   rig.step(10);
@@ -189,7 +189,7 @@ TEST(SleighFlight, ACurveEndingShortNeverArrivesAndAPauseHoldsIt) {
 
 TEST(SleighFlight, AFlightOfNoDurationArrivesAtOnce) {
   CourseRig rig;
-  Sleigh s = makeSleigh(rig, {2, -20}, {-4, 10});
+  SleighRig s = makeSleigh(rig, {2, -20}, {-4, 10});
   s.h->moveTime = 0;
   s.h->Sky();
   EXPECT_FALSE(s.obj->activeSelf());
@@ -224,7 +224,7 @@ TEST(GameOverLine, EndsTheRunForTheSkierOrASnowballCarryingItTrapped) {
     line.setTag("gameover");
     line.setPosition({0, -62, 0});
     line.addComponent<BoxCollider>().setSize({40, 1.2f});
-    line.addComponent<sleightOver>();
+    line.addComponent<GameOverLine>();
     GameManager::state = RunState::Running;
 
     SceneObject* mover = rig.chObj;
@@ -241,7 +241,7 @@ TEST(GameOverLine, EndsTheRunForTheSkierOrASnowballCarryingItTrapped) {
       if (c.who == Carrier::SnowballWithSkier || c.who == Carrier::SnowballWithSkierFree) {
         rig.ride();
         rig.chObj->setParent(&ball, true);
-        chMove::insnowball = c.who == Carrier::SnowballWithSkier;
+        Skier::inSnowball = c.who == Carrier::SnowballWithSkier;
         // Trapped, the skier's own collider is off.
         rig.chObj->getComponent<BoxCollider>()->setEnabled(false);
       }
@@ -263,7 +263,7 @@ TEST(GameOverLine, EveryContactWritesTheGameOverAgain) {
   SceneObject& line = rig.engine.createObject("endline");
   line.setTag("gameover");
   line.addComponent<BoxCollider>().setSize({40, 1.2f});
-  line.addComponent<sleightOver>();
+  line.addComponent<GameOverLine>();
   rig.ride();
   for (int i = 0; i < 2; ++i) {
     GameManager::state = RunState::Idle;

@@ -17,13 +17,13 @@
 #include "engine/render/Camera.h"
 #include "engine/runtime/Engine.h"
 #include "game/GameTypes.h"
-#include "game/character/chMove.h"
 #include "game/course/ObjectPooler.h"
 #include "game/course/SnowBallMove.h"
 #include "game/course/SnowTrap.h"
-#include "game/course/ball.h"
+#include "game/course/Snowball.h"
 #include "game/run/GameManager.h"
-#include "game/ui/SEmanager.h"
+#include "game/skier/Skier.h"
+#include "game/ui/SoundEffects.h"
 #include "tests/game/course/CourseRig.h"
 #include "tests/support/TraceCapture.h"
 
@@ -66,8 +66,8 @@ class SlideRig {
     SceneObject& se = engine.createObject("se");
     se.setActive(false);
     se.addComponent<AudioSource>();
-    auto& player = se.addComponent<SEmanager>();
-    player.jombieex = {"jombieex"};
+    auto& player = se.addComponent<SoundEffects>();
+    player.zombieBurst = {"jombieex"};
     player.heart = {"heart"};
     player.shockwave = {"shockwave"};
     player.snowball = {"snowball"};
@@ -87,10 +87,10 @@ class SlideRig {
     chObj->setActive(false);
     bar = &engine.createObject("bar");
     bar->setLocalScale({kFullBar, 1, 1});
-    skier = &chObj->addComponent<chMove>();
+    skier = &chObj->addComponent<Skier>();
     skier->bar = bar;
     skier->cam = camObj;
-    skier->setposinfo = engine.findAny("setposinfo");
+    skier->trackEdgeMarker = engine.findAny("setposinfo");
     chObj->addComponent<Animator>().setController(
         controller("ch", {"chidle", "choutsnow", "chscaleup", "chscaledown"}));
     auto& body = chObj->addComponent<BoxCollider>();
@@ -136,7 +136,7 @@ class SlideRig {
     b->setPosition({at.x, at.y, 0});
     b->setEuler({0, 0, tilt});
     b->setLocalScale({size, size, 1});
-    b->getComponent<SnowBallMove>()->sp = sp;
+    b->getComponent<SnowBallMove>()->speed = sp;
     b->setActive(true);
     return b;
   }
@@ -174,7 +174,7 @@ class SlideRig {
   fl::test::TraceCapture trace{engine.trace()};
   ObjectPooler* pool = nullptr;
   SceneObject *camObj = nullptr, *chObj = nullptr, *bar = nullptr;
-  chMove* skier = nullptr;
+  Skier* skier = nullptr;
 };
 
 }  // namespace fl::game::test

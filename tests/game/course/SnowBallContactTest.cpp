@@ -8,10 +8,10 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/render/ParticleSystem.h"
-#include "game/character/chMove.h"
 #include "game/course/SnowBallMove.h"
-#include "game/course/ball.h"
+#include "game/course/Snowball.h"
 #include "game/run/GameManager.h"
+#include "game/skier/Skier.h"
 #include "tests/game/course/SlideRig.h"
 #include "tests/support/CaseName.h"
 
@@ -60,7 +60,7 @@ TEST_P(BallAtTrigger, LetsGoOfWhatItCarries) {
   SceneObject& theirs = stuckZombie(rig, *SlideRig::ballOf(other));
   if (swallows) {
     rig.swallowBy(root);
-    ASSERT_TRUE(chMove::insnowball);
+    ASSERT_TRUE(Skier::inSnowball);
     ASSERT_EQ(rig.chObj->parent(), ballObj);
   }
   const Vec3 skierAt = rig.chObj->position();
@@ -79,7 +79,7 @@ TEST_P(BallAtTrigger, LetsGoOfWhatItCarries) {
   if (swallows) {
     EXPECT_TRUE(rig.chObj->activeInHierarchy()) << "the skier stays in the scene";
     EXPECT_EQ(rig.chObj->parent(), nullptr);
-    EXPECT_TRUE(chMove::insnowball) << "still trapped";
+    EXPECT_TRUE(Skier::inSnowball) << "still trapped";
     EXPECT_NEAR(rig.chObj->position().y, skierAt.y, 1e-4) << "set down where it was";
   }
   EXPECT_EQ(rig.sounds("jombieex"), endLine ? 1 : 0);
@@ -129,7 +129,7 @@ TEST_P(SetDownSkier, TapsOrItsEnergyDecide) {
   if (!GetParam().taps) rig.bar->setLocalScale({0.004f, 1, 1});
   SceneObject* root = rig.launch("sball", {0, 0}, 20, 3, 0);
   rig.swallowBy(root);
-  ASSERT_TRUE(chMove::insnowball);
+  ASSERT_TRUE(Skier::inSnowball);
   rig.sweep("land", *root);
   ASSERT_FALSE(root->activeSelf());
   const Vec3 at = rig.chObj->position();
@@ -141,9 +141,9 @@ TEST_P(SetDownSkier, TapsOrItsEnergyDecide) {
   if (GetParam().taps) {
     EXPECT_LT(rig.energy(), energy) << "the drain goes on";
     for (int i = 0; i < 19; ++i) rig.skier->TouchSwitch();
-    EXPECT_TRUE(chMove::insnowball);
+    EXPECT_TRUE(Skier::inSnowball);
     rig.skier->TouchSwitch();
-    EXPECT_FALSE(chMove::insnowball);
+    EXPECT_FALSE(Skier::inSnowball);
     rig.step(30);
     EXPECT_LT(rig.chObj->position().y, at.y - 1) << "riding again";
     EXPECT_EQ(rig.events("breakout").size(), 1u);
@@ -172,7 +172,7 @@ TEST(SnowTrap, TheBallGulpsAndItsRidersSinkInside) {
   SceneObject* ballObj = SlideRig::ballOf(root);
   rig.chObj->setPosition({1.2f, 0.6f, 0});  // on the ball's rim
   rig.step();
-  ASSERT_TRUE(chMove::insnowball);
+  ASSERT_TRUE(Skier::inSnowball);
   rig.step();
   EXPECT_EQ(ballObj->getComponent<Animator>()->currentState(), "gulp");
   EXPECT_EQ(rig.spawns("snowburst"), 1);
@@ -201,7 +201,7 @@ TEST_P(BreakOut, BurstsTheBallSoTheSkierStaysOut) {
   SceneObject* root = rig.launch("sball", {0, 0}, 20, 3, 0);
   SceneObject& z = stuckZombie(rig, *SlideRig::ballOf(root));
   rig.swallowBy(root);
-  ASSERT_TRUE(chMove::insnowball);
+  ASSERT_TRUE(Skier::inSnowball);
   rig.step(5);
   const int burstsBefore = rig.spawns("snowburst");
 
@@ -209,14 +209,14 @@ TEST_P(BreakOut, BurstsTheBallSoTheSkierStaysOut) {
     for (int i = 0; i < 20; ++i) rig.skier->TouchSwitch();
   else
     rig.skier->OutSnowBall();
-  ASSERT_FALSE(chMove::insnowball);
+  ASSERT_FALSE(Skier::inSnowball);
   rig.step();
   EXPECT_FALSE(root->activeSelf()) << "the ball burst";
   EXPECT_FALSE(z.activeSelf());
   EXPECT_EQ(rig.spawns("snowburst"), burstsBefore + 1);
   for (int i = 0; i < 30; ++i) {
     rig.step();
-    ASSERT_FALSE(chMove::insnowball) << "swallowed again " << i << " frames after";
+    ASSERT_FALSE(Skier::inSnowball) << "swallowed again " << i << " frames after";
   }
   EXPECT_EQ(rig.events("trapped").size(), 1u);
 }

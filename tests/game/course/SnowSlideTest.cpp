@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "game/character/chMove.h"
 #include "game/course/SnowBallMove.h"
 #include "game/course/SnowStage.h"
 #include "game/run/GameManager.h"
+#include "game/skier/Skier.h"
 #include "tests/game/course/SlideRig.h"
 #include "tests/support/CaseName.h"
 
@@ -80,7 +80,7 @@ TEST_P(SlideKinds, NameAndCycleSetTheKindAndItsRanges) {
     // The ball that just came on: no other of its kind is rolling.
     SceneObject* b = rig.engine.findWithTag(c.tag);
     ASSERT_NE(b, nullptr);
-    const float sp = b->getComponent<SnowBallMove>()->sp;
+    const float sp = b->getComponent<SnowBallMove>()->speed;
     const float tilt = b->euler().z;
     const float size = b->localScale().x;
     EXPECT_GE(sp, r.speedmin);
@@ -171,10 +171,10 @@ TEST(SnowSlide, NoBallIsLaunchedWhileTheSkierIsTrappedAndTheTimerGoesOn) {
   GameManager::state = RunState::Running;
   spawner(rig, "stage014", 9);
   rig.step(90);  // 1.5 s: half a tick before the first
-  chMove::insnowball = true;
+  Skier::inSnowball = true;
   rig.step(60);  // past the tick at 2 s
   EXPECT_TRUE(launches(rig).empty());
-  chMove::insnowball = false;
+  Skier::inSnowball = false;
   rig.step(125);  // past the tick at 4 s: the timer never restarted
   const auto l = launches(rig);
   ASSERT_EQ(l.size(), 1u);
@@ -204,7 +204,7 @@ TEST(SnowBall, BouncesExactlyOffBothEdgesAndSpinsTheWayItRolls) {
   auto* m = b->getComponent<SnowBallMove>();
   rig.step();
   EXPECT_EQ(m->bound().x, SlideRig::kAnchor.x);
-  const float margin = std::fabs(b->position().x - m->posinfo->position().x);
+  const float margin = std::fabs(b->position().x - m->marginMarker->position().x);
   EXPECT_NEAR(m->edgeMargin(), margin, 1e-4);
   EXPECT_GT(margin, 1.4f);
   EXPECT_LT(margin, 1.7f) << "about the drawn radius at size 3";
@@ -220,7 +220,7 @@ TEST(SnowBall, BouncesExactlyOffBothEdgesAndSpinsTheWayItRolls) {
   int bounces = 0;
   float lastY = b->position().y;
   for (int i = 0; i < 60 * 6; ++i) {
-    const int heading = m->monvec;
+    const int heading = m->headingLeft;
     rig.step();
     const Vec3 p = b->position();
     EXPECT_NEAR(lastY - p.y, 12 * std::sin(20 * kDegToRad) / 60, 1e-4) << "steady down the slope";
@@ -229,7 +229,7 @@ TEST(SnowBall, BouncesExactlyOffBothEdgesAndSpinsTheWayItRolls) {
     EXPECT_LE(p.x, limit);
     EXPECT_NEAR(b->euler().z, 20, 1e-3) << "the tilt is kept";
     spinOk();
-    if (m->monvec == heading) {
+    if (m->headingLeft == heading) {
       EXPECT_EQ(m->spinSign(), heading == 1 ? 1 : -1);
       continue;
     }
@@ -267,7 +267,7 @@ TEST(SnowBall, StopFreezesItAndDelSelfPutsItBackInThePool) {
   // Launched again, its trail starts afresh.
   rig.launch("sball", {0, 0});
   EXPECT_TRUE(m->trail->activeSelf());
-  EXPECT_EQ(m->monvec, 1);
+  EXPECT_EQ(m->headingLeft, 1);
 }
 
 }  // namespace

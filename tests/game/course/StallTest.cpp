@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "game/course/trees.h"
+#include "game/course/Tree.h"
 #include "tests/game/course/CourseRig.h"
 
 namespace fl::game {
@@ -34,7 +34,7 @@ TEST(Stall, AFiveSecondFrameStillMeetsTheTreeInTheSkiersWay) {
     SCOPED_TRACE(c.what);
     CourseRig rig;
     const Vec2 treeAt{start.x + dir.x * c.treeAt, start.y + dir.y * c.treeAt};
-    auto& t = rig.place<trees>("tree", treeAt);
+    auto& t = rig.place<Tree>("tree", treeAt);
     t.pass = 0;
     t.object().setActive(true);
     rig.ride(1);

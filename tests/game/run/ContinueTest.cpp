@@ -12,8 +12,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/run/ContinueButton.h"
 #include "game/run/RunRig.h"
-#include "game/run/contiButton.h"
 
 namespace fl::game {
 namespace {
@@ -331,7 +331,7 @@ TEST(ContiButton, ShowsItsTwoPicturesWhenActivated) {
   face.sprite = {"ui_button"};
   SceneObject& icon = r.engine.createObject("ButtonContiIcon", &button);
   auto& iconImage = icon.addComponent<Image>();
-  auto& hook = button.addComponent<contiButton>();
+  auto& hook = button.addComponent<ContinueButton>();
   hook.bon = &icon;
   hook.okB01 = {"ui_button_conti"};
   hook.okB02 = {"ui_icon_video"};

@@ -8,10 +8,10 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Snapshot.h"
 #include "engine/physics/BoxCollider.h"
-#include "game/course/hut.h"
 #include "game/run/RunRig.h"
-#include "game/ui/aniend.h"
-#include "game/zombies/checkZombie.h"
+#include "game/sleigh/Sleigh.h"
+#include "game/ui/PanelAnimationEnds.h"
+#include "game/zombies/ZombieKind.h"
 
 namespace fl::game {
 namespace {
@@ -23,7 +23,7 @@ using test::TraceCapture;
 struct GoalRig : RunRig {
   SceneObject* line;
   SceneObject* sleighObj;
-  hut* h;
+  Sleigh* h;
 
   explicit GoalRig(float lineY = -62) {
     line = &engine.createObject("endline");
@@ -33,7 +33,7 @@ struct GoalRig : RunRig {
     sleighObj->setTag("hut");
     sleighObj->setActive(false);
     sleighObj->addComponent<BoxCollider>().setSize({0.9f, 0.6f});
-    h = &sleighObj->addComponent<hut>();
+    h = &sleighObj->addComponent<Sleigh>();
     h->target = &engine.createObject("sleightarget");
     gm->sleigh = sleighObj;
   }
@@ -99,7 +99,7 @@ TEST(SetUp, SwitchesOffWhatTheLastAttemptLeft) {
   auto make = [&](const char* name, const char* tag, int check = -1) {
     SceneObject& o = r.engine.createObject(name);
     o.setTag(tag);
-    if (check >= 0) o.addComponent<checkZombie>().check = check;
+    if (check >= 0) o.addComponent<ZombieKind>().check = check;
     return &o;
   };
   SceneObject* spawned = make("spawned", "box", 1);
@@ -158,7 +158,7 @@ TEST(StageWon, GoalSleighTouchClearThenTheRecord) {
 
   // The clear panel's animation ends in its hook.
   SceneObject& panel = r.engine.createObject("panel");
-  panel.addComponent<aniend>();
+  panel.addComponent<PanelAnimationEnds>();
   ASSERT_TRUE(r.engine.callOperation(panel, "Clearpanelend"));
   r.step();
   EXPECT_EQ(GameManager::state, RunState::Idle);

@@ -10,9 +10,9 @@
 #include "engine/anim/AnimatorController.h"
 #include "game/course/SnowStage.h"
 #include "game/run/RunRig.h"
-#include "game/zombies/JombieMove.h"
-#include "game/zombies/checkZombie.h"
-#include "game/zombies/zombie02Move.h"
+#include "game/zombies/CommonZombie.h"
+#include "game/zombies/JumpingZombie.h"
+#include "game/zombies/ZombieKind.h"
 
 namespace fl::game {
 namespace {
@@ -49,8 +49,8 @@ Zombie makeZombie(RunRig& r, const char* tag, int check, SceneObject* parent = n
   o.setTag(tag);
   o.setEuler({0, 0, 20});
   auto& z = o.addComponent<Z>();
-  z.sp = 3;
-  o.addComponent<checkZombie>().check = check;
+  z.speed = 3;
+  o.addComponent<ZombieKind>().check = check;
   auto& a = o.addComponent<Animator>();
   a.setController(zombieAnims());
   o.setActive(true);
@@ -80,8 +80,8 @@ struct HazardRig : RunRig {
 
 TEST(HazardGroups, StopFreezesZombiesOfBothKindsInTheirPose) {
   HazardRig r;
-  const Zombie zombies[] = {makeZombie<JombieMove>(r, "box", 1),
-                            makeZombie<zombie02Move>(r, "zombie002", 2)};
+  const Zombie zombies[] = {makeZombie<CommonZombie>(r, "box", 1),
+                            makeZombie<JumpingZombie>(r, "zombie002", 2)};
   r.step(5);
   std::vector<Vec3> at;
   for (const Zombie& z : zombies) {
@@ -113,8 +113,8 @@ TEST(HazardGroups, StartRemovesZombiesStillGrabbingAndSetsTheOthersGoing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.tag) + " in " + c.lastState);
     HazardRig r;
-    const Zombie z = std::string(c.tag) == "box" ? makeZombie<JombieMove>(r, c.tag, 1)
-                                                 : makeZombie<zombie02Move>(r, c.tag, 2);
+    const Zombie z = std::string(c.tag) == "box" ? makeZombie<CommonZombie>(r, c.tag, 1)
+                                                 : makeZombie<JumpingZombie>(r, c.tag, 2);
     r.step(2);
     z.anim->play(c.lastState);
     r.gm->StopBoxMove();
@@ -151,8 +151,8 @@ TEST(HazardGroups, OutJombiesRemovesOnlySpawnedZombiesAttachedToSomething) {
     SceneObject& ball = r.engine.createObject("ball");
     ball.setPosition({RunState::ContinueOffered, -4, 0});
     const Zombie z = std::string(c.tag) == "box"
-                         ? makeZombie<JombieMove>(r, c.tag, c.check, c.attached ? &ball : nullptr)
-                         : makeZombie<zombie02Move>(r, c.tag, c.check, &ball);
+                         ? makeZombie<CommonZombie>(r, c.tag, c.check, c.attached ? &ball : nullptr)
+                         : makeZombie<JumpingZombie>(r, c.tag, c.check, &ball);
     r.gm->StopBoxMove();
     const Vec3 at = z.o->position();
     r.gm->OutJombies();
@@ -224,8 +224,8 @@ TEST(HazardGroups, SlideStagesClearAndFreezeTheirOwnBallsOnly) {
 TEST(HazardGroups, AContinueFreezesTheZombiesAndTheResumeSetsThemGoing) {
   HazardRig r;
   r.act(RunState::BeginRun);
-  const Zombie runner = makeZombie<JombieMove>(r, "box", 1);
-  const Zombie grabber = makeZombie<JombieMove>(r, "box", 1);
+  const Zombie runner = makeZombie<CommonZombie>(r, "box", 1);
+  const Zombie grabber = makeZombie<CommonZombie>(r, "box", 1);
   r.step(3);
   grabber.anim->play("jombie001ani002");
   r.act(RunState::ContinueOffered);
@@ -240,7 +240,7 @@ TEST(HazardGroups, RestartRemovesSpawnedZombiesLeftAttached) {
   HazardRig r;
   r.act(RunState::BeginRun);
   SceneObject& ball = r.engine.createObject("ball");
-  const Zombie z = makeZombie<JombieMove>(r, "box", 1, &ball);
+  const Zombie z = makeZombie<CommonZombie>(r, "box", 1, &ball);
   r.gm->Restart();
   EXPECT_FALSE(z.o->activeSelf());
   EXPECT_EQ(z.o->parent(), nullptr);

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "game/run/RunRig.h"
-#include "game/services/GPGSIds.h"
+#include "game/services/GameServiceIds.h"
 #include "game/services/LeaderboardManager.h"
 #include "platform/ScriptedGameServices.h"
 
@@ -96,9 +96,9 @@ TEST(Records, ClearingStageNineteenReachesTheFirstMilestone) {
 
 // The identifiers a LeaderboardManager's first load would have filled in.
 ScriptedGameServices& servicesWithIds() {
-  GPGSIds::leaderboard_frostline_high_stage = "best";
-  GPGSIds::achievement_stage_20 = "a20";
-  GPGSIds::achievement_stage_99 = "a99";
+  GameServiceIds::leaderboard_frostline_high_stage = "best";
+  GameServiceIds::achievement_stage_20 = "a20";
+  GameServiceIds::achievement_stage_99 = "a99";
   LeaderboardManager::SetAchieveId();
   return dynamic_cast<ScriptedGameServices&>(Platform::current().gameServices());
 }

@@ -17,12 +17,12 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/GameTypes.h"
-#include "game/character/chMove.h"
 #include "game/course/ObjectPooler.h"
 #include "game/run/GameManager.h"
+#include "game/skier/Skier.h"
 #include "game/ui/CountStart.h"
-#include "game/ui/score.h"
-#include "game/ui/tuto.h"
+#include "game/ui/HudLabel.h"
+#include "game/ui/TutorialPanel.h"
 #include "platform/Platform.h"
 #include "platform/ScriptedAds.h"
 #include "tests/support/TraceCapture.h"
@@ -75,9 +75,9 @@ struct RunRig {
   SceneObject *countOj, *imageHand, *newRecord, *topLine, *panelConti, *panelGameOver, *panelclear;
   SceneObject *done, *donetext, *lockending, *topBar, *panelrate, *tuto01, *tuto02A, *tuto03;
   SceneObject *tutoTree, *tutoRock, *tutoSnowball, *tutoText;
-  chMove* skier = nullptr;
+  Skier* skier = nullptr;
   CountStart* count = nullptr;
-  tuto* tutoPanel = nullptr;
+  TutorialPanel* tutoPanel = nullptr;
 
   RunRig() {
     registerGameTypes();
@@ -113,7 +113,7 @@ struct RunRig {
     point->setPosition({8, 4, 0});
     ch = make("ch");
     ch->setActive(false);
-    skier = &ch->addComponent<chMove>();
+    skier = &ch->addComponent<Skier>();
     camfollow = make("camfollow", ch);
     camfollow->setLocalPosition({0, -3, 0});
     barmove = make("barmove");
@@ -141,7 +141,7 @@ struct RunRig {
     tuto01->setActive(false);
     tuto02A = make("paneltuto02A");
     tuto02A->setActive(false);
-    tutoPanel = &tuto02A->addComponent<tuto>();
+    tutoPanel = &tuto02A->addComponent<TutorialPanel>();
     tutoTree = make("tree", tuto02A);
     tutoRock = make("rock", tuto02A);
     tutoSnowball = make("snowball", tuto02A);

@@ -58,7 +58,7 @@ TEST(RunStateTable, EachRowActsAndWritesItsNextValue) {
          EXPECT_EQ(GameManager::setpoint, r.setpo->position());
          EXPECT_EQ(r.barmove->position(), chBefore);
          EXPECT_EQ(r.barmove->localScale(), (Vec3{2, 2, 1}));
-         EXPECT_FLOAT_EQ(GameManager::distance, chMove::kStartPoint.y - chBefore.y);
+         EXPECT_FLOAT_EQ(GameManager::distance, Skier::kStartPoint.y - chBefore.y);
          EXPECT_GT(GameManager::distance, 0.0f) << "the skier has descended";
        }},
       {RunState::ContinueOffered, RunState::Idle, [](RunRig& r) { startRun(r); },
@@ -176,7 +176,7 @@ TEST(RunStateTable, RunningFrameLeavesTheBarScaleAloneInsideASnowball) {
   r.act(RunState::BeginRun);
   r.barmove->setLocalScale({1, 1, 1});
   r.ch->setLocalScale({0.5f, 0.5f, 1});
-  chMove::insnowball = true;
+  Skier::inSnowball = true;
   const Vec3 chBefore = r.ch->position();
   r.step();
   EXPECT_EQ(r.barmove->localScale(), (Vec3{1, 1, 1}));
@@ -257,15 +257,15 @@ TEST(StageClear, EndsAZombiesHoldAndTheHoldsHandAndCount) {
   r.start();
   r.act(RunState::BeginRun);
   r.skier->eat = true;
-  r.skier->sp = 2;
-  chMove::touchfast = 12;
+  r.skier->speed = 2;
+  Skier::tapsToBreakFree = 12;
   r.skier->EffectOn();
   ASSERT_TRUE(on(r.imageHand));
   r.act(RunState::StageCleared);
   EXPECT_FALSE(r.skier->eat);
   EXPECT_FALSE(on(r.imageHand)) << "the hand does not stay over the clear";
   EXPECT_FALSE(on(r.barmove)) << "nor the energy bar, left behind on the slope";
-  EXPECT_EQ(chMove::touchfast, 20);
+  EXPECT_EQ(Skier::tapsToBreakFree, 20);
   const auto released = trace.events("release");
   ASSERT_EQ(released.size(), 1u);
   EXPECT_EQ(released[0]["how"], "sleigh");
@@ -275,7 +275,7 @@ TEST(StageClear, TheTopBarShowsTheClearedStageUntilTheNextAttemptBegins) {
   RunRig r;
   SceneObject& bar = r.engine.createObject("TextTopScore");
   auto& label = bar.addComponent<Text>();
-  bar.addComponent<score>();
+  bar.addComponent<HudLabel>();
   r.stored(1, 4);
   r.start();
   r.act(RunState::BeginRun);
@@ -295,12 +295,12 @@ TEST(SetUp, TheSkierWaitsInSightAtItsStartUntilTheCountEnds) {
   r.step(60);  // a second into the count
   ASSERT_EQ(GameManager::state, RunState::Idle) << "still counting";
   ASSERT_TRUE(on(r.ch)) << "drawn through the title and the countdown";
-  EXPECT_EQ(r.ch->position(), chMove::kStartPoint) << "and standing still";
+  EXPECT_EQ(r.ch->position(), Skier::kStartPoint) << "and standing still";
   GameManager::state = RunState::BeginRun;
   r.step(2);
-  EXPECT_EQ(r.skier->sp, 8);
-  EXPECT_LT(r.ch->position().x, chMove::kStartPoint.x) << "rides down-left once the count ends";
-  EXPECT_LT(r.ch->position().y, chMove::kStartPoint.y);
+  EXPECT_EQ(r.skier->speed, 8);
+  EXPECT_LT(r.ch->position().x, Skier::kStartPoint.x) << "rides down-left once the count ends";
+  EXPECT_LT(r.ch->position().y, Skier::kStartPoint.y);
 }
 
 TEST(RunStateTable, OfTwoWritesBeforeAnUpdateOnlyTheLastIsActedOn) {
@@ -357,7 +357,7 @@ TEST(SetUp, LoadsTheStoredStageAndResetsTheAttempt) {
   GameManager::giftboxclear = true;
   GameManager::distance = 40;
   GameManager::con = 2;
-  score::giftc = 2;
+  HudLabel::giftc = 2;
   r.start();
 
   EXPECT_EQ(GameManager::stage, 25);
@@ -372,7 +372,7 @@ TEST(SetUp, LoadsTheStoredStageAndResetsTheAttempt) {
   EXPECT_EQ(r.mpbar->localScale(), (Vec3{0.1f, 1, 1}));
   for (SceneObject* o : {r.imageHand, r.newRecord, r.barmove}) EXPECT_FALSE(on(o)) << o->name();
   EXPECT_TRUE(on(r.ch)) << "the skier waits in sight at its start";
-  EXPECT_EQ(score::giftc, 0);
+  EXPECT_EQ(HudLabel::giftc, 0);
   EXPECT_EQ(GameManager::gift, 0);
   EXPECT_FALSE(GameManager::giftboxclear);
   EXPECT_EQ(GameManager::con, 1);
@@ -459,11 +459,11 @@ TEST(ReSetCH, BreaksATrappedCharacterOutOfItsBall) {
   SceneObject& ball = r.engine.createObject("snowball");
   r.skier->touchsnowOj = &ball;
   r.skier->TouchSnowBall();
-  ASSERT_TRUE(chMove::insnowball);
+  ASSERT_TRUE(Skier::inSnowball);
   // As after a continue: everything was stopped, then runs again.
   r.gm->AllStop();
   r.gm->AllReStart();
-  EXPECT_FALSE(chMove::insnowball);
+  EXPECT_FALSE(Skier::inSnowball);
   EXPECT_EQ(r.skier->object().parent(), nullptr);
   EXPECT_EQ(r.skier->runningRoutines("MonsterMove"), 1) << "one descent, not two";
   EXPECT_EQ(r.skier->runningRoutines("EnergyDown"), 0);
@@ -523,7 +523,7 @@ TEST(Snapshot, CarriesTheRunsValuesWhileTheControllerLives) {
     EXPECT_FLOAT_EQ(j["energy"].get<float>(), 0.1f);
     EXPECT_EQ(j["ch"]["active"], true);
     EXPECT_FLOAT_EQ(j["ch"]["x"].get<float>(), r.ch->position().x);
-    EXPECT_EQ(j["ch"]["monvec"], r.skier->monvec);
+    EXPECT_EQ(j["ch"]["monvec"], r.skier->headingLeft);
     EXPECT_FLOAT_EQ(j["setpoint"]["y"].get<float>(), GameManager::setpoint.y);
     EXPECT_FLOAT_EQ(j["camera"]["size"].get<float>(), 16.64f);
     EXPECT_FLOAT_EQ(j["camera"]["y"].get<float>(), r.camera->position().y);

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "game/run/RunRig.h"
-#include "game/zombies/JombieMove.h"
+#include "game/zombies/CommonZombie.h"
 
 namespace fl::game {
 namespace {
@@ -313,7 +313,7 @@ TEST(Spawner, PlacesTheZombieAboveTheAnchorWithTheStagesSpeedAndHeading) {
     const float heading = z->euler().z;
     EXPECT_GE(heading, 15);
     EXPECT_LE(heading, 22);
-    const float sp = z->getComponent<JombieMove>()->sp;
+    const float sp = z->getComponent<CommonZombie>()->speed;
     EXPECT_GE(sp, 9);
     EXPECT_LE(sp, 13);
   }

@@ -17,8 +17,8 @@
 #include "game/GameTypes.h"
 #include "game/services/AdCard.h"
 #include "game/services/HouseAdCard.h"
+#include "game/ui/BackKey.h"
 #include "game/ui/PauseGame.h"
-#include "game/ui/androidSet.h"
 #include "platform/HeadlessPlatform.h"
 #include "platform/HouseAds.h"
 
@@ -147,7 +147,7 @@ TEST(AdCard, TheBackKeyClosesItWithoutOpeningTheQuitPanelBeneath) {
     r.heard.clear();
     SceneObject& quit = r.engine.createObject("AppOver");
     quit.setActive(false);
-    auto add = [&] { r.engine.createObject("back").addComponent<androidSet>().AppOver = &quit; };
+    auto add = [&] { r.engine.createObject("back").addComponent<BackKey>().AppOver = &quit; };
     if (watcherFirst) add();
     r.ad->show();
     r.run(1);

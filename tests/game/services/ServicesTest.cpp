@@ -17,11 +17,11 @@
 #include "engine/ui/Picture.h"
 #include "engine/ui/Text.h"
 #include "game/GameTypes.h"
-#include "game/services/GPGSIds.h"
+#include "game/services/GameServiceIds.h"
 #include "game/services/LeaderboardManager.h"
 #include "game/services/ServicesPanel.h"
 #include "game/services/SharePanel.h"
-#include "game/services/shareSS.h"
+#include "game/services/ShareScreenshot.h"
 #include "platform/HeadlessPlatform.h"
 #include "platform/ScriptedGameServices.h"
 #include "tests/support/TraceCapture.h"
@@ -99,7 +99,7 @@ struct ServicesRig {
 TEST(LeaderboardManager, FirstLoadActivatesSignsInAndFillsTheIdentifiersOnce) {
   ServicesRig r;
   r.manager();
-  EXPECT_EQ(GPGSIds::leaderboard_frostline_high_stage, "best");
+  EXPECT_EQ(GameServiceIds::leaderboard_frostline_high_stage, "best");
   EXPECT_EQ(LeaderboardManager::achieveId01, "ach20");
   EXPECT_EQ(LeaderboardManager::achieveId05, "ach99");
   r.manager();  // a second scene's manager
@@ -348,7 +348,7 @@ struct ShareRig : ServicesRig {
   int updatedInFrame = -1;
   std::vector<std::pair<std::uint64_t, bool>> reads;  // frame, after that frame's updates
   std::uint8_t shade = 10;
-  shareSS* share = nullptr;
+  ShareScreenshot* share = nullptr;
 
   struct Probe : Behaviour {
     ShareRig* rig = nullptr;
@@ -374,7 +374,7 @@ struct ShareRig : ServicesRig {
     SceneObject& probe = engine.createObject("probe");
     probe.addComponent<Probe>().rig = this;
     SceneObject& o = engine.createObject("ShareButton");
-    share = &o.addComponent<shareSS>();
+    share = &o.addComponent<ShareScreenshot>();
     share->storeLink = "https://store.example/frostline";
     auto& b = o.addComponent<Button>();
     ButtonAction a;
@@ -383,7 +383,7 @@ struct ShareRig : ServicesRig {
     b.onClick.push_back(a);
     step();  // start(): the link becomes the share text
   }
-  fs::path file() const { return dir / "cache" / shareSS::kFileName; }
+  fs::path file() const { return dir / "cache" / ShareScreenshot::kFileName; }
 };
 
 std::string bytesOf(const fs::path& p) {

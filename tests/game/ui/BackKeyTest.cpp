@@ -7,7 +7,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/ui/Button.h"
 #include "game/GameTypes.h"
-#include "game/ui/androidSet.h"
+#include "game/ui/BackKey.h"
 #include "platform/HeadlessPlatform.h"
 
 namespace fl::game {
@@ -36,7 +36,7 @@ TEST(BackKey, OpensTheQuitPanelWhereThePlatformHasOne) {
     Engine engine;
     SceneObject& panel = engine.createObject("AppOver");
     panel.setActive(false);
-    auto& back = engine.createObject("back").addComponent<androidSet>();
+    auto& back = engine.createObject("back").addComponent<BackKey>();
     back.AppOver = &panel;
     engine.step(1.0f / 60);
     EXPECT_FALSE(panel.activeSelf()) << "nothing without the key";
@@ -58,7 +58,7 @@ TEST(BackKey, ClosesTheTopmostOpenScreenBeforeAskingToQuit) {
   Engine engine;
   SceneObject& quit = engine.createObject("AppOver");
   quit.setActive(false);
-  auto& back = engine.createObject("back").addComponent<androidSet>();
+  auto& back = engine.createObject("back").addComponent<BackKey>();
   back.AppOver = &quit;
   // Each screen's cancel button closes its screen.
   auto screen = [&](const std::string& name) {
@@ -95,7 +95,7 @@ TEST(BackKey, ClosesTheTopmostOpenScreenBeforeAskingToQuit) {
 TEST(BackKey, TheQuitButtonQuits) {
   Platform::set(std::make_unique<HeadlessPlatform>());
   Engine engine;
-  auto& back = engine.createObject("back").addComponent<androidSet>();
+  auto& back = engine.createObject("back").addComponent<BackKey>();
   EXPECT_FALSE(Platform::current().quitRequested());
   back.AppExit();
   EXPECT_TRUE(Platform::current().quitRequested());

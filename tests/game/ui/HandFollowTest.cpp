@@ -8,7 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameTypes.h"
-#include "game/ui/handFollow.h"
+#include "game/ui/HandFollow.h"
 
 namespace fl::game {
 namespace {
@@ -29,7 +29,7 @@ class HandFollowTest : public ::testing::Test {
     auto& rt = hand->addComponent<RectTransform>();
     rt.anchorMin = rt.anchorMax = {0.5f, 0};  // anchors don't matter
     rt.sizeDelta = {200, 200};
-    follow = &hand->addComponent<handFollow>();
+    follow = &hand->addComponent<HandFollow>();
     follow->target = skier;
     follow->gap = 60;
     follow->lift = 30;
@@ -48,7 +48,7 @@ class HandFollowTest : public ::testing::Test {
   Engine engine;
   SceneObject* skier = &engine.createObject("ch");
   SceneObject* hand = nullptr;
-  handFollow* follow = nullptr;
+  HandFollow* follow = nullptr;
 };
 
 TEST_F(HandFollowTest, ShowsOnTheSideTowardsTheMiddleAndStaysThereWhileItFits) {

@@ -6,9 +6,9 @@
 #include "engine/runtime/Engine.h"
 #include "engine/ui/Text.h"
 #include "game/GameTypes.h"
-#include "game/character/chMove.h"
 #include "game/run/GameManager.h"
-#include "game/ui/score.h"
+#include "game/skier/Skier.h"
+#include "game/ui/HudLabel.h"
 
 namespace fl::game {
 namespace {
@@ -23,13 +23,13 @@ TEST(HudText, LabelNameChoosesTheText) {
   const Case cases[] = {
       // The attempt's stage: a clear has already advanced `stage`.
       {"TextTopScore", [] { GM::stage = 13, GM::attemptStage = 12; }, "Stage:12/100"},
-      {"TextTouchC", [] { chMove::touchfast = 7; }, "7"},
+      {"TextTouchC", [] { Skier::tapsToBreakFree = 7; }, "7"},
       {"TextRecordLineCount", [] {}, "-0"},
       {"TextNewRecordsc", [] {}, "0"},
       {"TextGiftBox", [] { GM::giftboxcount = 5; }, "0/5"},
-      {"TextGiftBox", [] { GM::giftboxcount = 5, score::giftc = 4; }, "4/5"},
-      {"TextGiftBox", [] { GM::giftboxcount = 5, score::giftc = 5; }, "OK!"},
-      {"TextGiftBox", [] { GM::giftboxcount = 5, score::giftc = 6; }, "OK!"},
+      {"TextGiftBox", [] { GM::giftboxcount = 5, HudLabel::giftc = 4; }, "4/5"},
+      {"TextGiftBox", [] { GM::giftboxcount = 5, HudLabel::giftc = 5; }, "OK!"},
+      {"TextGiftBox", [] { GM::giftboxcount = 5, HudLabel::giftc = 6; }, "OK!"},
       {"TextHouse", [] {}, ""},
       {"TextHouse", [] { GM::house = 3; }, "3"},
       {"TextStageTitle", [] { GM::stage = 12; }, "Stage 12"},
@@ -46,7 +46,7 @@ TEST(HudText, LabelNameChoosesTheText) {
     SceneObject& o = engine.createObject(c.name);
     auto& label = o.addComponent<Text>();
     label.setText("editor");
-    o.addComponent<score>();
+    o.addComponent<HudLabel>();
     c.arrange();
     engine.step(1 / 60.f);
     EXPECT_EQ(label.text(), c.text);
@@ -59,14 +59,14 @@ TEST(HudText, LabelFollowsTheValueEveryFrameButOnlyWhileActive) {
   Engine engine;
   SceneObject& o = engine.createObject("TextGiftBox");
   auto& label = o.addComponent<Text>();
-  o.addComponent<score>();
+  o.addComponent<HudLabel>();
   GameManager::giftboxcount = 3;
   engine.step(1 / 60.f);
-  score::giftc = 1;
+  HudLabel::giftc = 1;
   engine.step(1 / 60.f);
   EXPECT_EQ(label.text(), "1/3");
   o.setActive(false);
-  score::giftc = 2;
+  HudLabel::giftc = 2;
   engine.step(1 / 60.f);
   EXPECT_EQ(label.text(), "1/3");
   o.setActive(true);

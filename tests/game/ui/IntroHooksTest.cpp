@@ -8,7 +8,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/settings/Settings.h"
 #include "game/GameTypes.h"
-#include "game/ui/openAni.h"
+#include "game/ui/OpeningSequence.h"
 
 namespace fl::game {
 namespace {
@@ -18,7 +18,7 @@ struct Sequence {
   ContentDB db;
   SceneObject* cutObj = nullptr;
   SceneObject* next = nullptr;
-  openAni* hooks = nullptr;
+  OpeningSequence* hooks = nullptr;
 
   Sequence() {
     registerGameTypes();
@@ -33,7 +33,7 @@ struct Sequence {
     cutObj = &engine.createObject("cut1");
     next = &engine.createObject("cut2");
     next->setActive(false);
-    hooks = &cutObj->addComponent<openAni>();
+    hooks = &cutObj->addComponent<OpeningSequence>();
     hooks->cut = next;
   }
   std::vector<std::string> afterFrame() {

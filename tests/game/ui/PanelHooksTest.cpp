@@ -6,8 +6,8 @@
 #include "engine/runtime/Engine.h"
 #include "game/GameTypes.h"
 #include "game/run/GameManager.h"
-#include "game/ui/aniend.h"
-#include "game/ui/particle.h"
+#include "game/ui/EffectRecycler.h"
+#include "game/ui/PanelAnimationEnds.h"
 
 namespace fl::game {
 namespace {
@@ -32,7 +32,7 @@ TEST(PanelHooks, EachHookByItsNameHandsTheRunBack) {
     GameManager::state = RunState::Idle;
     Engine engine;
     SceneObject& panel = engine.createObject("panel");
-    panel.addComponent<aniend>();
+    panel.addComponent<PanelAnimationEnds>();
     ASSERT_TRUE(engine.callOperation(panel, c.op));
     EXPECT_EQ(GameManager::state, c.state < 0 ? RunState::Idle : c.state);
     EXPECT_EQ(panel.activeSelf(), c.staysOn);
@@ -54,7 +54,7 @@ TEST(SpentEffect, SwitchesOffOnceItsParticlesAndItsChildrensAreGone) {
   trail.burstCount = 3;
   trail.duration = 0.1f;
   trail.lifetime = 0.8f;
-  fx.addComponent<particle>();
+  fx.addComponent<EffectRecycler>();
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
     fx.setActive(true);
@@ -73,7 +73,7 @@ TEST(SpentEffect, AnObjectWithoutAnEffectGoesOffAtOnce) {
   registerGameTypes();
   Engine engine;
   SceneObject& o = engine.createObject("fx");
-  o.addComponent<particle>();
+  o.addComponent<EffectRecycler>();
   engine.step(1 / 60.0f);
   EXPECT_FALSE(o.activeSelf());
 }

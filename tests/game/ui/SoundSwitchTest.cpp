@@ -6,7 +6,7 @@
 #include "engine/settings/Settings.h"
 #include "engine/ui/Text.h"
 #include "game/GameTypes.h"
-#include "game/ui/soundSet.h"
+#include "game/ui/SoundSwitch.h"
 
 namespace fl::game {
 namespace {
@@ -30,7 +30,7 @@ TEST(SoundSwitch, IsOnByDefaultAndItsChoiceIsStoredAndHeard) {
     label.addComponent<Text>();
     SceneObject& o = engine.createObject("sound");
     o.setActive(false);
-    auto& sw = o.addComponent<soundSet>();
+    auto& sw = o.addComponent<SoundSwitch>();
     sw.labels.push_back(ObjectRef(&label));
     o.setActive(true);
     auto& source = engine.createObject("speaker").addComponent<AudioSource>();

@@ -8,7 +8,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/settings/Settings.h"
 #include "game/GameTypes.h"
-#include "game/ui/tallowgate.h"
+#include "game/ui/SplashScreen.h"
 
 namespace fl::game {
 namespace {
@@ -42,15 +42,15 @@ struct Splash {
     w.setActive(false);
     warning = &w;
     SceneObject& g = engine.createObject("splash");
-    auto& t = g.addComponent<tallowgate>();
+    auto& t = g.addComponent<SplashScreen>();
     t.tg = logo;
     t.tex = warning;
     t.scbutton = button;
     gate = &g;
   }
-  tallowgate* splash() const {
+  SplashScreen* splash() const {
     auto* o = gate.get();
-    return o ? o->getComponent<tallowgate>() : nullptr;
+    return o ? o->getComponent<SplashScreen>() : nullptr;
   }
   /// Steps, noting what the player sees; stops early once the splash is gone.
   void step(int frames = 1) {

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "game/run/RunRig.h"
-#include "game/ui/goState.h"
-#include "game/ui/tuto.h"
+#include "game/ui/TutorialPanel.h"
+#include "game/ui/TutorialStartButton.h"
 
 namespace fl::game {
 namespace {
@@ -62,7 +62,7 @@ TEST(Tutorial, PanelWithoutAKnownObstacleKeepsItsPictures) {
 TEST(Tutorial, ButtonsStartTheCountdownAndCloseTheirPanel) {
   RunRig r;
   r.start();
-  auto& hook = r.tuto01->addComponent<goState>();
+  auto& hook = r.tuto01->addComponent<TutorialStartButton>();
   r.tuto01->setActive(true);
   hook.GoState13();
   EXPECT_EQ(GameManager::state, RunState::StartCountdown);
@@ -80,7 +80,7 @@ TEST(Tutorial, ButtonCountdownAndRideFollowInOrder) {
   RunRig r;
   r.start();
   r.gm->CheckItemBox();  // stage 1: the first tutorial panel
-  auto& hook = r.tuto01->addComponent<goState>();
+  auto& hook = r.tuto01->addComponent<TutorialStartButton>();
   hook.GoState13();
   r.step();
   ASSERT_TRUE(r.countOj->activeSelf());

@@ -21,18 +21,18 @@
 #include "engine/render/TrailRenderer.h"
 #include "engine/runtime/Engine.h"
 #include "game/GameTypes.h"
-#include "game/character/chMove.h"
 #include "game/course/ObjectPooler.h"
 #include "game/run/GameManager.h"
-#include "game/ui/SEmanager.h"
-#include "game/zombies/JombieMove.h"
-#include "game/zombies/checkZombie.h"
-#include "game/zombies/jombietouch01.h"
-#include "game/zombies/jombietouch02.h"
-#include "game/zombies/jombietouch03.h"
-#include "game/zombies/zombie02Move.h"
-#include "game/zombies/zombie02touch01.h"
-#include "game/zombies/zombie02touch02.h"
+#include "game/skier/Skier.h"
+#include "game/ui/SoundEffects.h"
+#include "game/zombies/CommonZombie.h"
+#include "game/zombies/CommonZombieBodyZone.h"
+#include "game/zombies/CommonZombieCatchZone.h"
+#include "game/zombies/CommonZombieNoticeZone.h"
+#include "game/zombies/JumpingZombie.h"
+#include "game/zombies/JumpingZombieCatchZone.h"
+#include "game/zombies/JumpingZombieNoticeZone.h"
+#include "game/zombies/ZombieKind.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/TraceCapture.h"
 
@@ -86,7 +86,7 @@ class ZoneTest : public ::testing::Test {
     SceneObject& se = engine.createObject("se");
     se.setActive(false);
     se.addComponent<AudioSource>();
-    se.addComponent<SEmanager>().jombieex = {"boom"};
+    se.addComponent<SoundEffects>().zombieBurst = {"boom"};
     se.setActive(true);
 
     camObj = &engine.createObject("camera");
@@ -96,9 +96,9 @@ class ZoneTest : public ::testing::Test {
     skier->setActive(false);
     skier->setTag("ch");
     skierCollider = &skier->addComponent<BoxCollider>();
-    ch = &skier->addComponent<chMove>();
+    ch = &skier->addComponent<Skier>();
     ch->cam = camObj;
-    ch->setposinfo = engine.findAny("setposinfo");
+    ch->trackEdgeMarker = engine.findAny("setposinfo");
     ch->bar = &engine.createObject("bar");
     ch->bar->setLocalScale({0.1f, 1, 1});
     ch->imageHandOj = &engine.createObject("hand");
@@ -115,9 +115,9 @@ class ZoneTest : public ::testing::Test {
     Zombie z;
     z.root = &engine.createObject("zombie");
     z.root->setActive(false);
-    z.root->setTag(check == checkZombie::kSecondKind ? "zombie002" : "box");
+    z.root->setTag(check == ZombieKind::kSecondKind ? "zombie002" : "box");
     z.root->setPosition({1, 0, 0});
-    z.root->addComponent<checkZombie>().check = check;
+    z.root->addComponent<ZombieKind>().check = check;
     z.anim = &z.root->addComponent<Animator>();
     z.anim->setController(states({idle, "jombie001ani001", "jombie002ani001", eating}));
     auto& runner = z.root->addComponent<Z>();
@@ -129,17 +129,17 @@ class ZoneTest : public ::testing::Test {
     z.catchZone = &engine.createObject("catch", &reach);
     z.catchZone->addComponent<BoxCollider>();
     z.catchZone->addComponent<Catch>();
-    runner.touch01 = z.notice;
-    runner.touch02 = z.catchZone;
+    runner.noticeZone = z.notice;
+    runner.catchZone = z.catchZone;
     runner.point = &engine.createObject("point", z.root);
-    runner.posinfo = &engine.createObject("posinfo", z.root);
-    runner.sp = 5;
-    if constexpr (std::is_same_v<Z, JombieMove>) {
+    runner.marginMarker = &engine.createObject("posinfo", z.root);
+    runner.speed = 5;
+    if constexpr (std::is_same_v<Z, CommonZombie>) {
       z.body = &engine.createObject("body", z.root);
       z.body->setTag("zombietouch03");
       z.body->addComponent<BoxCollider>();
-      z.body->addComponent<jombietouch03>();
-      runner.touch03 = z.body;
+      z.body->addComponent<CommonZombieBodyZone>();
+      runner.bodyZone = z.body;
       z.trail = &engine.createObject("trail", z.root);
       z.trail->addComponent<TrailRenderer>();
       runner.trail = z.trail;
@@ -147,17 +147,17 @@ class ZoneTest : public ::testing::Test {
       runner.jumpSpeed = 3;
     }
     z.root->setActive(true);
-    runner.monvec = 1;
+    runner.headingLeft = 1;
     z.catchZone->setActive(true);  // as the lunge switches it on
     return z;
   }
-  Zombie first(int check = checkZombie::kSpawned) {
-    return make<JombieMove, jombietouch01, jombietouch02>(check, "jombie001idle",
-                                                          "jombie001ani002");
+  Zombie first(int check = ZombieKind::kSpawned) {
+    return make<CommonZombie, CommonZombieNoticeZone, CommonZombieCatchZone>(check, "jombie001idle",
+                                                                             "jombie001ani002");
   }
   Zombie second() {
-    return make<zombie02Move, zombie02touch01, zombie02touch02>(checkZombie::kSecondKind,
-                                                                "jombie002idle", "jombie002ani002");
+    return make<JumpingZombie, JumpingZombieNoticeZone, JumpingZombieCatchZone>(
+        ZombieKind::kSecondKind, "jombie002idle", "jombie002ani002");
   }
   // Something of that tag starting to overlap `zone`.
   Collider& thing(const char* tag) {
@@ -181,7 +181,7 @@ class ZoneTest : public ::testing::Test {
   SceneObject* camObj = nullptr;
   SceneObject* skier = nullptr;
   BoxCollider* skierCollider = nullptr;
-  chMove* ch = nullptr;
+  Skier* ch = nullptr;
 };
 
 // --- notice zones ------------------------------------------------------------------
@@ -202,21 +202,21 @@ class NoticeZone : public ZoneTest, public ::testing::WithParamInterface<NoticeC
 
 TEST_P(NoticeZone, AnswersItsOwnTagsOnly) {
   const NoticeCase& c = GetParam();
-  Zombie z = c.check == checkZombie::kSecondKind ? second() : first(c.check);
+  Zombie z = c.check == ZombieKind::kSecondKind ? second() : first(c.check);
   const std::string idle = z.anim->currentState();
   if (z.trail) z.trail->setActive(true);
   skier->setPosition({0, z.root->position().y + c.skierAbove, 0});
   Collider& other = std::string(c.tag) == "ch" ? *skierCollider : thing(c.tag);
   touch(*z.notice, other);
   const std::string lunge =
-      c.check == checkZombie::kSecondKind ? "jombie002ani001" : "jombie001ani001";
+      c.check == ZombieKind::kSecondKind ? "jombie002ani001" : "jombie001ani001";
   EXPECT_EQ(z.anim->currentState(), c.result == Notice::Lunge ? lunge : idle);
   EXPECT_EQ(z.root->activeSelf(), c.result != Notice::Removed);
   if (c.result == Notice::Removed) {
     EXPECT_EQ(z.runner->runningRoutines(), 0);
     // Only the silent removal at "land" takes the trail down with it.
     if (z.trail) {
-      EXPECT_EQ(z.trail->activeSelf(), c.check == checkZombie::kPlaced);
+      EXPECT_EQ(z.trail->activeSelf(), c.check == ZombieKind::kPlaced);
     }
   }
 }
@@ -264,13 +264,13 @@ class CatchZone : public ZoneTest, public ::testing::WithParamInterface<CatchCas
 
 TEST_P(CatchZone, GrabsAFreeSkierHeadingItsWay) {
   const CatchCase& c = GetParam();
-  Zombie z = c.check == checkZombie::kSecondKind ? second() : first(c.check);
-  const bool second = c.check == checkZombie::kSecondKind;
+  Zombie z = c.check == ZombieKind::kSecondKind ? second() : first(c.check);
+  const bool second = c.check == ZombieKind::kSecondKind;
   // The lunge: the catch gives back the speed before it.
   engine.callOperation(*z.root, "SpeedUp");
-  ASSERT_NE(z.runner->sp, 5);
+  ASSERT_NE(z.runner->speed, 5);
   skier->setTag(c.skierTag);
-  ch->monvec = c.sameHeading ? z.runner->monvec : 1 - z.runner->monvec;
+  ch->headingLeft = c.sameHeading ? z.runner->headingLeft : 1 - z.runner->headingLeft;
   ch->eat = c.alreadyHeld;
   test::TraceCapture trace{engine.trace()};
   touch(*z.catchZone, *skierCollider);
@@ -280,7 +280,7 @@ TEST_P(CatchZone, GrabsAFreeSkierHeadingItsWay) {
   if (!c.caught) {
     EXPECT_EQ(z.root->parent(), nullptr);
     EXPECT_EQ(ch->eat, c.alreadyHeld);
-    EXPECT_EQ(ch->sp, 8);
+    EXPECT_EQ(ch->speed, 8);
     return;
   }
   EXPECT_EQ(trace.events("grab")[0]["kind"], second ? 2 : 1);
@@ -288,10 +288,10 @@ TEST_P(CatchZone, GrabsAFreeSkierHeadingItsWay) {
   EXPECT_EQ(z.root->localPosition(), (Vec3{0, 0, 0}));
   EXPECT_EQ(z.root->euler(), skier->euler());
   EXPECT_EQ(z.anim->currentState(), second ? "jombie002ani002" : "jombie001ani002");
-  EXPECT_FLOAT_EQ(z.runner->sp, 5);
+  EXPECT_FLOAT_EQ(z.runner->speed, 5);
   EXPECT_EQ(z.runner->runningRoutines(), 0);
   EXPECT_TRUE(ch->eat);
-  EXPECT_EQ(ch->sp, second ? 4 : 2);
+  EXPECT_EQ(ch->speed, second ? 4 : 2);
   EXPECT_TRUE(ch->imageHandOj->activeSelf());
   EXPECT_EQ(ch->runningRoutines("CzoomIn"), 1);
   EXPECT_EQ(ch->runningRoutines("EnergyDown"), 1);
@@ -336,7 +336,7 @@ TEST_P(BodyZone, AnswersItsTags) {
   Zombie z = first();
   z.trail->setActive(true);
   if (c.eating) {
-    ch->monvec = z.runner->monvec;
+    ch->headingLeft = z.runner->headingLeft;
     touch(*z.catchZone, *skierCollider);
     ASSERT_TRUE(ch->eat);
   }
@@ -376,7 +376,7 @@ TEST_P(BodyZone, AnswersItsTags) {
   if (c.eating && c.result == Body::Burst) {
     // It let go of the skier before it burst.
     EXPECT_FALSE(ch->eat);
-    EXPECT_EQ(ch->sp, 8);
+    EXPECT_EQ(ch->speed, 8);
     const auto released = trace.events("release");
     ASSERT_EQ(released.size(), 1u);
     EXPECT_EQ(released[0]["how"], "burst");
@@ -406,7 +406,7 @@ INSTANTIATE_TEST_SUITE_P(
 // and nothing freezes it but a direct call; both work as the first kind's.
 TEST_F(ZoneTest, TheSecondKindBurstsFreeingTheSkierAndFreezesWithItsZonesOff) {
   Zombie z = second();
-  ch->monvec = z.runner->monvec;
+  ch->headingLeft = z.runner->headingLeft;
   touch(*z.catchZone, *skierCollider);
   ASSERT_TRUE(ch->eat);
   test::TraceCapture trace{engine.trace()};

@@ -1,14 +1,14 @@
 #pragma once
 // Declares, in one place per class, what content and scenes may touch:
 //
-//   void chMove::reflect(fl::TypeBuilder<chMove>& t) {
-//     t.field("sp", &chMove::sp)
-//      .field("cam", &chMove::cam).required()
-//      .op("TouchSwitch", &chMove::TouchSwitch)
-//      .routine("MonsterMove", &chMove::MonsterMove);
+//   void Skier::reflect(fl::TypeBuilder<Skier>& t) {
+//     t.field("sp", &Skier::sp)
+//      .field("cam", &Skier::cam).required()
+//      .op("TouchSwitch", &Skier::TouchSwitch)
+//      .routine("MonsterMove", &Skier::MonsterMove);
 //   }
 //   ...
-//   fl::registerType<chMove>("chMove");
+//   fl::registerType<Skier>("chMove");
 //
 // Field types are read by FieldCodec<M> (engine/core/FieldCodec.h), which
 // knows ints, floats, bools, strings, vectors, colours, object references,

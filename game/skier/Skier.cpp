@@ -1,0 +1,508 @@
+#include "game/skier/Skier.h"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/TypeBuilder.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/TrailRenderer.h"
+#include "engine/runtime/Engine.h"
+#include "engine/ui/Text.h"
+#include "game/course/ObjectPooler.h"
+#include "game/run/GameManager.h"
+#include "game/run/StoredKeys.h"
+#include "game/ui/SoundEffects.h"
+#include "game/zombies/CommonZombie.h"
+#include "game/zombies/JumpingZombie.h"
+#include "game/zombies/ZombieKind.h"
+
+namespace fl::game {
+
+int Skier::tapsToBreakFree = 0;
+bool Skier::inSnowball = false;
+
+namespace {
+constexpr float kSlope = 15;
+constexpr int kTapsToBreakFree = 20;
+// The camera size to zoom in to, for each size the run controller gives it.
+constexpr float kStandardZoom = 9.64f;
+constexpr float kNotchedZoom = 14;
+// With reduced motion the grab's zoom goes this share of the way in.
+constexpr float kGentleZoomShare = 0.35f;
+// A turn's spray: its Y and Z stand the emitter up in the screen plane, and
+// the X tilt leans it off the vertical, against the heading the skier turns
+// from (away from the turn).
+constexpr float kSprayUpright = -90;
+constexpr float kSprayLean = 10;
+constexpr float kSprayYaw = -90;
+constexpr float kSprayRoll = 90;
+// A full bar is 0.1 wide; a tree or rock takes a fifth of it, a small
+// snowball three tenths. The drain and the refill move it a hundredth of a
+// full bar a step.
+constexpr float kFullBar = 0.1f;
+constexpr float kTreeHit = 0.02f;
+constexpr float kSnowballsHit = 0.03f;
+constexpr float kEnergyStep = 0.001f;
+constexpr float kDrainPeriod = 0.1f;
+constexpr float kRefillPeriod = 0.2f;
+// A slow refill gives a tenth of a full bar, then stops.
+constexpr float kRefillAmount = 0.01f;
+constexpr float kNormalTrailTime = 1;
+// The count's outline says which way out: red for shaking a zombie off with
+// reversals, blue for tapping out of a snowball.
+constexpr Color kHeldOutline{1, 0, 0, 1};
+constexpr Color kTrappedOutline{0, 0, 1, 1};
+// Heart kinds the character takes a share of.
+constexpr int kHeartRefill = 1;
+constexpr int kHeartGrow = 4;
+constexpr int kHeartShrink = 5;
+
+// Read at each effect, so a change in the settings panel shows at the next.
+bool reducedMotion(Engine& e) {
+  return readStored(e.settings(), stored::kReducedMotion) == 1;
+}
+
+void setActive(const ObjectRef& r, bool on) {
+  if (r) r->setActive(on);
+}
+
+void setTrailTime(const ObjectRef& r, float t) {
+  if (!r) return;
+  if (auto* tr = r->getComponent<TrailRenderer>()) tr->time = t;
+}
+}  // namespace
+
+void Skier::reflect(fl::TypeBuilder<Skier>& t) {
+  t.field("snoweffectpo", &Skier::snoweffectpo)
+      .required()
+      .field("cam", &Skier::cam)
+      .required()
+      .field("energyDownFx", &Skier::energyDownFx)
+      .field("trail", &Skier::trail)
+      .required()
+      .field("textTouchCOj", &Skier::textTouchCOj)
+      .field("imageHandOj", &Skier::imageHandOj)
+      .field("fxOj", &Skier::fxOj)
+      .field("posinfo", &Skier::marginMarker)
+      .required()
+      .field("setposinfo", &Skier::trackEdgeMarker)
+      .required()
+      .field("bar", &Skier::bar)
+      .required()
+      .field("camfollow", &Skier::camfollow)
+      .field("monvec", &Skier::headingLeft)
+      .field("power", &Skier::power)
+      .field("sp", &Skier::speed)
+      .field("eat", &Skier::eat)
+      .field("move", &Skier::move)
+      .field("moveTime", &Skier::moveTime)
+      .field("curve", &Skier::curve)
+      .op("Countsetpox", &Skier::measureMargin)
+      .op("SwitchVec", &Skier::SwitchVec)
+      .op("TouchSwitch", &Skier::TouchSwitch)
+      .op("StopEat", &Skier::StopEat)
+      .op("StopEatRestart", &Skier::StopEatRestart)
+      .op("TouchTree", &Skier::TouchTree)
+      .op("TouchSnowballs", &Skier::TouchSnowballs)
+      .op("TouchSnowBall", &Skier::TouchSnowBall)
+      .op("InSnowBall", &Skier::InSnowBall)
+      .op("OutSnowBall", &Skier::OutSnowBall)
+      .op("EffectOn", &Skier::EffectOn)
+      .op("CamZoom", &Skier::CamZoom)
+      .op("ScaleUp", &Skier::ScaleUp)
+      .op("ScaleDown", &Skier::ScaleDown)
+      .routine("MonsterMove", &Skier::Descend)
+      .routine("EnergyDown", &Skier::EnergyDown)
+      .routine("EnergyUp", &Skier::EnergyUp)
+      .routine("CzoomIn", &Skier::CzoomIn)
+      .routine("CzoomOut", &Skier::CzoomOut);
+}
+
+void Skier::resetStatics() {
+  tapsToBreakFree = 0;
+  inSnowball = false;
+}
+
+void Skier::onEnable() {
+  const Camera* camera = cam ? cam->getComponent<Camera>() : nullptr;
+  camnow = camera ? camera->orthographicSize : 0;
+  CheckCam();
+  CheckZombie();
+  if (trackEdgeMarker) limit = trackEdgeMarker->position();
+  object().setPosition(kStartPoint);
+  object().setEuler({0, 0, kSlope});
+  headingLeft = 1;
+  // Its first step runs here, before the margin below is measured: on the
+  // very first ride it moves with the margin and speed of the last one.
+  startRoutine("MonsterMove");
+  measureMargin();
+  tapsToBreakFree = kTapsToBreakFree;
+  eat = false;
+  inSnowball = false;
+  if (trail)
+    if (auto* r = trail->getComponent<TrailRenderer>()) r->time = 1;
+  speed = kRideSpeed;
+}
+
+void Skier::CheckCam() {
+  camzoom = camnow == GameManager::kStandardCamZoom ? kStandardZoom : kNotchedZoom;
+}
+
+void Skier::CheckZombie() {
+  if (eat) releaseHold("reset");
+  if (inSnowball) {
+    object().setParent(nullptr, true);
+    inSnowball = false;
+  }
+}
+
+void Skier::measureMargin() {
+  if (!marginMarker) return;
+  margin = std::fabs(object().position().x - marginMarker->position().x);
+}
+
+fl::Routine Skier::Descend() {
+  move = true;
+  for (;;) {
+    MoveDown();
+    co_await fl::nextFrame();
+  }
+}
+
+void Skier::MoveDown() {
+  SceneObject& o = object();
+  o.translate({-speed * engine().time().deltaTime, 0, 0});
+  Vec3 p = o.position();
+  if (headingLeft == 1 && p.x - margin < -limit.x) {
+    o.setPosition({margin - limit.x, p.y, p.z});
+    SwitchVec();
+  }
+  // The heading may just have flipped: the far edge is tested with the new one.
+  p = o.position();
+  if (headingLeft == 0 && p.x + margin > limit.x) {
+    o.setPosition({limit.x - margin, p.y, p.z});
+    SwitchVec();
+  }
+}
+
+void Skier::SwitchVec() {
+  if (GameManager::state != RunState::Running) return;
+  SnowEffectSet();
+  tiltAtReversal = object().euler().z;
+  if (SoundEffects* se = SoundEffects::instance) se->PlaySkiTurnSE();
+  if (headingLeft == 0) {
+    object().setEuler({0, 0, tiltAtReversal});
+    headingLeft = 1;
+  } else if (headingLeft == 1) {
+    object().setEuler({0, 180, tiltAtReversal});
+    headingLeft = 0;
+  }
+  handZombieToSnowball();
+}
+
+void Skier::TouchSwitch() {
+  if (GameManager::state != RunState::Running) return;
+  const float x = object().position().x;
+  if (x - margin < -limit.x || limit.x < x + margin) return;
+  if (inSnowball)
+    InSnowBall();
+  else
+    SwitchVec();
+}
+
+void Skier::SnowEffectSet() {
+  const float tilt = headingLeft == 1   ? kSprayUpright - kSprayLean
+                     : headingLeft == 0 ? kSprayUpright + kSprayLean
+                                        : kSprayUpright;
+  ObjectPooler* pool = ObjectPooler::SharedInstance;
+  if (!pool || !snoweffectpo) return;
+  SceneObject* spray = pool->GetPooledObject("snoweffect");
+  if (!spray) return;
+  spray->setPosition(snoweffectpo->position());
+  spray->setParent(snoweffectpo.get(), true);
+  spray->setEuler({tilt, kSprayYaw, kSprayRoll});
+  spray->setActive(true);
+}
+
+void Skier::handZombieToSnowball() {
+  if (!eat) return;
+  --tapsToBreakFree;
+  if (tapsToBreakFree == 0 && eat) releaseHold("taps");
+}
+
+// --- held by a zombie ----------------------------------------------------------
+
+void Skier::EffectOn() {
+  if (textTouchCOj)
+    if (auto* t = textTouchCOj->getComponent<Text>()) t->setOutlineColor(kHeldOutline);
+  setActive(imageHandOj, true);
+  setActive(fxOj, true);
+}
+
+void Skier::StopEat() {
+  if (SoundEffects* se = SoundEffects::instance) se->StopZombieGrab();
+  setActive(imageHandOj, false);
+  setActive(fxOj, false);
+  stopRoutine("EnergyDown");
+  playBar("energybaridle");
+  if (ZombieRunner* z = holdingZombie()) z->StopEat();
+  CamZoom(kZoomOut);
+  speed = kRideSpeed;
+  tapsToBreakFree = kTapsToBreakFree;
+}
+
+ZombieRunner* Skier::holdingZombie() const {
+  // The first marker below the character says which kind holds on; any
+  // other value names no one.
+  const auto* marker = object().getComponentInChildren<ZombieKind>();
+  if (!marker) return nullptr;
+  if (marker->check == ZombieKind::kSecondKind)
+    return object().getComponentInChildren<JumpingZombie>();
+  if (marker->check < ZombieKind::kSecondKind)
+    return object().getComponentInChildren<CommonZombie>();
+  return nullptr;
+}
+
+void Skier::StopEatRestart() {
+  if (eat) releaseHold("reset");
+}
+
+void Skier::releaseHold(const char* how) {
+  StopEat();
+  eat = false;
+  engine().trace().emit("release", [how](nlohmann::json& j) { j["how"] = how; });
+}
+
+// --- contacts ----------------------------------------------------------------
+
+void Skier::onTriggerEnter(Collider& other) {
+  if (inSnowball) return;
+  SceneObject& o = other.object();
+  if (o.compareTag("heart")) {
+    // Boom draws the heart's kind and leaves it in GameManager::item2. The
+    // heart is reached by its operation's name: the character needs nothing
+    // of the heart's class.
+    if (engine().callOperation(o, "Boom")) TakeHeart(GameManager::item2);
+  } else if (o.compareTag("snowball")) {
+    touchsnowOj = &o;
+    TouchSnowBall();
+  } else if (o.compareTag("snowballs")) {
+    TouchSnowballs();
+  }
+}
+
+void Skier::TakeHeart(int item) {
+  if (item == kHeartRefill) {
+    barsc = energy();
+    if (barsc <= kFullBar) {
+      barsc = kFullBar;
+      if (bar) bar->setLocalScale({kFullBar, 1, 1});
+    }
+  } else if (item == kHeartGrow) {
+    ScaleUp();
+  } else if (item == kHeartShrink) {
+    ScaleDown();
+  }
+}
+
+void Skier::TouchTree() {
+  knock(kTreeHit);
+}
+
+void Skier::TouchSnowballs() {
+  knock(kSnowballsHit);
+  engine().trace().emit("hit", [this](nlohmann::json& j) {
+    j["by"] = "snowballs";
+    j["energy"] = energy();
+  });
+}
+
+void Skier::knock(float damage) {
+  if (SoundEffects* se = SoundEffects::instance) se->PlayZombieBurst();
+  if (cam && !reducedMotion(engine()))
+    if (auto* a = cam->getComponent<Animator>()) a->play("camshake");
+  setActive(energyDownFx, true);
+  barsc = energy();
+  if (barsc > damage) {
+    if (bar) bar->setLocalScale({barsc - damage, 1, 1});
+    if (auto* a = object().getComponent<Animator>()) a->play("choutsnow");
+    return;
+  }
+  if (bar) bar->setLocalScale({0, 1, 1});
+  GameManager::state = RunState::CharacterDown;
+  stopForGood();
+}
+
+void Skier::stopForGood() {
+  stopAllRoutines();
+  move = false;
+}
+
+// --- trapped in a snowball -------------------------------------------------------
+
+void Skier::TouchSnowBall() {
+  if (SoundEffects* se = SoundEffects::instance) se->StopZombieGrab();
+  SceneObject& self = object();
+  if (auto* c = self.getComponent<Collider>()) c->setEnabled(false);
+  setTrailTime(trail, 0);
+  if (auto* a = self.getComponent<Animator>()) a->setEnabled(false);
+  inSnowball = true;
+  chrotate = self.euler();
+  headingWhenSwallowed = headingLeft;
+  if (textTouchCOj)
+    if (auto* t = textTouchCOj->getComponent<Text>()) t->setOutlineColor(kTrappedOutline);
+  setActive(imageHandOj, true);
+  // The descent, a running drain and a running zoom all end here.
+  stopForGood();
+  tapsToBreakFree = kTapsToBreakFree;
+  self.setParent(touchsnowOj.get(), true);
+  setActive(fxOj, false);
+  if (eat) {
+    // The zombie rides into the ball still eating; only the hold on the
+    // character ends, so nothing tells it to let go.
+    if (ZombieRunner* z = holdingZombie()) z->object().setParent(touchsnowOj.get(), true);
+    eat = false;
+    engine().log("zombie out");
+    // The hold's zoom would otherwise stay for the rest of the stage: the
+    // zoom-out is the only thing that gives the view back.
+    CamZoom(kZoomOut);
+  }
+  startRoutine("EnergyDown");
+  engine().trace().write("trapped");
+}
+
+void Skier::InSnowBall() {
+  --tapsToBreakFree;
+  if (tapsToBreakFree == 0) {
+    OutSnowBall();
+    tapsToBreakFree = kTapsToBreakFree;
+    engine().trace().write("breakout");
+  }
+}
+
+void Skier::OutSnowBall() {
+  if (SoundEffects* se = SoundEffects::instance) se->StopZombieGrab();
+  inSnowball = false;
+  SceneObject& self = object();
+  self.setEuler(chrotate);
+  headingLeft = headingWhenSwallowed;
+  setActive(imageHandOj, false);
+  self.setParent(nullptr, true);
+  stopRoutine("EnergyDown");
+  if (auto* a = self.getComponent<Animator>()) {
+    a->setEnabled(true);
+    a->play("choutsnow");
+  }
+  playBar("energybaridle");
+  if (auto* c = self.getComponent<Collider>()) c->setEnabled(true);
+  speed = kRideSpeed;
+  setTrailTime(trail, kNormalTrailTime);
+  startRoutine("MonsterMove");
+}
+
+// --- energy ------------------------------------------------------------------
+
+void Skier::playBar(const char* state) {
+  if (bar)
+    if (auto* a = bar->getComponent<Animator>()) a->play(state);
+}
+
+fl::Routine Skier::EnergyDown() {
+  playBar("energybardown");
+  for (;;) {
+    // Read afresh each step: hits and refills in between add up.
+    barsc = energy() - kEnergyStep;
+    if (bar) bar->setLocalScale({barsc, 1, 1});
+    if (barsc < 0) {
+      playBar("energybaridle");
+      setActive(fxOj, false);
+      GameManager::state = inSnowball ? RunState::GameOver : RunState::CharacterDown;
+      stopForGood();
+      co_return;
+    }
+    co_await fl::wait(kDrainPeriod);
+  }
+}
+
+fl::Routine Skier::EnergyUp() {
+  for (;;) {
+    barsc = energy();
+    if (barsc <= kFullBar) {
+      barbonus += kEnergyStep;
+      if (barbonus >= kRefillAmount) {
+        // Ends once this step has added its share.
+        stopRoutine("EnergyUp");
+        barbonus = 0;
+      }
+      if (bar) bar->setLocalScale({barsc + kEnergyStep, 1, 1});
+    }
+    co_await fl::wait(kRefillPeriod);
+  }
+}
+
+void Skier::ScaleUp() {
+  if (eat) releaseHold("size");
+  if (auto* a = object().getComponent<Animator>()) a->play("chscaleup");
+}
+
+void Skier::ScaleDown() {
+  if (eat) releaseHold("size");
+  if (auto* a = object().getComponent<Animator>()) a->play("chscaledown");
+}
+
+// --- camera zoom -------------------------------------------------------------
+
+void Skier::CamZoom(int cz) {
+  // The new zoom takes its first step before the other one is stopped.
+  if (cz == kZoomIn) {
+    startRoutine("CzoomIn");
+    stopRoutine("CzoomOut");
+  } else if (cz == kZoomOut) {
+    startRoutine("CzoomOut");
+    stopRoutine("CzoomIn");
+  }
+}
+
+float Skier::cameraSize() const {
+  const Camera* c = cam ? cam->getComponent<Camera>() : nullptr;
+  return c ? c->orthographicSize : 0.0f;
+}
+
+void Skier::setCameraSize(float size) {
+  if (cam)
+    if (auto* c = cam->getComponent<Camera>()) c->orthographicSize = size;
+}
+
+fl::Routine Skier::CzoomIn() {
+  float t = 0;
+  const float from = cameraSize();
+  const float to =
+      reducedMotion(engine()) ? camnow + (camzoom - camnow) * kGentleZoomShare : camzoom;
+  // Progress first, then the curve: the first step already moves, and the
+  // last one evaluates at 1 or a frame's share past it (the curve holds).
+  while (t < 1) {
+    t += engine().time().deltaTime / moveTime;
+    setCameraSize(from + (to - from) * curve.evaluate(t));
+    co_await fl::nextFrame();
+  }
+}
+
+fl::Routine Skier::CzoomOut() {
+  float t = 0;
+  // From the zoom-in size: after an unfinished zoom-in the view jumps in
+  // first, then eases out. Reduced motion eases out from where it stands.
+  const float from = reducedMotion(engine()) ? cameraSize() : camzoom;
+  while (t < 1) {
+    t += engine().time().deltaTime / moveTime;
+    setCameraSize(from + (camnow - from) * curve.evaluate(t));
+    co_await fl::nextFrame();
+  }
+}
+
+float Skier::energy() const {
+  return bar ? bar->localScale().x : 0.0f;
+}
+
+}  // namespace fl::game

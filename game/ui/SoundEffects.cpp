@@ -1,0 +1,126 @@
+#include "game/ui/SoundEffects.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/TypeBuilder.h"
+#include "engine/runtime/Engine.h"
+
+namespace fl::game {
+
+SoundEffects* SoundEffects::instance = nullptr;
+
+void SoundEffects::reflect(fl::TypeBuilder<SoundEffects>& t) {
+  t.field("buttonoptiondown", &SoundEffects::buttonoptiondown)
+      .field("buttondown", &SoundEffects::buttondown)
+      .field("buttonpush", &SoundEffects::buttonpush)
+      .field("skiturn", &SoundEffects::skiturn)
+      .field("jombieon", &SoundEffects::zombieGrab)
+      .field("snowballdown", &SoundEffects::snowballdown)
+      .field("jombieex", &SoundEffects::zombieBurst)
+      .field("heart", &SoundEffects::heart)
+      .field("shockwave", &SoundEffects::shockwave)
+      .field("snowball", &SoundEffects::snowball)
+      .field("chbig", &SoundEffects::chbig)
+      .field("chsmall", &SoundEffects::chsmall)
+      .field("zombie01", &SoundEffects::zombie01)
+      .field("zombie02", &SoundEffects::zombie02)
+      .field("zombie03", &SoundEffects::zombie03)
+      .field("zombie04", &SoundEffects::zombie04)
+      .field("zombie05", &SoundEffects::zombie05)
+      .field("giftbox", &SoundEffects::giftbox)
+      .field("sleigh", &SoundEffects::sleigh)
+      .op("PlayButtonOptionDownSE", &SoundEffects::PlayButtonOptionDownSE)
+      .op("PlayBottonDownSE", &SoundEffects::PlayBottonDownSE)
+      .op("PlayButtonSE", &SoundEffects::PlayButtonSE)
+      .op("PlayPanelSE", &SoundEffects::PlayPanelSE)
+      .op("PlaySkiTurnSE", &SoundEffects::PlaySkiTurnSE)
+      .op("PlayJombieOnSE", &SoundEffects::PlayZombieGrab)
+      .op("PlaySnowballDownSE", &SoundEffects::PlaySnowballDownSE)
+      .op("PlayItem01SE", &SoundEffects::PlayItem01SE)
+      .op("PlayItem02SE", &SoundEffects::PlayItem02SE)
+      .op("PlayItem03SE", &SoundEffects::PlayItem03SE)
+      .op("PlayItem04SE", &SoundEffects::PlayItem04SE)
+      .op("PlayItem05SE", &SoundEffects::PlayItem05SE)
+      .op("PlayJombieExplosionSE", &SoundEffects::PlayZombieBurst)
+      .op("PlaySleighSE", &SoundEffects::PlaySleighSE)
+      .op("PlayGiftBoxSE", &SoundEffects::PlayGiftBoxSE)
+      .op("PlayZombieSE", &SoundEffects::PlayZombieSE)
+      .op("StopJombieOnSE", &SoundEffects::StopZombieGrab);
+}
+
+void SoundEffects::resetStatics() {
+  instance = nullptr;
+}
+
+void SoundEffects::awake() {
+  // The pointer is cleared by the registered player's onDestroy, so a
+  // non-null instance is always a live player.
+  if (!instance) instance = this;
+}
+
+void SoundEffects::start() {
+  mySE = object().getComponent<AudioSource>();
+}
+
+void SoundEffects::onDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+void SoundEffects::play(const fl::SoundRef& clip) {
+  if (mySE) mySE->playOneShot(clip);
+}
+
+void SoundEffects::PlayButtonOptionDownSE() {
+  play(buttonoptiondown);
+}
+void SoundEffects::PlayBottonDownSE() {
+  play(buttondown);
+}
+void SoundEffects::PlayButtonSE() {
+  play(buttonpush);
+}
+void SoundEffects::PlayPanelSE() {}
+void SoundEffects::PlaySkiTurnSE() {
+  play(skiturn);
+}
+void SoundEffects::PlayZombieGrab() {
+  play(zombieGrab);
+}
+void SoundEffects::PlaySnowballDownSE() {
+  play(snowballdown);
+}
+void SoundEffects::PlayItem01SE() {
+  play(heart);
+}
+void SoundEffects::PlayItem02SE() {
+  play(shockwave);
+}
+void SoundEffects::PlayItem03SE() {
+  play(snowball);
+}
+void SoundEffects::PlayItem04SE() {
+  play(chbig);
+}
+void SoundEffects::PlayItem05SE() {
+  play(chsmall);
+}
+void SoundEffects::PlayZombieBurst() {
+  play(zombieBurst);
+}
+void SoundEffects::PlaySleighSE() {
+  play(sleigh);
+}
+void SoundEffects::PlayGiftBoxSE() {
+  play(giftbox);
+}
+
+void SoundEffects::PlayZombieSE() {
+  const fl::SoundRef* cries[] = {&zombie01, &zombie02, &zombie03, &zombie04, &zombie05};
+  play(*cries[engine().random().range(1, 6) - 1]);
+}
+
+void SoundEffects::StopZombieGrab() {
+  if (mySE) mySE->stop();
+}
+
+}  // namespace fl::game
