@@ -16,6 +16,9 @@
 #include "game/sleigh/GameOverLine.h"
 #include "game/sleigh/Sleigh.h"
 
+// The glossary of this folder: each behaviour's C++ name beside the name
+// content registers it under (scenes, templates and recordings keep theirs).
+// The sleigh (game/sleigh) registers here, in its old place in the order.
 namespace fl::game {
 
 void registerCourseTypes() {
@@ -25,13 +28,13 @@ void registerCourseTypes() {
   registerType<Rock>("rock");
   registerType<BigRock>("bigrock");
   registerType<GiftBox>("giftbox");
-  registerType<GiftFlight>("giftani");
-  registerType<GiftCounterAnchor>("giftposition");
-  registerType<Sleigh>("hut");
-  registerType<GameOverLine>("sleightOver");
+  registerType<GiftFlight>("giftani");              // the picked-up gift flying to the HUD
+  registerType<GiftCounterAnchor>("giftposition");  // where those flights land
+  registerType<Sleigh>("hut");                      // the sleigh at the end of a stage
+  registerType<GameOverLine>("sleightOver");        // the line past the sleigh
   registerType<SnowStage>("SnowStage");
   registerType<SnowBallMove>("SnowBallMove");
-  registerType<Snowball>("ball");
+  registerType<Snowball>("ball");  // the ball itself; SnowBallMove rolls it
   registerType<SnowTrap>("SnowTrap");
   registerType<Heart>("heartbonus");
 }

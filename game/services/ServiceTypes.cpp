@@ -7,13 +7,15 @@
 #include "game/services/SharePanel.h"
 #include "game/services/ShareScreenshot.h"
 
+// The glossary of this folder: each behaviour's C++ name beside the name
+// content registers it under (scenes, templates and recordings keep theirs).
 namespace fl::game {
 
 void registerServiceTypes() {
   registerType<AdCard>("AdCard");
   registerType<LeaderboardManager>("LeaderboardManager");
   registerType<ServicesPanel>("ServicesPanel");
-  registerType<ShareScreenshot>("shareSS");
+  registerType<ShareScreenshot>("shareSS");  // shares a screenshot of the run
   registerType<SharePanel>("SharePanel");
 }
 

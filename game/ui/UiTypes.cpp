@@ -20,20 +20,22 @@
 #include "game/ui/TutorialPanel.h"
 #include "game/ui/TutorialStartButton.h"
 
+// The glossary of this folder: each behaviour's C++ name beside the name
+// content registers it under (scenes, templates and recordings keep theirs).
 namespace fl::game {
 
 void registerUiTypes() {
-  registerType<SoundEffects>("SEmanager");
-  registerType<PanelSounds>("panelSE");
+  registerType<SoundEffects>("SEmanager");  // the one player of the sound effects
+  registerType<PanelSounds>("panelSE");     // sound hooks of panels and buttons
   registerType<CountStart>("CountStart");
   registerType<TutorialPanel>("tuto");
-  registerType<TutorialStartButton>("goState");
-  registerType<HudLabel>("score");
-  registerType<PanelAnimationEnds>("aniend");
-  registerType<EffectRecycler>("particle");
-  registerType<SplashScreen>("tallowgate");
-  registerType<OpeningSequence>("openAni");
-  registerType<BackKey>("androidSet");
+  registerType<TutorialStartButton>("goState");  // the plain tutorial panels' button
+  registerType<HudLabel>("score");               // every HUD label, not only the score
+  registerType<PanelAnimationEnds>("aniend");    // hooks at the ends of panel animations
+  registerType<EffectRecycler>("particle");      // returns a spent effect to the pool
+  registerType<SplashScreen>("tallowgate");      // logo, warning, then on
+  registerType<OpeningSequence>("openAni");      // the intro's and the ending's hooks
+  registerType<BackKey>("androidSet");           // the back key, in every scene
   registerType<SoundSwitch>("soundSet");
   registerType<PauseGame>("PauseGame");
   registerType<LeaveConfirm>("LeaveConfirm");

@@ -9,11 +9,16 @@
 #include "game/zombies/JumpingZombieNoticeZone.h"
 #include "game/zombies/ZombieKind.h"
 
+// The glossary of this folder: each behaviour's C++ name beside the name
+// content registers it under (scenes, templates and recordings keep theirs).
+// The first kind (tag "box") is the common one; the second (tag
+// "zombie002") speeds up by its own jumpSpeed. The zones'
+// numbers 01, 02, 03 are notice, catch and body.
 namespace fl::game {
 void registerZombieTypes() {
   fl::registerType<CommonZombie>("JombieMove");
   fl::registerType<JumpingZombie>("zombie02Move");
-  fl::registerType<ZombieKind>("checkZombie");
+  fl::registerType<ZombieKind>("checkZombie");  // which kind holds the skier
   fl::registerType<CommonZombieNoticeZone>("jombietouch01");
   fl::registerType<CommonZombieCatchZone>("jombietouch02");
   fl::registerType<CommonZombieBodyZone>("jombietouch03");

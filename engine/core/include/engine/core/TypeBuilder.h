@@ -2,10 +2,10 @@
 // Declares, in one place per class, what content and scenes may touch:
 //
 //   void Skier::reflect(fl::TypeBuilder<Skier>& t) {
-//     t.field("sp", &Skier::sp)
+//     t.field("sp", &Skier::speed)
 //      .field("cam", &Skier::cam).required()
 //      .op("TouchSwitch", &Skier::TouchSwitch)
-//      .routine("MonsterMove", &Skier::MonsterMove);
+//      .routine("MonsterMove", &Skier::Descend);
 //   }
 //   ...
 //   fl::registerType<Skier>("chMove");
