@@ -9,6 +9,7 @@
 
 #include "app/ContentDir.h"
 #include "app/Runner.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace fl::app {
 namespace {
@@ -20,16 +21,13 @@ namespace fs = std::filesystem;
 class ContentSearchTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = fs::temp_directory_path() /
-           ("frostline-content-dir-" + std::to_string(std::random_device{}()));
     fs::create_directories(root / "prefix/bin");
     fs::create_directories(root / "src/content");
     fs::create_directories(root / "prefix/share/frostline");
   }
-  void TearDown() override { fs::remove_all(root); }
   void addContent(const fs::path& dir) { std::ofstream(dir / "app.json") << "{}"; }
 
-  fs::path root;
+  fl::test::ScratchFolder root{"content-dir"};
   fs::path program() const { return root / "prefix/bin/frostline"; }
   std::string installed() const { return (root / "prefix/share/frostline").string(); }
   std::string source() const { return (root / "src/content").string(); }

@@ -24,6 +24,7 @@
 #include "platform/HeadlessPlatform.h"
 #if FROSTLINE_HAVE_SDL
 #include "platform/DesktopPlatform.h"
+#include "tests/support/ScratchFolder.h"
 #endif
 
 namespace fl::app {
@@ -38,12 +39,7 @@ const std::string kContent = std::string(FROSTLINE_TEST_DIR) + "/app/fixtures/co
 
 class HeadlessRun : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::random_device rd;
-    dir = fs::temp_directory_path() / ("frostline-app-test-" + std::to_string(rd()));
-    fs::create_directories(dir / "data");
-  }
-  void TearDown() override { fs::remove_all(dir); }
+  void SetUp() override { fs::create_directories(dir / "data"); }
 
   std::string path(const std::string& name) const { return (dir / name).string(); }
   void write(const std::string& name, const std::string& text) const {
@@ -79,7 +75,7 @@ class HeadlessRun : public ::testing::Test {
     return out;
   }
 
-  fs::path dir;
+  fl::test::ScratchFolder dir{"app-test"};
   std::string out, err;
 };
 

@@ -16,6 +16,7 @@
 
 #include "app/Runner.h"
 #include "nlohmann/json.hpp"
+#include "tests/support/ScratchFolder.h"
 
 namespace fl::app {
 namespace {
@@ -58,13 +59,6 @@ std::string asGamepad(const std::string& keys) {
 
 class KeysRun : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::random_device rd;
-    dir = fs::temp_directory_path() / ("frostline-keys-test-" + std::to_string(rd()));
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
   // Eighty seconds from the splash on the real content, in a data folder of
   // its own that starts empty.
   int play(const std::string& script, const std::string& name, std::vector<std::string> more = {}) {
@@ -87,7 +81,7 @@ class KeysRun : public ::testing::Test {
     return lines;
   }
 
-  fs::path dir;
+  fl::test::ScratchFolder dir{"keys-test"};
   std::string error;
 };
 

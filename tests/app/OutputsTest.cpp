@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tests/content/HeadlessRide.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace fl::app {
 namespace {
@@ -25,12 +26,7 @@ const std::string kGame = FROSTLINE_CONTENT_DIR;
 
 class Outputs : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir =
-        fs::temp_directory_path() / ("frostline-outputs-" + std::to_string(std::random_device{}()));
-    fs::create_directories(dir / "data");
-  }
-  void TearDown() override { fs::remove_all(dir); }
+  void SetUp() override { fs::create_directories(dir / "data"); }
   std::string path(const std::string& name) const { return (dir / name).string(); }
   // Everything in the test's folder but the data folder.
   std::vector<std::string> leftOver() const {
@@ -44,7 +40,7 @@ class Outputs : public ::testing::Test {
     return {std::istreambuf_iterator<char>(in), {}};
   }
 
-  fs::path dir;
+  fl::test::ScratchFolder dir{"outputs"};
 };
 
 // The game's command line with PATH standing for the output under test.

@@ -11,6 +11,7 @@
 
 #include "app/Replay.h"
 #include "engine/core/Time.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace fl::app {
 namespace {
@@ -142,8 +143,8 @@ TEST(RecordingDeathTest, ALineCostsWhatTheRecordingKeepsNotWhatItsJsonWould) {
 // what is written is what the engine runs, and any frame time a float holds
 // reads back: the engine caps it anyway.
 TEST(Recording, LongFramesAreRecordedAsTheEngineRunsThemAndAlwaysReadBack) {
-  const fs::path file =
-      fs::temp_directory_path() / ("frostline-long-" + std::to_string(std::random_device{}()));
+  const fl::test::ScratchFolder dir{"long"};
+  const fs::path file = dir / "long.rec";
   {
     RecordWriter w;
     Recording h;
@@ -152,7 +153,6 @@ TEST(Recording, LongFramesAreRecordedAsTheEngineRunsThemAndAlwaysReadBack) {
     for (const float dt : {0.016f, 62.0f, 3600.0f * 24, 1e30f, -1.0f}) w.frame(dt, {}, 540, 960);
   }
   const Recording r = loadRecording(file.string());
-  fs::remove(file);
   ASSERT_EQ(r.frames.size(), 5u);
   EXPECT_EQ(r.frames[0].dt, 0.016f);
   for (int i = 1; i < 4; ++i) EXPECT_EQ(r.frames[i].dt, Time::kMaxFrame) << i;

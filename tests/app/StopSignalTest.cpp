@@ -17,6 +17,7 @@
 
 #include "app/Replay.h"
 #include "tests/content/HeadlessRide.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace fl::app {
 namespace {
@@ -54,9 +55,7 @@ struct RunKind {
 };
 
 TEST(StopSignals, EndEveryKindOfRunCleanly) {
-  const fs::path dir =
-      fs::temp_directory_path() / ("frostline-signals-" + std::to_string(std::random_device{}()));
-  fs::create_directories(dir);
+  const fl::test::ScratchFolder dir{"signals"};
   const auto at = [&](const std::string& name) { return (dir / name).string(); };
   std::string err;
   // Long enough that only a signal ends the runs below.
@@ -104,7 +103,6 @@ TEST(StopSignals, EndEveryKindOfRunCleanly) {
     EXPECT_FALSE(fs::exists(at("late.png")));
     EXPECT_TRUE(nlohmann::json::accept(std::ifstream(at("report.json"))));
   }
-  fs::remove_all(dir);
 }
 
 }  // namespace

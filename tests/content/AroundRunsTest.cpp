@@ -21,6 +21,7 @@
 #include "game/course/StageManager.h"
 #include "game/run/GameManager.h"
 #include "tests/content/HeadlessRide.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace fl {
 namespace {
@@ -31,13 +32,6 @@ using Names = std::vector<std::string>;
 
 class AroundRuns : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir =
-        fs::temp_directory_path() / ("frostline-around-" + std::to_string(std::random_device{}()));
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
   std::string path(const std::string& name) const { return (dir / name).string(); }
   void write(const std::string& name, const std::string& text) const {
     fs::create_directories((dir / name).parent_path());
@@ -84,7 +78,7 @@ class AroundRuns : public ::testing::Test {
 
   /// The content folder runs use; the real one unless a test makes its own.
   std::string content;
-  fs::path dir;
+  fl::test::ScratchFolder dir{"around"};
   int status = -1;
   std::string errors;
 };

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/content/HeadlessRide.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace fl {
 namespace {
@@ -21,8 +22,7 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 TEST(Autoplay, ClearsStagesOneToTwelveByTapsAndButtonsAlone) {
-  std::random_device rd;
-  const fs::path dir = fs::temp_directory_path() / ("frostline-autoplay-" + std::to_string(rd()));
+  const fl::test::ScratchFolder dir{"autoplay"};
   fs::create_directories(dir / "data");
   const std::string report = (dir / "run.json").string(), trace = (dir / "trace.jsonl").string(),
                     data = (dir / "data").string();
@@ -54,7 +54,6 @@ TEST(Autoplay, ClearsStagesOneToTwelveByTapsAndButtonsAlone) {
   std::ifstream settings(dir / "data" / "settings.txt");
   std::stringstream saved;
   saved << settings.rdbuf();
-  fs::remove_all(dir);
 
   EXPECT_EQ(code, 0) << err;
   EXPECT_TRUE(r["all_cleared"].get<bool>());
@@ -84,9 +83,7 @@ TEST(Autoplay, ClearsStagesOneToTwelveByTapsAndButtonsAlone) {
 // Three minutes of the first stage round and round: the stage is cleared,
 // started afresh and cleared again, and every minute the engine is sampled.
 TEST(Autoplay, ALongRunGoesRoundTheStagesAndSamplesEveryMinute) {
-  std::random_device rd;
-  const fs::path dir = fs::temp_directory_path() / ("frostline-longrun-" + std::to_string(rd()));
-  fs::create_directories(dir);
+  const fl::test::ScratchFolder dir{"longrun"};
   const std::string report = (dir / "long.json").string();
   std::vector<std::string> args = {
       "frostline", "--headless", "--autoplay",         "--to", "1",
@@ -98,7 +95,6 @@ TEST(Autoplay, ALongRunGoesRoundTheStagesAndSamplesEveryMinute) {
   ASSERT_TRUE(rf) << err;
   const json r = json::parse(rf);
   const bool chart = fs::exists(dir / "long.png");
-  fs::remove_all(dir);
 
   EXPECT_EQ(code, 0) << err;
   EXPECT_TRUE(chart);

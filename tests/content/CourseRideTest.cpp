@@ -24,6 +24,7 @@
 #include "game/run/GameManager.h"
 #include "tests/content/HeadlessRide.h"
 #include "tests/content/ShakeOff.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace fl {
 namespace {
@@ -105,8 +106,7 @@ TEST(Courses, TheSlideStagesHoldTheirSpawnerObjects) {
 }
 
 TEST(Courses, CheckContentRejectsABrokenCourseNamingItsLayoutAndObject) {
-  std::random_device rd;
-  const fs::path dir = fs::temp_directory_path() / ("frostline-course-" + std::to_string(rd()));
+  const fl::test::ScratchFolder dir{"course"};
   fs::copy(FROSTLINE_CONTENT_DIR, dir, fs::copy_options::recursive);
   // A tree where the cycle-1 sleigh must be reachable.
   std::ofstream(dir / "courses/st01/stage003.txt", std::ios::app) << "tree 2.0 -55\n";
@@ -114,7 +114,6 @@ TEST(Courses, CheckContentRejectsABrokenCourseNamingItsLayoutAndObject) {
   const char* argv[] = {"frostline", "--check-content", "--content", c.c_str()};
   std::ostringstream out, err;
   const int code = app::runCommandLine(4, argv, out, err);
-  fs::remove_all(dir);
   EXPECT_EQ(code, 2);
   EXPECT_NE(err.str().find("st01, layout stage003"), std::string::npos) << err.str();
   EXPECT_NE(err.str().find("stage003/tree"), std::string::npos) << err.str();
@@ -124,10 +123,8 @@ TEST(Courses, CheckContentRejectsABrokenCourseNamingItsLayoutAndObject) {
 // The shipped content copied to a scratch folder, one course file edited:
 // `from` replaced by `to` (which must be there).
 struct EditedContent {
-  fs::path dir;
+  fl::test::ScratchFolder dir{"course"};
   EditedContent(const char* course, const std::string& from, const std::string& to) {
-    dir =
-        fs::temp_directory_path() / ("frostline-course-" + std::to_string(std::random_device{}()));
     fs::copy(FROSTLINE_CONTENT_DIR, dir, fs::copy_options::recursive);
     const fs::path file = dir / "courses" / course;
     std::stringstream text;
@@ -138,7 +135,6 @@ struct EditedContent {
     if (at != std::string::npos) s.replace(at, from.size(), to);
     std::ofstream(file) << s;
   }
-  ~EditedContent() { fs::remove_all(dir); }
   std::string checkErrors() const {
     std::string err;
     const int code =
@@ -339,8 +335,7 @@ TEST(CourseRide, AGrabShakenOffByTapsLetsGoAndTheViewZoomsBackOut) {
 // The times of the knocks in a ride of stage 2 on `contentDir` whose only
 // tap, after the tree panel's button, comes at `tap` seconds.
 std::vector<double> stageTwoKnocks(const std::string& contentDir, double tap) {
-  const fs::path dir =
-      fs::temp_directory_path() / ("frostline-knocks-" + std::to_string(std::random_device{}()));
+  const fl::test::ScratchFolder dir{"knocks"};
   fs::create_directories(dir / "data");
   std::ofstream(dir / "data" / "settings.txt") << "tuto=1\ngamecycle=1\nstageadd=2\n";
   std::ofstream(dir / "input.txt") << "2 press paneltuto02A\n" << tap << " tap\n";
@@ -357,7 +352,6 @@ std::vector<double> stageTwoKnocks(const std::string& contentDir, double tap) {
     const json j = json::parse(line);
     if (j["event"] == "hit") knocks.push_back(j["time"].get<double>());
   }
-  fs::remove_all(dir);
   return knocks;
 }
 

@@ -18,6 +18,7 @@
 #include "engine/content/EngineTypes.h"
 #include "game/GameTypes.h"
 #include "tests/content/HeadlessRide.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace fl {
 namespace {
@@ -71,8 +72,7 @@ TEST(GameContent, LoadsAndThePoolHasATemplateForEveryTagTheGameAsksFor) {
 class FirstRide : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    std::random_device rd;
-    dir_ = new fs::path(fs::temp_directory_path() / ("frostline-ride-" + std::to_string(rd())));
+    dir_ = new fl::test::ScratchFolder("ride");
     fs::create_directories(*dir_ / "data");
     // Two taps early in the ride, a turn and a turn back, before the skier
     // has picked up the stage's gifts.
@@ -93,7 +93,6 @@ class FirstRide : public ::testing::Test {
     for (std::string l; std::getline(in, l);) lines_->push_back(json::parse(l));
   }
   static void TearDownTestSuite() {
-    fs::remove_all(*dir_);
     delete dir_;
     delete err_;
     delete lines_;
@@ -115,7 +114,7 @@ class FirstRide : public ::testing::Test {
     return -1;
   }
 
-  static inline fs::path* dir_ = nullptr;
+  static inline fl::test::ScratchFolder* dir_ = nullptr;
   static inline int code_ = -1;
   static inline std::string* err_ = nullptr;
   static inline std::vector<json>* lines_ = nullptr;
@@ -234,19 +233,14 @@ TEST_F(FirstRide, ZombiesSpawnAboveTheViewAtTheStageInterval) {
 // and the trace only with --verbose. A player starting the game from a
 // terminal sees no chatter, and a trace without the flag has no log lines.
 TEST(DebugLog, ReachesStderrAndTheTraceOnlyWithVerbose) {
-  struct TempDir {
-    fs::path path =
-        fs::temp_directory_path() / ("frostline-verbose-" + std::to_string(std::random_device{}()));
-    TempDir() { fs::create_directories(path); }
-    ~TempDir() { fs::remove_all(path); }
-  } dir;
-  const std::string input = (dir.path / "input.txt").string();
+  const fl::test::ScratchFolder dir{"verbose"};
+  const std::string input = (dir.path() / "input.txt").string();
   std::ofstream(input) << "2.5 press paneltuto01\n";
 
   for (const bool verbose : {false, true}) {
     SCOPED_TRACE(verbose ? "with --verbose" : "without --verbose");
-    const std::string trace = (dir.path / (verbose ? "verbose.jsonl" : "quiet.jsonl")).string();
-    const std::string data = (dir.path / (verbose ? "verbose-data" : "quiet-data")).string();
+    const std::string trace = (dir.path() / (verbose ? "verbose.jsonl" : "quiet.jsonl")).string();
+    const std::string data = (dir.path() / (verbose ? "verbose-data" : "quiet-data")).string();
     std::vector<std::string> args = {
         "frostline",  "--headless", "--scene",   "game",
         "--seconds",  "10",         "--seed",    "1",

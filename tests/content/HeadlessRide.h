@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/Runner.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace fl::test {
 
@@ -63,8 +64,7 @@ struct RideSetUp {
 
 inline Ride ride(const RideSetUp& s, std::string* settingsOut = nullptr) {
   namespace fs = std::filesystem;
-  const fs::path dir =
-      fs::temp_directory_path() / ("frostline-ride-" + std::to_string(std::random_device{}()));
+  const fl::test::ScratchFolder dir{"ride"};
   fs::create_directories(dir / "data");
   std::ofstream(dir / "data" / "settings.txt") << s.settings;
   std::ofstream(dir / "input.txt") << s.input;
@@ -86,7 +86,6 @@ inline Ride ride(const RideSetUp& s, std::string* settingsOut = nullptr) {
     ss << f.rdbuf();
     *settingsOut = ss.str();
   }
-  fs::remove_all(dir);
   return r;
 }
 

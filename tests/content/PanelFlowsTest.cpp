@@ -31,6 +31,7 @@
 #include "platform/HeadlessPlatform.h"
 #include "platform/HouseAds.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace fl {
 namespace {
@@ -66,8 +67,6 @@ class Game {
  public:
   explicit Game(int stage) {
     game::resetGameStatics();
-    dir_ =
-        fs::temp_directory_path() / ("frostline-flows-" + std::to_string(std::random_device{}()));
     engine.setLogToStderr(false);
     engine.setContent(&content());
     engine.settings().open(dir_.string());
@@ -94,11 +93,7 @@ class Game {
     });
     loaded = engine.scenes().loadNow("game");
   }
-  ~Game() {
-    Platform::set(nullptr);
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
+  ~Game() { Platform::set(nullptr); }
 
   void run(double seconds) {
     for (int i = 0; i < seconds / kDt; ++i) engine.step(kDt);
@@ -187,7 +182,7 @@ class Game {
     return path;
   }
 
-  fs::path dir_;
+  fl::test::ScratchFolder dir_{"flows"};
 };
 
 // --- the panels to start from, each reached as a player reaches it -----------

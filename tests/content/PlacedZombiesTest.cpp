@@ -20,6 +20,7 @@
 #include "game/zombies/CommonZombie.h"
 #include "game/zombies/ZombieKind.h"
 #include "platform/HeadlessPlatform.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace fl {
 namespace {
@@ -33,8 +34,6 @@ class PlacedZombies : public ::testing::Test {
     registerEngineTypes();
     game::registerGameTypes();
     game::resetGameStatics();  // as a fresh launch: the anchor never copied
-    dir =
-        fs::temp_directory_path() / ("frostline-placed-" + std::to_string(std::random_device{}()));
     db.load(FROSTLINE_CONTENT_DIR);
     engine.setLogToStderr(false);
     engine.setContent(&db);
@@ -44,11 +43,7 @@ class PlacedZombies : public ::testing::Test {
     engine.settings().setInt("stageadd", 7);
     Platform::set(std::make_unique<HeadlessPlatform>());
   }
-  void TearDown() override {
-    Platform::set(nullptr);
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
+  void TearDown() override { Platform::set(nullptr); }
 
   /// The course's own zombies that are awake.
   std::vector<game::CommonZombie*> placed() {
@@ -61,7 +56,7 @@ class PlacedZombies : public ::testing::Test {
     return out;
   }
 
-  fs::path dir;
+  fl::test::ScratchFolder dir{"placed"};
   ContentDB db;
   Engine engine;
 };

@@ -26,6 +26,7 @@
 #include "game/ui/CountStart.h"
 #include "platform/HeadlessPlatform.h"
 #include "platform/ScriptedAds.h"
+#include "tests/support/ScratchFolder.h"
 #include "tests/support/TraceCapture.h"
 
 namespace fl {
@@ -44,8 +45,6 @@ class RunOut : public ::testing::Test {
     registerEngineTypes();
     game::registerGameTypes();
     game::resetGameStatics();
-    dir =
-        fs::temp_directory_path() / ("frostline-runout-" + std::to_string(std::random_device{}()));
     db.load(FROSTLINE_CONTENT_DIR);
     engine.setLogToStderr(false);
     engine.setContent(&db);
@@ -61,11 +60,7 @@ class RunOut : public ::testing::Test {
     });
     ASSERT_TRUE(engine.scenes().loadNow("game"));
   }
-  void TearDown() override {
-    Platform::set(nullptr);
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
+  void TearDown() override { Platform::set(nullptr); }
 
   void step() { engine.step(kDt); }
   /// Steps until the run state is `value` (at most `seconds` of run time).
@@ -83,7 +78,7 @@ class RunOut : public ::testing::Test {
   game::Skier* skier() const { return find("ch")->getComponent<game::Skier>(); }
   float energy() const { return find("mpbar")->localScale().x; }
 
-  fs::path dir;
+  fl::test::ScratchFolder dir{"runout"};
   ContentDB db;
   Engine engine;
 };

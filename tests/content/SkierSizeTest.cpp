@@ -29,6 +29,7 @@
 #include "platform/HeadlessPlatform.h"
 #include "platform/ScriptedAds.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace fl {
 namespace {
@@ -81,7 +82,6 @@ class SkierSize : public ::testing::TestWithParam<SizeCase> {
     registerEngineTypes();
     game::registerGameTypes();
     game::resetGameStatics();
-    dir = fs::temp_directory_path() / ("frostline-size-" + std::to_string(std::random_device{}()));
     db.load(FROSTLINE_CONTENT_DIR);
     engine.setLogToStderr(false);
     engine.setContent(&db);
@@ -96,11 +96,7 @@ class SkierSize : public ::testing::TestWithParam<SizeCase> {
     });
     ASSERT_TRUE(engine.scenes().loadNow("game"));
   }
-  void TearDown() override {
-    Platform::set(nullptr);
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
+  void TearDown() override { Platform::set(nullptr); }
 
   void step() { engine.step(kDt); }
   void run(double seconds) {
@@ -142,7 +138,7 @@ class SkierSize : public ::testing::TestWithParam<SizeCase> {
     EXPECT_FLOAT_EQ(ch().localScale().y, 1) << when;
   }
 
-  fs::path dir;
+  fl::test::ScratchFolder dir{"size"};
   ContentDB db;
   Engine engine;
 };

@@ -16,6 +16,7 @@
 #include "platform/GameRecords.h"
 #include "platform/MainThreadQueue.h"
 #include "platform/ScriptedGameServices.h"
+#include "tests/support/ScratchFolder.h"
 #include "tests/support/SideBySide.h"
 
 namespace fl {
@@ -142,12 +143,7 @@ TEST(MainThreadQueue, DeliversInOrderAndWhatDeliveryPostsWaitsForTheNextFrame) {
 
 class DesktopServicesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("frostline-services-test-" + std::to_string(std::random_device{}()));
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
+  void SetUp() override {}
 
   std::unique_ptr<DesktopGameServices> make() {
     auto s = std::make_unique<DesktopGameServices>(queue, dir.string(), [this] { return now; });
@@ -155,7 +151,7 @@ class DesktopServicesTest : public ::testing::Test {
     return s;
   }
 
-  fs::path dir;
+  fl::test::ScratchFolder dir{"services-test"};
   MainThreadQueue queue;
   std::int64_t now = 1714550400;
   std::vector<std::string> warnings;
@@ -410,9 +406,7 @@ TEST(ScriptedServices, EachModeAnswersAsItSays) {
 // next success, and the outbox kept in the data folder carries what is still
 // unconfirmed to the next start.
 TEST(ScriptedServices, ARefusedPostIsSentAgainAfterTheNextSuccessOrStart) {
-  const fs::path dir =
-      fs::temp_directory_path() / ("frostline-outbox-" + std::to_string(std::random_device{}()));
-  fs::create_directories(dir);
+  const fl::test::ScratchFolder dir{"outbox"};
   MainThreadQueue q;
   {
     ScriptedGameServices s(q, ServicesMode::Fail, [] { return std::int64_t(7); });
@@ -447,7 +441,6 @@ TEST(ScriptedServices, ARefusedPostIsSentAgainAfterTheNextSuccessOrStart) {
   ASSERT_TRUE(
       GameRecords::fromJson(readText(dir / DesktopGameServices::kFileName), nullptr, &left));
   EXPECT_TRUE(left.empty());
-  fs::remove_all(dir);
 }
 
 // A run that never reads the list of calls keeps none, however long it

@@ -12,6 +12,7 @@
 #include "engine/core/AtomicFile.h"
 #include "engine/core/BoundedFile.h"
 #include "platform/HeadlessPlatform.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace fl {
 namespace {
@@ -42,16 +43,9 @@ class ScopedEnv {
 
 class HeadlessPlatformTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("frostline-platform-test-" + std::to_string(std::random_device{}()));
-    fs::create_directories(dir);
-  }
-  void TearDown() override {
-    Platform::set(nullptr);
-    fs::remove_all(dir);
-  }
-  fs::path dir;
+  void SetUp() override {}
+  void TearDown() override { Platform::set(nullptr); }
+  fl::test::ScratchFolder dir{"platform-test"};
 };
 
 TEST_F(HeadlessPlatformTest, IsWhatTheGameGetsWhenNothingIsInstalled) {
@@ -273,7 +267,6 @@ TEST(AtomicFile, APlantedLinkIsNeverWrittenThroughAndAFifoNeverWaitedOn) {
   EXPECT_EQ(readBoundedFile(fifo.string(), 100, text, why), FileRead::NotRegular);
   ::alarm(0);
   EXPECT_EQ(why, "it is not a regular file");
-  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/AtomicFile.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace fl {
 namespace {
@@ -32,8 +33,7 @@ TEST(AtomicOutput, TheNameHoldsTheOldFileUntilTheNewOneIsWhole) {
       {"dropped before the commit", Ending::Dropped, "old"},
       {"a write that fails", Ending::WriteFails, "old"},
   };
-  const fs::path dir =
-      fs::temp_directory_path() / ("frostline-atomic-" + std::to_string(std::random_device{}()));
+  const fl::test::ScratchFolder dir{"atomic"};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     fs::remove_all(dir);
@@ -70,7 +70,6 @@ TEST(AtomicOutput, TheNameHoldsTheOldFileUntilTheNewOneIsWhole) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1)
         << "no temporary left";
   }
-  fs::remove_all(dir);
 }
 
 TEST(AtomicOutput, OnlyARegularFileOrNothingIsReplaced) {

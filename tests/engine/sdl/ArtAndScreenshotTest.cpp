@@ -9,6 +9,7 @@
 #include "engine/content/ContentDB.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/sdl/SvgArt.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace fl::test {
 namespace {
@@ -17,17 +18,10 @@ namespace fs = std::filesystem;
 
 class ArtFolder : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("frostline_art_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-           "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
   void write(const std::string& name, const std::string& text) {
     std::ofstream(dir / (name + ".svg")) << text;
   }
-  fs::path dir;
+  fl::test::ScratchFolder dir{"art"};
 };
 
 TEST_F(ArtFolder, ReportsTheFirstBadFileByName) {
@@ -112,7 +106,8 @@ TEST_F(Screenshot, WritesThePixelsOfTheFrameAsPng) {
   auto& r = engine.createObject("quad").addComponent<SpriteRenderer>();
   r.sprite.name = "test_quadrants";
   frame();
-  const fs::path path = fs::temp_directory_path() / "frostline_screenshot_test.png";
+  const fl::test::ScratchFolder dir{"screenshot"};
+  const fs::path path = dir / "screenshot.png";
   ASSERT_TRUE(frontend->screenshot(path.string()));
   SDL_Surface* png = IMG_Load(path.string().c_str());
   ASSERT_NE(png, nullptr) << IMG_GetError();

@@ -7,6 +7,7 @@
 
 #include "engine/core/ContentError.h"
 #include "engine/sdl/SdlAudio.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace fl {
 namespace {
@@ -93,7 +94,7 @@ TEST(SdlAudioDevice, WithoutADeviceThereIsNoBackEndAndTheErrorSaysWhy) {
 
 TEST(SdlAudioDevice, ABrokenRecipeIsAContentError) {
   namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / "frostline_sdlaudio_test";
+  const fl::test::ScratchFolder dir{"sdlaudio"};
   fs::create_directories(dir / "sounds");
   std::ofstream(dir / "sounds" / "bad.json") << R"({"voices": [{"wave": "sine"}]})";
   setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -103,7 +104,6 @@ TEST(SdlAudioDevice, ABrokenRecipeIsAContentError) {
   } catch (const ContentError& e) {
     EXPECT_EQ(e.file(), "sounds/bad.json");
   }
-  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "engine/core/BoundedFile.h"
 #include "engine/runtime/Engine.h"
 #include "engine/settings/Settings.h"
+#include "tests/support/ScratchFolder.h"
 #include "tests/support/SideBySide.h"
 #include "tests/support/TraceCapture.h"
 
@@ -54,19 +55,15 @@ bool runningAsRoot() {
 class SettingsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/frostline-settings-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    dir = tmpl;
     engine.setVerbose(true);  // warnings are log lines
     engine.setLogToStderr(false);
   }
   void TearDown() override {
-    // Undo any chmod so the folder can go.
+    // Undo any chmod so the scratch folder can go.
     std::error_code ec;
     for (const auto& e : fs::recursive_directory_iterator(dir, ec))
       fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add, ec);
     fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(dir, ec);
   }
 
   std::vector<nlohmann::json> events(const std::string& kind) { return trace.events(kind); }
@@ -82,7 +79,8 @@ class SettingsTest : public ::testing::Test {
 
   Engine engine;
   Settings& settings = engine.settings();
-  std::string dir;
+  fl::test::ScratchFolder scratch{"settings"};
+  std::string dir = scratch.string();
   test::TraceCapture trace{engine.trace()};
 };
 
@@ -369,9 +367,8 @@ TEST_F(SettingsTest, StaleTemporaryFilesAreRemovedOnOpenAndNeverRead) {
 }
 
 TEST(SettingsDataDir, FollowsThePreferencePathConvention) {
-  char tmpl[] = "/tmp/frostline-datadir-XXXXXX";
-  ASSERT_NE(::mkdtemp(tmpl), nullptr);
-  const std::string root = tmpl;
+  const fl::test::ScratchFolder scratch{"datadir"};
+  const std::string root = scratch.string();
   const auto saved = [](const char* n) -> std::optional<std::string> {
     const char* v = std::getenv(n);
     return v ? std::optional<std::string>(v) : std::nullopt;
@@ -406,7 +403,6 @@ TEST(SettingsDataDir, FollowsThePreferencePathConvention) {
   };
   restore("XDG_DATA_HOME", xdg);
   restore("HOME", home);
-  fs::remove_all(root);
 }
 
 // A child process writes in a tight loop and is killed with SIGKILL after a

@@ -11,6 +11,7 @@
 
 #include "game/run/RunRig.h"
 #include "game/zombies/CommonZombie.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace fl::game {
 namespace {
@@ -171,9 +172,7 @@ TEST(StageCycle, AKillAtAnyWriteOfTheAdvanceLeavesTheOldOrTheNewStage) {
   };
   const Case cases[] = {{1, 9, {1, 10}}, {1, 10, {2, 1}}, {9, 10, {10, 1}}, {10, 10, {11, 1}}};
   namespace fs = std::filesystem;
-  char tmpl[] = "/tmp/frostline-advance-XXXXXX";
-  ASSERT_NE(::mkdtemp(tmpl), nullptr);
-  const fs::path dir = tmpl;
+  const fl::test::ScratchFolder dir{"advance"};
   const auto position = [&]() -> std::optional<std::pair<int, int>> {
     std::ifstream in(dir / Settings::kFileName);
     std::stringstream text;
@@ -210,7 +209,6 @@ TEST(StageCycle, AKillAtAnyWriteOfTheAdvanceLeavesTheOldOrTheNewStage) {
           << "gamecycle=" << seen[i]->first << " stageadd=" << seen[i]->second;
     }
   }
-  fs::remove_all(dir);
 }
 
 TEST(StageCycle, AfterStageHundredTheNextSetUpLoadsTheEnding) {

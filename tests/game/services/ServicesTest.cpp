@@ -24,6 +24,7 @@
 #include "game/services/ShareScreenshot.h"
 #include "platform/HeadlessPlatform.h"
 #include "platform/ScriptedGameServices.h"
+#include "tests/support/ScratchFolder.h"
 #include "tests/support/TraceCapture.h"
 
 namespace fl::game {
@@ -51,7 +52,7 @@ struct ServicesRig {
   Engine engine;
   HeadlessPlatform* platform = nullptr;
   ScriptedGameServices* services = nullptr;
-  fs::path dir;
+  fl::test::ScratchFolder dir{"services-game"};
   test::TraceCapture trace{engine.trace()};
 
   ServicesRig() {
@@ -65,15 +66,9 @@ struct ServicesRig {
     p->setGameServices(std::move(s));
     Platform::set(std::move(p));
     engine.setFrameStartHook([] { Platform::current().deliverAnswers(); });
-    dir = fs::temp_directory_path() /
-          ("frostline-services-game-" + std::to_string(std::random_device{}()));
     engine.settings().open((dir / "data").string());
   }
-  ~ServicesRig() {
-    Platform::set(nullptr);
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
+  ~ServicesRig() { Platform::set(nullptr); }
 
   /// A woken LeaderboardManager carrying the identifiers.
   LeaderboardManager& manager() {

@@ -18,6 +18,7 @@
 #include "game/ui/ResetProgress.h"
 #include "game/ui/SettingsPanel.h"
 #include "platform/HeadlessPlatform.h"
+#include "tests/support/ScratchFolder.h"
 #include "tests/support/TraceCapture.h"
 
 namespace fl::game {
@@ -89,18 +90,12 @@ struct Launch {
 class SettingsPanelTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("frostline-settings-" + std::to_string(std::random_device{}()));
     auto p = std::make_unique<WindowPlatform>();
     platform = p.get();
     Platform::set(std::move(p));
   }
-  void TearDown() override {
-    Platform::set(nullptr);
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
-  fs::path dir;
+  void TearDown() override { Platform::set(nullptr); }
+  fl::test::ScratchFolder dir{"settings"};
   WindowPlatform* platform = nullptr;
 };
 
