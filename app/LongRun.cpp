@@ -72,7 +72,7 @@ LongRunSample standing(Engine& e, std::uint64_t heap, std::int64_t held) {
   s.scenes = e.scenes().loadedScenes().size();
   s.colliders = e.physics().colliderCount();
   if (heap != 0) s.heapBytes = std::uint64_t(std::int64_t(heap) - held);
-  if (const game::ObjectPooler* pool = game::ObjectPooler::SharedInstance)
+  if (const game::ObjectPooler* pool = e.service<game::ObjectPooler>())
     for (const ObjectRef& ref : pool->pooledObjects)
       if (const SceneObject* o = ref.get()) {
         PoolCount& n = s.pools[o->tag()];
@@ -85,7 +85,7 @@ LongRunSample standing(Engine& e, std::uint64_t heap, std::int64_t held) {
 }  // namespace
 
 void LongRunSampler::watchPool(Engine& e) {
-  const game::ObjectPooler* pool = game::ObjectPooler::SharedInstance;
+  const game::ObjectPooler* pool = e.service<game::ObjectPooler>();
   const ObjectId first =
       pool && !pool->pooledObjects.empty() ? pool->pooledObjects[0].id() : ObjectId{};
   if (pool != watched_ || !(first == watchedFirst_)) {
@@ -119,8 +119,7 @@ void LongRunSampler::sampleRoundStart(Engine& e) {
 void LongRunSampler::sample(Engine& e) {
   const std::uint64_t before = heapInUse();
   LongRunSample s = standing(e, before, ownBytes_ + (otherRecords_ ? *otherRecords_ : 0));
-  if (const game::ObjectPooler* pool = game::ObjectPooler::SharedInstance;
-      pool && pool == watched_) {
+  if (const game::ObjectPooler* pool = e.service<game::ObjectPooler>(); pool && pool == watched_) {
     for (const auto& [tag, longest] : longestOut_)
       if (auto it = s.pools.find(tag); it != s.pools.end()) it->second.longestOut = longest;
     const double now = e.time().unscaledTime;

@@ -3,24 +3,23 @@
 namespace fl::game {
 
 void registerGameTypes() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  registerRunTypes();
-  registerSkierTypes();
-  registerZombieTypes();
-  registerCourseTypes();
-  registerUiTypes();
-  registerServiceTypes();
+  // The type registry is the process's, not a world's: the first call fills
+  // it and every later one (a test per world) finds it filled.
+  static const bool registered = [] {
+    registerRunTypes();
+    registerSkierTypes();
+    registerZombieTypes();
+    registerCourseTypes();
+    registerUiTypes();
+    registerServiceTypes();
+    return true;
+  }();
+  (void)registered;
 }
 
 void resetGameStatics() {
   resetRunStatics();
   resetSkierStatics();
-  resetZombieStatics();
-  resetCourseStatics();
-  resetUiStatics();
-  resetServiceStatics();
 }
 
 }  // namespace fl::game

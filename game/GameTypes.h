@@ -18,8 +18,4 @@ void registerServiceTypes();
 void resetGameStatics();
 void resetRunStatics();
 void resetSkierStatics();
-void resetZombieStatics();
-void resetCourseStatics();
-void resetUiStatics();
-void resetServiceStatics();
 }  // namespace fl::game

@@ -39,10 +39,4 @@ void registerCourseTypes() {
   registerType<Heart>("heartbonus");
 }
 
-void resetCourseStatics() {
-  ObjectPooler::resetStatics();
-  GiftCounterAnchor::resetStatics();
-  SnowStage::resetStatics();
-}
-
 }  // namespace fl::game

@@ -7,19 +7,20 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/runtime/Engine.h"
 #include "engine/ui/UiSystem.h"
+#include "game/course/GiftCounter.h"
 #include "game/course/GiftFlight.h"
 #include "game/course/ObjectPooler.h"
 #include "game/course/VariantDraw.h"
 #include "game/run/GameManager.h"
-#include "game/ui/HudLabel.h"
 #include "game/ui/SoundEffects.h"
 
 namespace fl::game {
 
 void traceGift(Engine& e) {
-  e.trace().emit("gift", [](nlohmann::json& j) {
+  const GiftCounter* counter = e.service<GiftCounter>();
+  e.trace().emit("gift", [counter](nlohmann::json& j) {
     j["gift"] = GameManager::gift;
-    j["giftc"] = HudLabel::giftc;
+    j["giftc"] = counter ? counter->arrived : 0;
   });
 }
 
@@ -66,9 +67,9 @@ void GiftBox::onTriggerEnter(Collider& other) {
 }
 
 void GiftBox::PickUp() {
-  if (SoundEffects* se = SoundEffects::instance) se->PlayGiftBoxSE();
+  if (SoundEffects* se = world().service<SoundEffects>()) se->PlayGiftBoxSE();
   SceneObject& self = object();
-  ObjectPooler* pool = ObjectPooler::SharedInstance;
+  ObjectPooler* pool = world().service<ObjectPooler>();
   if (SceneObject* fx = pool ? pool->GetPooledObject("giftFx") : nullptr) {
     fx->setPosition(self.position());
     fx->setEuler(self.euler());

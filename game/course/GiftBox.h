@@ -43,7 +43,7 @@ class GiftBox : public Behaviour {
   ObjectRef ui;
 };
 
-/// {"event":"gift","gift":GameManager::gift,"giftc":HudLabel::giftc}.
+/// {"event":"gift","gift":GameManager::gift,"giftc":arrivals at the GiftCounter}.
 void traceGift(Engine& e);
 
 }  // namespace fl::game

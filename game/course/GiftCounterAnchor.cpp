@@ -11,8 +11,12 @@ void GiftCounterAnchor::reflect(TypeBuilder<GiftCounterAnchor>& t) {
   t.field("giftboxui", &GiftCounterAnchor::giftboxui).required();
 }
 
-void GiftCounterAnchor::resetStatics() {
-  giftpo = {};
+void GiftCounterAnchor::awake() {
+  world().setService<GiftCounter>(&counter_);
+}
+
+void GiftCounterAnchor::onDestroy() {
+  if (world().service<GiftCounter>() == &counter_) world().setService<GiftCounter>(nullptr);
 }
 
 void GiftCounterAnchor::start() {
@@ -26,7 +30,7 @@ void GiftCounterAnchor::start() {
   self.setPosition(ui.worldPositionOf(*icon));
   if (!ui.attachToCanvas(self, *parent)) return;
   const Vec2 p = self.getComponent<RectTransform>()->anchoredPosition;
-  giftpo = {p.x, p.y, 0};
+  counter_.place = {p.x, p.y, 0};
 }
 
 }  // namespace fl::game

@@ -7,9 +7,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "game/course/GiftBox.h"
-#include "game/course/GiftCounterAnchor.h"
+#include "game/course/GiftCounter.h"
 #include "game/course/ObjectPooler.h"
-#include "game/ui/HudLabel.h"
 
 namespace fl::game {
 
@@ -60,7 +59,8 @@ void GiftFlight::onEnable() {
 }
 
 void GiftFlight::Sky() {
-  target = GiftCounterAnchor::giftpo;
+  const GiftCounter* counter = world().service<GiftCounter>();
+  target = counter ? counter->place : Vec3{};
   startRoutine("Fly");
 }
 
@@ -87,11 +87,11 @@ Routine GiftFlight::Fly() {
 }
 
 void GiftFlight::Arrive() {
-  HudLabel::giftc += 1;
+  if (GiftCounter* counter = world().service<GiftCounter>()) counter->arrived += 1;
   traceGift(engine());
   SceneObject& self = object();
   SceneObject* canvas = self.parent();
-  ObjectPooler* pool = ObjectPooler::SharedInstance;
+  ObjectPooler* pool = world().service<ObjectPooler>();
   if (SceneObject* fx = pool ? pool->GetPooledObject("giftanifx") : nullptr) {
     // The mark is a world effect: it bursts at the world point behind the
     // copy and stays under the canvas until it has played.

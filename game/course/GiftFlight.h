@@ -9,12 +9,12 @@
 //  - The box sets `box` (its picture, 1..8), places the copy under the
 //    canvas, activates it and calls Sky(). Activation shows picture `box`;
 //    another value keeps the picture it had.
-//  - Sky() aims at GiftCounterAnchor::giftpo and starts "Fly", whose first step
+//  - Sky() aims at the GiftCounter's place and starts "Fly", whose first step
 //    runs at once. Each frame t grows by the frame time / moveTime; the
 //    position eases by `curve`, the size from S0 to 4 x S0 (x and y) by
 //    `curvesc`, neither clamped.
-//  - Arrival is judged on y alone: above target.y - 0.1. Then HudLabel::giftc
-//    + 1 (traced as a "gift" event), a "giftanifx" mark at the copy, left
+//  - Arrival is judged on y alone: above target.y - 0.1. Then the counter's
+//    arrivals + 1 (traced as a "gift" event), a "giftanifx" mark at the copy, left
 //    under the canvas, and the copy leaves the canvas and switches off,
 //    which returns it to the pool. A flight whose curve never brings it up
 //    there ends at t >= 1 with the copy still showing where it stopped.

@@ -37,7 +37,7 @@ void Heart::RandomCheck() {
 }
 
 SceneObject* Heart::effect(const char* tag, const Color* tint) {
-  ObjectPooler* pool = ObjectPooler::SharedInstance;
+  ObjectPooler* pool = world().service<ObjectPooler>();
   SceneObject* fx = pool ? pool->GetPooledObject(tag) : nullptr;
   if (!fx) return nullptr;
   fx->setPosition(object().position());
@@ -52,7 +52,7 @@ void Heart::Boom() {
   RandomCheck();
   GameManager::item2 = item;
   engine().trace().emit("heart", [&](nlohmann::json& j) { j["item"] = item; });
-  SoundEffects* se = SoundEffects::instance;
+  SoundEffects* se = world().service<SoundEffects>();
   switch (item) {
     case kRefill:
       effect("heartFx");
@@ -68,7 +68,7 @@ void Heart::Boom() {
       // "point" at the top of the view. (A lookup by that name could as well
       // find a zombie's burst anchor, which shares it.)
       snowpo = GameManager::setpoint;
-      ObjectPooler* pool = ObjectPooler::SharedInstance;
+      ObjectPooler* pool = world().service<ObjectPooler>();
       if (SceneObject* b = pool ? pool->GetPooledObject("sball") : nullptr) {
         const float x = engine().random().range(kDropLeftmost, snowpo.x);
         b->setPosition({x, snowpo.y + kDropAbove, snowpo.z});

@@ -9,8 +9,6 @@
 
 namespace fl::game {
 
-ObjectPooler* ObjectPooler::SharedInstance = nullptr;
-
 // Rides on every clone and reports its activation as a spawn, but only the
 // first activation after the pool handed the clone out: a spray that comes
 // back on with the character it is attached to was not spawned again.
@@ -35,17 +33,13 @@ void ObjectPooler::reflect(fl::TypeBuilder<ObjectPooler>& t) {
   t.field("itemsToPool", &ObjectPooler::itemsToPool).required();
 }
 
-void ObjectPooler::resetStatics() {
-  SharedInstance = nullptr;
-}
-
 void ObjectPooler::awake() {
-  SharedInstance = this;
+  world().setService<ObjectPooler>(this);
   indexItems();
 }
 
 void ObjectPooler::onDestroy() {
-  if (SharedInstance == this) SharedInstance = nullptr;
+  if (world().service<ObjectPooler>() == this) world().setService<ObjectPooler>(nullptr);
 }
 
 void ObjectPooler::start() {

@@ -7,8 +7,9 @@
 // shrinks or destroys anything.
 //
 // Contract:
-//  - awake(): SharedInstance := this pooler, unconditionally (a newer game
-//    scene replaces the older pool). It is cleared when this pooler dies.
+//  - awake(): this pooler becomes the world's service<ObjectPooler>(),
+//    unconditionally (a newer game scene replaces the older pool); the
+//    service is cleared when this pooler dies. Spawners find the pool there.
 //  - start(): fills `pooledObjects` in configuration order. The
 //    configuration is read there (and at awake()); change it before.
 //  - GetPooledObject(tag) returns the earliest-created free clone with that
@@ -50,10 +51,6 @@ namespace fl::game {
 class ObjectPooler : public fl::Behaviour {
  public:
   static void reflect(fl::TypeBuilder<ObjectPooler>& t);
-  static void resetStatics();
-
-  /// The pool that every spawner uses; null before a pool loads or after it died.
-  static ObjectPooler* SharedInstance;
 
   std::vector<ObjectPoolItem> itemsToPool;  ///< configuration, in editor order
   /// Every clone made so far, in creation order (expansion appends).

@@ -6,6 +6,7 @@
 #include "engine/core/TypeBuilder.h"
 #include "engine/runtime/Engine.h"
 #include "game/course/ObjectPooler.h"
+#include "game/course/SlideControl.h"
 #include "game/course/SnowBallMove.h"
 #include "game/run/GameManager.h"
 #include "game/skier/Skier.h"
@@ -53,10 +54,6 @@ void SnowStage::reflect(TypeBuilder<SnowStage>& t) {
   t.op("SetStage", &SnowStage::SetStage).routine("GoSnowBall", &SnowStage::GoSnowBall);
 }
 
-void SnowStage::resetStatics() {
-  state = 0;
-}
-
 void SnowStage::onEnable() {
   for (const SlideKind& k : kSlideKinds) {
     if (object().name() != k.spawner) continue;
@@ -67,7 +64,7 @@ void SnowStage::onEnable() {
     speedadd = k.speedadd;
   }
   SetStage();
-  state = kStart;
+  if (SlideControl* control = world().service<SlideControl>()) control->request = kStart;
 }
 
 void SnowStage::SetStage() {
@@ -90,6 +87,9 @@ SnowStage::Ranges SnowStage::ranges() const {
 }
 
 void SnowStage::update() {
+  SlideControl* control = world().service<SlideControl>();
+  if (!control) return;
+  int& state = control->request;
   if (state == kStop) {
     stopAllRoutines();
     state = kHandled;
@@ -113,7 +113,7 @@ void SnowStage::SnowSet(float smin, float smax, float rmin, float rmax, float sc
   const float tilt = rnd.range(rmin, rmax);
   const float size = rnd.range(scmin, scmax);
   setpoint = GameManager::setpoint;
-  ObjectPooler* pool = ObjectPooler::SharedInstance;
+  ObjectPooler* pool = world().service<ObjectPooler>();
   SceneObject* b = pool && !st.empty() ? pool->GetPooledObject(st) : nullptr;
   if (!b) return;
   const float x = rnd.range(0.0f, setpoint.x);

@@ -7,10 +7,11 @@
 // launches nothing.
 //
 // Contract:
+//  - Every slide shares one control value, the world's SlideControl.
 //  - Activation (the layout waking for its stage) picks the kind, reads the
-//    cycle's ranges and requests a start: `state` 1.
-//  - The run controller writes `state`: 1 re-arms the slide when a stopped
-//    run goes on, 2 stops it. The update answers each request with 10. A
+//    cycle's ranges and requests a start: control 1.
+//  - The run controller writes the control: 1 re-arms the slide when a
+//    stopped run goes on, 2 stops it. The update answers each request with 10. A
 //    start waits until the run is Running; the first ball comes one full
 //    interval after the launcher starts.
 //  - No ball is launched while the skier rides inside a snowball; the timer
@@ -32,10 +33,8 @@ namespace fl::game {
 class SnowStage : public Behaviour {
  public:
   static void reflect(TypeBuilder<SnowStage>& t);
-  static void resetStatics();
 
-  /// The slide's control value, shared with the run controller.
-  static inline int state = 0;
+  // The values of the shared SlideControl.
   /// Start requested (activation, or the run controller re-arming the slide).
   static constexpr int kStart = 1;
   /// Stop requested (the run controller freezing the run).

@@ -16,8 +16,8 @@ namespace {
 // (it was set down by it a moment ago, or the ball is still around it).
 constexpr float kStillAround = 1;
 
-void snowBurst(Vec3 at) {
-  ObjectPooler* pool = ObjectPooler::SharedInstance;
+void snowBurst(const World& world, Vec3 at) {
+  ObjectPooler* pool = world.service<ObjectPooler>();
   if (SceneObject* fx = pool ? pool->GetPooledObject("snowburst") : nullptr) {
     fx->setPosition(at);
     fx->setActive(true);
@@ -67,7 +67,7 @@ void SnowTrap::check() {
 }
 
 void SnowTrap::swallowed(SceneObject& character) {
-  snowBurst(character.position());
+  snowBurst(world(), character.position());
   if (Snowball* b = carriedBy(character))
     if (auto* a = b->object().getComponent<Animator>()) a->play("gulp");
 }
@@ -82,7 +82,7 @@ void SnowTrap::brokeOut(SceneObject& character) {
       return;
     }
   }
-  snowBurst(character.position());
+  snowBurst(world(), character.position());
 }
 
 }  // namespace fl::game

@@ -31,8 +31,8 @@ bool isRider(const SceneObject& o) {
   return o.getComponent<Skier>() || o.getComponent<ZombieRunner>();
 }
 
-void burstAt(Vec3 at) {
-  ObjectPooler* pool = ObjectPooler::SharedInstance;
+void burstAt(const World& world, Vec3 at) {
+  ObjectPooler* pool = world.service<ObjectPooler>();
   if (SceneObject* fx = pool ? pool->GetPooledObject("snowburst") : nullptr) {
     fx->setPosition(at);
     fx->setActive(true);
@@ -72,10 +72,10 @@ void Snowball::onTriggerEnter(Collider& other) {
   } else if (o.compareTag("gameover")) {
     DropZombies(1);
     DropSkier();
-    if (SoundEffects* se = SoundEffects::instance) se->PlayZombieBurst();
+    if (SoundEffects* se = world().service<SoundEffects>()) se->PlayZombieBurst();
     if (object().compareTag("snowballs"))
       if (SceneObject* root = object().parent()) root->setActive(false);
-    ObjectPooler* pool = ObjectPooler::SharedInstance;
+    ObjectPooler* pool = world().service<ObjectPooler>();
     if (SceneObject* fx = pool ? pool->GetPooledObject("fx") : nullptr) {
       fx->setPosition(object().position());
       fx->setEuler(object().euler());
@@ -115,7 +115,7 @@ Skier* Snowball::rider() const {
 void Snowball::Burst() {
   DropZombies(1);
   setDownRider();
-  burstAt(object().position());
+  burstAt(world(), object().position());
   if (SceneObject* root = object().parent())
     if (auto* m = root->getComponent<SnowBallMove>()) m->DelSelf();
 }

@@ -77,7 +77,7 @@ void Tree::onTriggerEnter(Collider& other) {
 }
 
 void Tree::TreeEffect() {
-  ObjectPooler* pool = ObjectPooler::SharedInstance;
+  ObjectPooler* pool = world().service<ObjectPooler>();
   SceneObject* fx = pool ? pool->GetPooledObject("treeeffect") : nullptr;
   if (!fx) return;
   const Vec3 p = object().position();

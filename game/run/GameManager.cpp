@@ -13,10 +13,10 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/settings/Settings.h"
 #include "game/SceneNames.h"
+#include "game/course/GiftCounter.h"
 #include "game/services/LinkField.h"
 #include "game/skier/Skier.h"
 #include "game/ui/CountStart.h"
-#include "game/ui/HudLabel.h"
 #include "game/ui/SoundEffects.h"
 #include "game/ui/TutorialPanel.h"
 
@@ -31,6 +31,13 @@ constexpr Vec3 kBarStart{0.1f, 1, 1};
 
 void setActive(const ObjectRef& r, bool on) {
   if (auto* o = r.get()) o->setActive(on);
+}
+
+// Arrivals at the HUD's gift counter; 0 while the scene has none.
+int giftsArrived() {
+  const World* w = World::current();
+  const GiftCounter* counter = w ? w->service<GiftCounter>() : nullptr;
+  return counter ? counter->arrived : 0;
 }
 
 // Every value the run shows in a trace snapshot, in the order the line lists
@@ -48,7 +55,7 @@ const SnapshotValue kSnapshotValues[] = {
     {"stageadd", [](const GM*, nlohmann::json& j) { j = GM::stageadd; }},
     {"gift", [](const GM*, nlohmann::json& j) { j = GM::gift; }},
     {"giftboxcount", [](const GM*, nlohmann::json& j) { j = GM::giftboxcount; }},
-    {"giftc", [](const GM*, nlohmann::json& j) { j = HudLabel::giftc; }},
+    {"giftc", [](const GM*, nlohmann::json& j) { j = giftsArrived(); }},
     {"con", [](const GM*, nlohmann::json& j) { j = GM::con; }},
     {"distance", [](const GM*, nlohmann::json& j) { j = GM::distance; }},
     {"touchfast", [](const GM*, nlohmann::json& j) { j = Skier::tapsToBreakFree; }},
@@ -202,10 +209,12 @@ Skier* GameManager::character() const {
 // --- lifecycle ---------------------------------------------------------------
 
 void GameManager::awake() {
+  world().setService<SlideControl>(&slides_);
   registerSnapshot();
 }
 
 void GameManager::onDestroy() {
+  if (world().service<SlideControl>() == &slides_) world().setService<SlideControl>(nullptr);
   if (snapshotOwner_ != this) return;
   snapshotOwner_ = nullptr;
   for (const SnapshotValue& v : kSnapshotValues) SnapshotRegistry::global().remove(v.key);
@@ -250,7 +259,7 @@ void GameManager::Starts() {
   setActive(imageHandOj, false);
   setActive(newRecordtext, false);
   setActive(barmove, false);
-  HudLabel::giftc = 0;
+  if (GiftCounter* counter = world().service<GiftCounter>()) counter->arrived = 0;
   gift = 0;
   house = 0;
   giftboxclear = false;
@@ -402,7 +411,7 @@ void GameManager::waitAtStart() {
 void GameManager::haltRun() {
   AllStop();
   setActive(imageHandOj, false);
-  if (SoundEffects::instance) SoundEffects::instance->StopZombieGrab();
+  if (SoundEffects* se = world().service<SoundEffects>()) se->StopZombieGrab();
 }
 
 void GameManager::showCountdown(int go) {

@@ -28,6 +28,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 #include "engine/core/SceneObject.h"
+#include "game/course/SlideControl.h"
 #include "game/run/RunState.h"
 #include "platform/RewardedAds.h"
 
@@ -307,6 +308,9 @@ class GameManager : public Behaviour {
   bool cleared_ = false;
   // This attempt stored a new best stage; its label waits for the panel.
   bool newRecord_ = false;
+
+  // What the stage's snowball slides are told; theirs to read and answer.
+  SlideControl slides_;
 
   // The controller whose values snapshots show; one game scene at a time.
   static inline GameManager* snapshotOwner_ = nullptr;

@@ -98,11 +98,11 @@ void GameManager::GoSnowStage() {
   switch (slideOf(gamecycle, stageadd)) {
     case Slide::SmallBalls:
       DestroySmBall();
-      SnowStage::state = SnowStage::kStart;
+      slides_.request = SnowStage::kStart;
       break;
     case Slide::BigBall:
       DestroySnowBall();
-      SnowStage::state = SnowStage::kStart;
+      slides_.request = SnowStage::kStart;
       break;
     case Slide::None:
       break;
@@ -113,11 +113,11 @@ void GameManager::StopSnowStage() {
   switch (slideOf(gamecycle, stageadd)) {
     case Slide::SmallBalls:
       StopSnowBalls();
-      SnowStage::state = SnowStage::kStop;
+      slides_.request = SnowStage::kStop;
       break;
     case Slide::BigBall:
       StopSnowBall();
-      SnowStage::state = SnowStage::kStop;
+      slides_.request = SnowStage::kStop;
       break;
     case Slide::None:
       break;

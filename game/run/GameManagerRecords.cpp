@@ -55,7 +55,8 @@ void GameManager::ShowNewRecord() {
 }
 
 void GameManager::SaveLeaderBoard() {
-  LeaderboardManager::ReportScore(stage, GameServiceIds::leaderboard_frostline_high_stage);
+  LeaderboardManager::ReportScore(stage,
+                                  GameServiceIds::of(world()).leaderboard_frostline_high_stage);
 }
 
 void GameManager::ArchievementCheck() {

@@ -145,8 +145,8 @@ void GameManager::MonsterSet(float smin, float smax, float rmin, float rmax) {
   Random& rnd = engine().random();
   const float speed = rnd.range(smin, smax);
   const float heading = rnd.range(rmin, rmax);
-  SceneObject* z =
-      ObjectPooler::SharedInstance ? ObjectPooler::SharedInstance->GetPooledObject("box") : nullptr;
+  ObjectPooler* pool = world().service<ObjectPooler>();
+  SceneObject* z = pool ? pool->GetPooledObject("box") : nullptr;
   if (!z) return;
   const float x = rnd.range(0.0f, setpoint.x);
   z->setPosition({x, setpoint.y + kSpawnAbove, 0});

@@ -3,7 +3,9 @@
 // loaded over the game, and game time is held under it (Engine::holdTime), as
 // a phone pauses an app under a full-screen advert; the hold goes when the
 // card ends, and a pause the player asked for meanwhile stays. Only one card
-// at a time.
+// at a time: the card that presents becomes the world's service<HouseAdCard>()
+// and stays it, once ended, until another presents or it goes, so that the
+// back key can still be told where the last card ended.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -25,19 +27,19 @@ class HouseAdCard : public HouseAds::Card {
   /// Called by the card's behaviour when it ends; does nothing when no card
   /// is up.
   static void cardEnded(bool watched);
-  static bool showing() { return current_ != nullptr; }
+  /// A card is up in the live engine.
+  static bool showing();
   /// The back key belongs to the card while it is up, and in the frame it
   /// ended in: the key that closed it must not also reach what lies beneath
   /// (the quit panel), whichever of the two saw the frame first.
   static bool holdsBackKey();
-  /// Forgets the frame the last card ended in (a new engine counts afresh).
-  static void resetStatics() { endedFrame_ = 0; }
 
  private:
   std::string scene_;
   std::function<void(bool)> finished_;
-  static inline HouseAdCard* current_ = nullptr;
-  static inline std::uint64_t endedFrame_ = 0;
+  bool up_ = false;
+  /// The frame this card last ended in; 0 before it ever did.
+  std::uint64_t endedFrame_ = 0;
 };
 
 }  // namespace fl::game

@@ -29,6 +29,12 @@ void setIfGiven(std::string& id, const std::string& configured) {
   if (!configured.empty()) id = configured;
 }
 
+// What the first load leaves for the rest of the session.
+struct SignIn {
+  bool loaded = false;
+  std::array<std::string, 5> achievements;
+};
+
 }  // namespace
 
 void LeaderboardManager::reflect(TypeBuilder<LeaderboardManager>& t) {
@@ -42,22 +48,17 @@ void LeaderboardManager::reflect(TypeBuilder<LeaderboardManager>& t) {
       .op("ShowAchievement", &LeaderboardManager::ShowAchievement);
 }
 
-void LeaderboardManager::resetStatics() {
-  loaded_ = false;
-  for (std::string* s : {&achieveId01, &achieveId02, &achieveId03, &achieveId04, &achieveId05})
-    s->clear();
-  GameServiceIds::reset();
-}
-
 void LeaderboardManager::awake() {
-  if (loaded_) return;
-  loaded_ = true;
-  setIfGiven(GameServiceIds::leaderboard_frostline_high_stage, leaderboardHighStage);
-  setIfGiven(GameServiceIds::achievement_stage_20, achievementStage20);
-  setIfGiven(GameServiceIds::achievement_stage_40, achievementStage40);
-  setIfGiven(GameServiceIds::achievement_stage_60, achievementStage60);
-  setIfGiven(GameServiceIds::achievement_stage_80, achievementStage80);
-  setIfGiven(GameServiceIds::achievement_stage_99, achievementStage99);
+  bool& loaded = world().session<SignIn>().loaded;
+  if (loaded) return;
+  loaded = true;
+  GameServiceIds& ids = GameServiceIds::of(world());
+  setIfGiven(ids.leaderboard_frostline_high_stage, leaderboardHighStage);
+  setIfGiven(ids.achievement_stage_20, achievementStage20);
+  setIfGiven(ids.achievement_stage_40, achievementStage40);
+  setIfGiven(ids.achievement_stage_60, achievementStage60);
+  setIfGiven(ids.achievement_stage_80, achievementStage80);
+  setIfGiven(ids.achievement_stage_99, achievementStage99);
 
   services().activate();
   trace([](nlohmann::json& j) { j["op"] = "activate"; });
@@ -70,7 +71,7 @@ void LeaderboardManager::resendReached() {
   const Settings& s = engine().settings();
   const int top = readStored(s, stored::kTopStage);
   if (top <= stored::kTopStage.defaultValue) return;  // nothing was ever recorded
-  ReportScore(top, GameServiceIds::leaderboard_frostline_high_stage);
+  ReportScore(top, GameServiceIds::of(world()).leaderboard_frostline_high_stage);
   static constexpr std::array<std::pair<int, const StoredKey*>, 5> kMilestones{{
       {20, &stored::kAch01},
       {40, &stored::kAch02},
@@ -94,11 +95,15 @@ void LeaderboardManager::AuthenticateToGameCenter() {
 }
 
 void LeaderboardManager::SetAchieveId() {
-  achieveId01 = GameServiceIds::achievement_stage_20;
-  achieveId02 = GameServiceIds::achievement_stage_40;
-  achieveId03 = GameServiceIds::achievement_stage_60;
-  achieveId04 = GameServiceIds::achievement_stage_80;
-  achieveId05 = GameServiceIds::achievement_stage_99;
+  Engine* e = Engine::current();
+  if (!e) return;
+  const GameServiceIds& ids = GameServiceIds::of(*e);
+  std::array<std::string, 5>& a = e->session<SignIn>().achievements;
+  a[0] = ids.achievement_stage_20;
+  a[1] = ids.achievement_stage_40;
+  a[2] = ids.achievement_stage_60;
+  a[3] = ids.achievement_stage_80;
+  a[4] = ids.achievement_stage_99;
 }
 
 void LeaderboardManager::ReportScore(std::int64_t score, const std::string& leaderboardID) {
@@ -119,9 +124,9 @@ void LeaderboardManager::ReportScore(std::int64_t score, const std::string& lead
 }
 
 const std::string* LeaderboardManager::achieveId(int bonusB) {
-  static const std::array<std::string*, 5> ids{&achieveId01, &achieveId02, &achieveId03,
-                                               &achieveId04, &achieveId05};
-  return bonusB >= 1 && bonusB <= 5 ? ids[std::size_t(bonusB - 1)] : nullptr;
+  Engine* e = Engine::current();
+  if (!e || bonusB < 1 || bonusB > 5) return nullptr;
+  return &e->session<SignIn>().achievements[std::size_t(bonusB - 1)];
 }
 
 void LeaderboardManager::ReportAchievement(int bonusB) {
@@ -146,7 +151,7 @@ void LeaderboardManager::ReportAchievement(int bonusB) {
 
 void LeaderboardManager::ShowLeaderboard() {
   AuthenticateToGameCenter();
-  const std::string& id = GameServiceIds::leaderboard_frostline_high_stage;
+  const std::string& id = GameServiceIds::of(world()).leaderboard_frostline_high_stage;
   const bool shown = services().showLeaderboard(id);
   trace([&](nlohmann::json& j) {
     j["op"] = "show_leaderboard";

@@ -5,11 +5,12 @@
 // buttons open the screens.
 //
 // Contract:
-//  - The first LeaderboardManager woken in the process runs the first-load
-//    step (activate the platform, sign in, fill the identifiers); later ones
-//    and later scenes skip it. The identifiers come from its content fields
-//    (into GameServiceIds) and then into achieveId01..05, so reports made before any
-//    manager woke go out with empty identifiers and are refused.
+//  - The first LeaderboardManager woken in the session (the world's) runs
+//    the first-load step (activate the platform, sign in, fill the
+//    identifiers); later ones and later scenes skip it. The identifiers come
+//    from its content fields (into the world's GameServiceIds) and then into the
+//    achievements' list (achieveId), so reports made before any manager woke
+//    go out with empty identifiers and are refused. Both outlive the scene.
 //  - Reports are fire-and-forget; their answers come back at the start of a
 //    later frame (the platform's answer queue). An achievement accepted by
 //    the platform stores its flag "ach01".."ach05" = 1 then; a rejected one
@@ -39,22 +40,18 @@ namespace fl::game {
 class LeaderboardManager : public Behaviour {
  public:
   static void reflect(TypeBuilder<LeaderboardManager>& t);
-  static void resetStatics();
 
   // --- configuration: the platform's identifiers for this game -------------
   std::string leaderboardHighStage;
   std::string achievementStage20, achievementStage40, achievementStage60, achievementStage80,
       achievementStage99;
 
-  /// The achievements in stage order (20, 40, 60, 80, 99); empty until
-  /// SetAchieveId.
-  static inline std::string achieveId01, achieveId02, achieveId03, achieveId04, achieveId05;
-
-  /// The first-load step, once per process.
+  /// The first-load step, once per session.
   void awake() override;
 
   /// Starts the sign-in of the local player; the answer is only traced.
   static void AuthenticateToGameCenter();
+  /// Copies the live world's GameServiceIds into the achievements' list.
   static void SetAchieveId();
   /// Posts `score` to `leaderboardID`; the answer is only traced.
   static void ReportScore(std::int64_t score, const std::string& leaderboardID);
@@ -65,13 +62,14 @@ class LeaderboardManager : public Behaviour {
   /// A new sign-in, then at once the achievements screen.
   void ShowAchievement();
 
-  /// The identifier of achievement `bonusB` (1..5), else null.
+  /// The identifier of achievement `bonusB` (1..5) in stage order (20, 40,
+  /// 60, 80, 99), empty until SetAchieveId; null for any other number or
+  /// without a live engine.
   static const std::string* achieveId(int bonusB);
 
  private:
   /// Posts again what the stored best stage says was reached (see above).
   void resendReached();
-  static inline bool loaded_ = false;
 };
 
 }  // namespace fl::game

@@ -1,7 +1,6 @@
 #include "engine/core/TypeBuilder.h"
 #include "game/GameTypes.h"
 #include "game/services/AdCard.h"
-#include "game/services/HouseAdCard.h"
 #include "game/services/LeaderboardManager.h"
 #include "game/services/ServicesPanel.h"
 #include "game/services/SharePanel.h"
@@ -17,11 +16,6 @@ void registerServiceTypes() {
   registerType<ServicesPanel>("ServicesPanel");
   registerType<ShareScreenshot>("shareSS");  // shares a screenshot of the run
   registerType<SharePanel>("SharePanel");
-}
-
-void resetServiceStatics() {
-  LeaderboardManager::resetStatics();
-  HouseAdCard::resetStatics();
 }
 
 }  // namespace fl::game

@@ -191,7 +191,7 @@ void Skier::SwitchVec() {
   if (GameManager::state != RunState::Running) return;
   SnowEffectSet();
   tiltAtReversal = object().euler().z;
-  if (SoundEffects* se = SoundEffects::instance) se->PlaySkiTurnSE();
+  if (SoundEffects* se = world().service<SoundEffects>()) se->PlaySkiTurnSE();
   if (headingLeft == 0) {
     object().setEuler({0, 0, tiltAtReversal});
     headingLeft = 1;
@@ -216,7 +216,7 @@ void Skier::SnowEffectSet() {
   const float tilt = headingLeft == 1   ? kSprayUpright - kSprayLean
                      : headingLeft == 0 ? kSprayUpright + kSprayLean
                                         : kSprayUpright;
-  ObjectPooler* pool = ObjectPooler::SharedInstance;
+  ObjectPooler* pool = world().service<ObjectPooler>();
   if (!pool || !snoweffectpo) return;
   SceneObject* spray = pool->GetPooledObject("snoweffect");
   if (!spray) return;
@@ -242,7 +242,7 @@ void Skier::EffectOn() {
 }
 
 void Skier::StopEat() {
-  if (SoundEffects* se = SoundEffects::instance) se->StopZombieGrab();
+  if (SoundEffects* se = world().service<SoundEffects>()) se->StopZombieGrab();
   setActive(imageHandOj, false);
   setActive(fxOj, false);
   stopRoutine("EnergyDown");
@@ -320,7 +320,7 @@ void Skier::TouchSnowballs() {
 }
 
 void Skier::knock(float damage) {
-  if (SoundEffects* se = SoundEffects::instance) se->PlayZombieBurst();
+  if (SoundEffects* se = world().service<SoundEffects>()) se->PlayZombieBurst();
   if (cam && !reducedMotion(engine()))
     if (auto* a = cam->getComponent<Animator>()) a->play("camshake");
   setActive(energyDownFx, true);
@@ -343,7 +343,7 @@ void Skier::stopForGood() {
 // --- trapped in a snowball -------------------------------------------------------
 
 void Skier::TouchSnowBall() {
-  if (SoundEffects* se = SoundEffects::instance) se->StopZombieGrab();
+  if (SoundEffects* se = world().service<SoundEffects>()) se->StopZombieGrab();
   SceneObject& self = object();
   if (auto* c = self.getComponent<Collider>()) c->setEnabled(false);
   setTrailTime(trail, 0);
@@ -383,7 +383,7 @@ void Skier::InSnowBall() {
 }
 
 void Skier::OutSnowBall() {
-  if (SoundEffects* se = SoundEffects::instance) se->StopZombieGrab();
+  if (SoundEffects* se = world().service<SoundEffects>()) se->StopZombieGrab();
   inSnowball = false;
   SceneObject& self = object();
   self.setEuler(chrotate);

@@ -92,9 +92,9 @@ void Sleigh::onTriggerEnter(Collider& other) {
   SceneObject& o = other.object();
   if (o.compareTag("ch") || o.compareTag("chsmall") || o.compareTag("chbig")) {
     if (c != 0) return;
-    if (SoundEffects* se = SoundEffects::instance) se->PlaySleighSE();
+    if (SoundEffects* se = world().service<SoundEffects>()) se->PlaySleighSE();
     SceneObject& self = object();
-    ObjectPooler* pool = ObjectPooler::SharedInstance;
+    ObjectPooler* pool = world().service<ObjectPooler>();
     if (SceneObject* fx = pool ? pool->GetPooledObject("hutFX") : nullptr) {
       fx->setPosition(self.position());
       fx->setEuler(self.euler());

@@ -2,7 +2,9 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeBuilder.h"
+#include "engine/core/World.h"
 #include "engine/ui/Text.h"
+#include "game/course/GiftCounter.h"
 #include "game/run/GameManager.h"
 #include "game/skier/Skier.h"
 
@@ -10,10 +12,6 @@ namespace fl::game {
 
 void HudLabel::reflect(TypeBuilder<HudLabel>& t) {
   t.op("Destroy", &HudLabel::Destroy);
-}
-
-void HudLabel::resetStatics() {
-  giftc = 0;
 }
 
 void HudLabel::start() {
@@ -34,6 +32,8 @@ void HudLabel::update() {
   } else if (n == "TextNewRecordsc") {
     text->setText(std::to_string(GM::house));
   } else if (n == "TextGiftBox") {
+    const GiftCounter* counter = world().service<GiftCounter>();
+    const int giftc = counter ? counter->arrived : 0;
     text->setText(giftc < GM::giftboxcount
                       ? std::to_string(giftc) + "/" + std::to_string(GM::giftboxcount)
                       : std::string("OK!"));

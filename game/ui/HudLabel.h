@@ -17,11 +17,6 @@ namespace fl::game {
 class HudLabel : public Behaviour {
  public:
   static void reflect(TypeBuilder<HudLabel>& t);
-  static void resetStatics();
-
-  /// Gifts that have reached the HUD counter in this attempt (arrivals, not
-  /// pick-ups: a gift counts when its flight ends).
-  static inline int giftc = 0;
 
   void start() override;
   void update() override;

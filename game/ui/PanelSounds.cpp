@@ -1,6 +1,7 @@
 #include "game/ui/PanelSounds.h"
 
 #include "engine/core/TypeBuilder.h"
+#include "engine/core/World.h"
 #include "game/ui/SoundEffects.h"
 
 namespace fl::game {
@@ -20,40 +21,40 @@ void PanelSounds::reflect(fl::TypeBuilder<PanelSounds>& t) {
 
 namespace {
 template <class F>
-void forward(F f) {
-  if (SoundEffects* se = SoundEffects::instance) (se->*f)();
+void forward(const World& world, F f) {
+  if (SoundEffects* se = world.service<SoundEffects>()) (se->*f)();
 }
 }  // namespace
 
 void PanelSounds::ButtonDownSE() {
-  forward(&SoundEffects::PlayBottonDownSE);
+  forward(world(), &SoundEffects::PlayBottonDownSE);
 }
 void PanelSounds::ZombieOnSE() {
-  forward(&SoundEffects::PlayZombieGrab);
+  forward(world(), &SoundEffects::PlayZombieGrab);
 }
 void PanelSounds::ButtonOptionDownSE() {
-  forward(&SoundEffects::PlayButtonOptionDownSE);
+  forward(world(), &SoundEffects::PlayButtonOptionDownSE);
 }
 void PanelSounds::SleighSE() {
-  forward(&SoundEffects::PlaySleighSE);
+  forward(world(), &SoundEffects::PlaySleighSE);
 }
 void PanelSounds::ItemSE01() {
-  forward(&SoundEffects::PlayItem01SE);
+  forward(world(), &SoundEffects::PlayItem01SE);
 }
 void PanelSounds::ItemSE02() {
-  forward(&SoundEffects::PlayItem02SE);
+  forward(world(), &SoundEffects::PlayItem02SE);
 }
 void PanelSounds::ItemSE03() {
-  forward(&SoundEffects::PlayItem03SE);
+  forward(world(), &SoundEffects::PlayItem03SE);
 }
 void PanelSounds::ItemSE04() {
-  forward(&SoundEffects::PlayItem04SE);
+  forward(world(), &SoundEffects::PlayItem04SE);
 }
 void PanelSounds::ItemSE05() {
-  forward(&SoundEffects::PlayItem05SE);
+  forward(world(), &SoundEffects::PlayItem05SE);
 }
 void PanelSounds::ZombieSE() {
-  forward(&SoundEffects::PlayZombieBurst);
+  forward(world(), &SoundEffects::PlayZombieBurst);
 }
 
 }  // namespace fl::game

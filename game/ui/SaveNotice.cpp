@@ -27,6 +27,12 @@ void nameTheCopy(SceneObject& o, const std::string& kept) {
     if (SceneObject* c = o.child(i)) nameTheCopy(*c, kept);
 }
 
+// Kept by the world for the whole session: the player hears of the problem
+// once, however often the splash comes back.
+struct Told {
+  bool shown = false;
+};
+
 }  // namespace
 
 void SaveNotice::reflect(TypeBuilder<SaveNotice>& t) {
@@ -44,7 +50,9 @@ void SaveNotice::reflect(TypeBuilder<SaveNotice>& t) {
 void SaveNotice::start() {
   const Settings& settings = engine().settings();
   const SaveProblem problem = settings.problem();
-  if (shown_ || problem == SaveProblem::None) return;
+  if (problem == SaveProblem::None) return;
+  bool& shown = world().session<Told>().shown;
+  if (shown) return;
   SceneObject* p = panel.get();
   if (!p) return;
   if (problem == SaveProblem::KeptAside) {
@@ -61,7 +69,7 @@ void SaveNotice::start() {
     if (SceneObject* t = title.get(); t && t->getComponent<Text>() && !heading.empty())
       t->getComponent<Text>()->setText(heading);
   }
-  shown_ = true;
+  shown = true;
   showing_ = true;
   p->setActive(true);
   engine().holdTime(this);

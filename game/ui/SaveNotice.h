@@ -6,7 +6,8 @@
 // a data folder another copy of the game holds; for those the labels `title`
 // and `text` are given the content's words for that case. The notice is content (`panel`, with its
 // text, over the splash); it shows at the start when the settings report a
-// file kept aside and no notice has been shown in this process. Game time
+// file kept aside and no notice has been shown in this session (the world's:
+// the splash scene comes back after a return to the title, the notice not). Game time
 // holds while it is up, so the splash waits; a tap on it, Close(), lets go.
 // Where a label of the panel names "settings.txt.corrupt", it is made to name
 // the copy actually written (".corrupt.2" and on, when older copies are kept).
@@ -25,7 +26,6 @@ namespace fl::game {
 class SaveNotice : public Behaviour {
  public:
   static void reflect(TypeBuilder<SaveNotice>& t);
-  static void resetStatics() { shown_ = false; }
 
   fl::ObjectRef panel;  ///< switched on to show the notice; required
   fl::ObjectRef title;  ///< labels rewritten for the cases below; optional
@@ -40,7 +40,6 @@ class SaveNotice : public Behaviour {
   bool showing() const { return showing_; }
 
  private:
-  static inline bool shown_ = false;
   bool showing_ = false;
 };
 

@@ -7,8 +7,6 @@
 
 namespace fl::game {
 
-SoundEffects* SoundEffects::instance = nullptr;
-
 void SoundEffects::reflect(fl::TypeBuilder<SoundEffects>& t) {
   t.field("buttonoptiondown", &SoundEffects::buttonoptiondown)
       .field("buttondown", &SoundEffects::buttondown)
@@ -48,14 +46,10 @@ void SoundEffects::reflect(fl::TypeBuilder<SoundEffects>& t) {
       .op("StopJombieOnSE", &SoundEffects::StopZombieGrab);
 }
 
-void SoundEffects::resetStatics() {
-  instance = nullptr;
-}
-
 void SoundEffects::awake() {
-  // The pointer is cleared by the registered player's onDestroy, so a
-  // non-null instance is always a live player.
-  if (!instance) instance = this;
+  // The service is cleared by the registered player's onDestroy, so a
+  // registered player is always a live one.
+  if (!world().service<SoundEffects>()) world().setService<SoundEffects>(this);
 }
 
 void SoundEffects::start() {
@@ -63,7 +57,7 @@ void SoundEffects::start() {
 }
 
 void SoundEffects::onDestroy() {
-  if (instance == this) instance = nullptr;
+  if (world().service<SoundEffects>() == this) world().setService<SoundEffects>(nullptr);
 }
 
 void SoundEffects::play(const fl::SoundRef& clip) {

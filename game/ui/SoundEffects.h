@@ -1,13 +1,12 @@
 #pragma once
 // The game's one sound player: every effect is played as a one-shot on the
 // AudioSource of the player's own object, mixed with whatever already
-// sounds there. Gameplay reaches it through `instance`.
+// sounds there. Gameplay reaches it as the world's service<SoundEffects>().
 //
 // Contract:
-//  - awake(): registers itself as `instance` unless a live player already
-//    is; a second player in the same scene is never used. `instance` is
-//    cleared when the registered player dies, so the next scene's player
-//    takes over.
+//  - awake(): becomes the world's service unless a live player already is;
+//    a second player in the same scene is never used. The service is cleared
+//    when the registered player dies, so the next scene's player takes over.
 //  - start(): takes the AudioSource of its own object; the Play operations
 //    do nothing before that, nor for a clip left empty.
 //  - StopZombieGrab stops the whole source, so it cuts every effect still
@@ -26,10 +25,6 @@ namespace fl::game {
 class SoundEffects : public fl::Behaviour {
  public:
   static void reflect(fl::TypeBuilder<SoundEffects>& t);
-  static void resetStatics();
-
-  /// The registered player; null when none is alive.
-  static SoundEffects* instance;
 
   fl::SoundRef buttonoptiondown;
   fl::SoundRef buttondown;

@@ -46,10 +46,4 @@ void registerUiTypes() {
   registerType<ResetProgress>("ResetProgress");
 }
 
-void resetUiStatics() {
-  HudLabel::resetStatics();
-  SoundEffects::resetStatics();
-  SaveNotice::resetStatics();
-}
-
 }  // namespace fl::game

@@ -24,7 +24,7 @@ void CommonZombieBodyZone::onTriggerEnter(Collider& other) {
     return;
   }
   if (o.compareTag("shockwave") || o.compareTag("chbig") || o.compareTag("gameover")) {
-    if (SoundEffects* se = SoundEffects::instance) se->PlayZombieBurst();
+    if (SoundEffects* se = world().service<SoundEffects>()) se->PlayZombieBurst();
     const std::string by = o.tag();
     m->DestroySelf();
     engine().trace().emit("zombie_burst", [&by](nlohmann::json& j) { j["by"] = by; });

@@ -73,7 +73,7 @@ void ZombieRunner::SwitchVec() {
 void ZombieRunner::boost(float to) {
   speedBeforeBoost = speed;
   speed = to;
-  if (SoundEffects* se = SoundEffects::instance) se->PlayZombieSE();
+  if (SoundEffects* se = world().service<SoundEffects>()) se->PlayZombieSE();
 }
 
 void ZombieRunner::Stop() {
@@ -86,7 +86,7 @@ void ZombieRunner::Move() {
 }
 
 void ZombieRunner::PlayGrabSound() {
-  if (SoundEffects* se = SoundEffects::instance) se->PlayZombieGrab();
+  if (SoundEffects* se = world().service<SoundEffects>()) se->PlayZombieGrab();
 }
 
 void ZombieRunner::MoveSet() {
@@ -108,7 +108,7 @@ void ZombieRunner::destroySelf(std::string_view eatingState) {
   if (a && a->currentState() == eatingState)
     if (SceneObject* holder = zombie.parent())
       if (auto* ch = holder->getComponent<Skier>(); ch && ch->eat) ch->releaseHold("burst");
-  if (ObjectPooler* pool = ObjectPooler::SharedInstance)
+  if (ObjectPooler* pool = world().service<ObjectPooler>())
     if (SceneObject* fx = pool->GetPooledObject("fx")) {
       if (point) {
         fx->setPosition(point->position());

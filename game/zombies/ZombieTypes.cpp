@@ -25,6 +25,4 @@ void registerZombieTypes() {
   fl::registerType<JumpingZombieNoticeZone>("zombie02touch01");
   fl::registerType<JumpingZombieCatchZone>("zombie02touch02");
 }
-// The zombies keep no statics.
-void resetZombieStatics() {}
 }  // namespace fl::game

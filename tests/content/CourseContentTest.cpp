@@ -20,10 +20,10 @@
 #include "engine/settings/Settings.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameTypes.h"
+#include "game/course/GiftCounter.h"
 #include "game/course/ObjectPooler.h"
 #include "game/run/GameManager.h"
 #include "game/skier/Skier.h"
-#include "game/ui/HudLabel.h"
 #include "platform/HeadlessPlatform.h"
 #include "tests/support/TraceCapture.h"
 
@@ -121,13 +121,13 @@ class CourseContent : public ::testing::Test {
   }
   std::map<std::string, int> poolByTag() const {
     std::map<std::string, int> n;
-    for (const auto& r : game::ObjectPooler::SharedInstance->pooledObjects)
+    for (const auto& r : engine.service<game::ObjectPooler>()->pooledObjects)
       if (r) ++n[r->tag()];
     return n;
   }
   int activePooled(const std::string& tag) const {
     int n = 0;
-    for (const auto& r : game::ObjectPooler::SharedInstance->pooledObjects)
+    for (const auto& r : engine.service<game::ObjectPooler>()->pooledObjects)
       if (r && r->tag() == tag && r->activeInHierarchy()) ++n;
     return n;
   }
@@ -168,7 +168,7 @@ class CourseContent : public ::testing::Test {
 };
 
 TEST_F(CourseContent, EveryPooledEffectSwitchesItselfOffWhenSpent) {
-  for (const auto& r : game::ObjectPooler::SharedInstance->pooledObjects) {
+  for (const auto& r : engine.service<game::ObjectPooler>()->pooledObjects) {
     const std::string& tag = r->tag();
     if (tag == "box" || tag == "giftani" || tag == "sball" || tag == "smball" || tag == "shockwave")
       continue;
@@ -202,7 +202,7 @@ TEST_F(CourseContent, PoolsStopGrowingOverAHundredPickupsAndHits) {
   ch->getComponent<game::Skier>()->stopAllRoutines();
   runFor(2);
   for (const char* tag : watched) EXPECT_EQ(activePooled(tag), 0) << tag << " all back";
-  EXPECT_EQ(game::HudLabel::giftc, 100) << "every copy reached the counter";
+  EXPECT_EQ(engine.service<game::GiftCounter>()->arrived, 100) << "every copy reached the counter";
   EXPECT_FALSE(engine.findAny("hitfx")->activeSelf()) << "the hit effect went off by itself";
 }
 

@@ -5,9 +5,9 @@
 
 #include "engine/ui/UiSystem.h"
 #include "game/course/GiftBox.h"
+#include "game/course/GiftCounter.h"
 #include "game/course/GiftCounterAnchor.h"
 #include "game/course/GiftFlight.h"
-#include "game/ui/HudLabel.h"
 #include "tests/game/course/CourseRig.h"
 
 namespace fl::game {
@@ -34,8 +34,8 @@ constexpr Vec2 kCounter{790, 1790};
 
 TEST(GiftAnchor, PublishesTheCounterInTheFrameOfTheCopies) {
   CourseRig rig;
-  EXPECT_NEAR(GiftCounterAnchor::giftpo.x, kCounter.x, 0.05f);
-  EXPECT_NEAR(GiftCounterAnchor::giftpo.y, kCounter.y, 0.05f);
+  EXPECT_NEAR(rig.engine.service<GiftCounter>()->place.x, kCounter.x, 0.05f);
+  EXPECT_NEAR(rig.engine.service<GiftCounter>()->place.y, kCounter.y, 0.05f);
   EXPECT_EQ(rig.anchorObj->parent(), rig.canvas) << "it stays beside the copies";
 }
 
@@ -84,7 +84,8 @@ TEST(GiftPickup, SoundBurstCopyCountThenTheBoxGoesWhateverThePoolLacks) {
     if (std::string(c.missing) == "giftani") {
       EXPECT_EQ(copy, nullptr);
       rig.step(120);
-      EXPECT_EQ(HudLabel::giftc, 0) << "no copy, so nothing reaches the counter";
+      EXPECT_EQ(rig.engine.service<GiftCounter>()->arrived, 0)
+          << "no copy, so nothing reaches the counter";
       continue;
     }
     ASSERT_NE(copy, nullptr);
@@ -118,14 +119,14 @@ TEST(GiftFlight, ArrivesOnYWithinItsTimeAndOnlyThenCounts) {
     float lastY = start.y;
     Vec3 lastScale = s0;
     while (copy->activeSelf() && frames < 200) {
-      EXPECT_EQ(HudLabel::giftc, 0) << "the counter lags the pickup";
+      EXPECT_EQ(rig.engine.service<GiftCounter>()->arrived, 0) << "the counter lags the pickup";
       EXPECT_EQ(GameManager::gift, 1);
       lastY = rt->anchoredPosition.y;
       lastScale = copy->localScale();
       rig.step();
       ++frames;
     }
-    EXPECT_EQ(HudLabel::giftc, 1);
+    EXPECT_EQ(rig.engine.service<GiftCounter>()->arrived, 1);
     EXPECT_LE(frames, int(moveTime * 60) + 1) << "within moveTime of game time";
     EXPECT_GT(frames, int(moveTime * 60) - 3) << "linear: it arrives just before t = 1";
     EXPECT_LE(lastY, kCounter.y - 0.1f) << "the frame before was still short of it";
@@ -151,7 +152,7 @@ TEST(GiftFlight, ACopyStartingAboveTheCounterArrivesInThePickupItself) {
   GiftBox& g = placeGift(rig, {0, 16});  // near the top of the view
   rig.ride();
   rig.touch(g.object());
-  EXPECT_EQ(HudLabel::giftc, 1);
+  EXPECT_EQ(rig.engine.service<GiftCounter>()->arrived, 1);
   EXPECT_EQ(GameManager::gift, 1);
   EXPECT_EQ(flyingCopy(rig), nullptr);
   const auto gifts = rig.events("gift");
@@ -181,7 +182,7 @@ TEST(GiftFlight, ACurveThatEndsShortNeverArrivesAndAPausedGameHoldsTheCopy) {
   rig.step(120);
   EXPECT_TRUE(copy->activeSelf()) << "left where the curve stopped";
   EXPECT_EQ(copy->getComponent<GiftFlight>()->runningRoutines(), 0);
-  EXPECT_EQ(HudLabel::giftc, 0);
+  EXPECT_EQ(rig.engine.service<GiftCounter>()->arrived, 0);
   const Vec2 start = rig.engine.ui().worldToCanvas({0, 0, 0});
   EXPECT_NEAR(rt->anchoredPosition.y, start.y + (kCounter.y - start.y) * 0.5f, 0.5f);
 }
@@ -192,7 +193,7 @@ TEST(GiftFlight, EmptyArrivalMarkPoolStillCounts) {
   rig.ride();
   rig.touch(g.object());
   rig.step(70);
-  EXPECT_EQ(HudLabel::giftc, 1);
+  EXPECT_EQ(rig.engine.service<GiftCounter>()->arrived, 1);
   EXPECT_EQ(rig.spawns("giftanifx"), 0);
 }
 

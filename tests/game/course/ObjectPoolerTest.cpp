@@ -61,7 +61,7 @@ class PoolTest : public ::testing::Test {
 
 TEST_F(PoolTest, StartClonesEveryItemInOrderAllInactiveWhereTheTemplateIs) {
   ObjectPooler& p = pool({item("fxA", 2, false), item("spray", 0, true), item("fxB", 1, false)});
-  EXPECT_EQ(ObjectPooler::SharedInstance, &p);
+  EXPECT_EQ(engine.service<ObjectPooler>(), &p);
   EXPECT_EQ(names(p), (std::vector<std::string>{"fxA", "fxA", "fxB"}));
   for (const auto& r : p.pooledObjects) {
     EXPECT_FALSE(r->activeSelf());

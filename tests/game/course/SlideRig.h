@@ -18,6 +18,7 @@
 #include "engine/runtime/Engine.h"
 #include "game/GameTypes.h"
 #include "game/course/ObjectPooler.h"
+#include "game/course/SlideControl.h"
 #include "game/course/SnowBallMove.h"
 #include "game/course/SnowTrap.h"
 #include "game/course/Snowball.h"
@@ -55,6 +56,7 @@ class SlideRig {
     engine.setContent(&db);
     engine.physics().setLayerMatrix(db.layers);
     GameManager::setpoint = kAnchor;
+    engine.setService(&slides);
 
     SceneObject& poolObj = engine.createObject("pool");
     poolObj.setActive(false);
@@ -170,6 +172,8 @@ class SlideRig {
   int sounds(const std::string& clip) { return trace.count("sound", "clip", clip); }
 
   ContentDB db;
+  /// What the run controller would tell the slides (there is none here).
+  SlideControl slides;
   Engine engine;
   fl::test::TraceCapture trace{engine.trace()};
   ObjectPooler* pool = nullptr;

@@ -58,7 +58,7 @@ TEST_P(SlideKinds, NameAndCycleSetTheKindAndItsRanges) {
   GameManager::state = RunState::Idle;
   SnowStage& s = spawner(rig, c.spawner, c.cycle);
   EXPECT_EQ(s.kind(), c.tag);
-  EXPECT_EQ(SnowStage::state, SnowStage::kStart);
+  EXPECT_EQ(rig.slides.request, SnowStage::kStart);
   const SnowStage::Ranges r = s.ranges();
   EXPECT_FLOAT_EQ(r.interval, c.r.interval);
   EXPECT_FLOAT_EQ(r.speedmin, c.r.speedmin);
@@ -127,12 +127,12 @@ TEST(SnowSlide, AStartRequestWaitsForTheRunAndTheFirstBallComesOneIntervalLater)
   GameManager::state = RunState::Idle;
   spawner(rig, "stage014", 9);  // every 2 s
   rig.step(60 * 5);
-  EXPECT_EQ(SnowStage::state, SnowStage::kStart) << "held while the run isn't running";
+  EXPECT_EQ(rig.slides.request, SnowStage::kStart) << "held while the run isn't running";
   EXPECT_TRUE(launches(rig).empty());
 
   GameManager::state = RunState::Running;
   rig.step();
-  EXPECT_EQ(SnowStage::state, SnowStage::kHandled);
+  EXPECT_EQ(rig.slides.request, SnowStage::kHandled);
   int frames = 1;
   while (launches(rig).empty() && frames < 600) {
     rig.step();
@@ -150,16 +150,16 @@ TEST(SnowSlide, AStopRequestEndsTheLaunchesAndLeavesRollingBallsAlone) {
   SceneObject* rolling = rig.engine.findWithTag("smball");
   ASSERT_NE(rolling, nullptr);
 
-  SnowStage::state = SnowStage::kStop;
+  rig.slides.request = SnowStage::kStop;
   rig.step();
-  EXPECT_EQ(SnowStage::state, SnowStage::kHandled);
+  EXPECT_EQ(rig.slides.request, SnowStage::kHandled);
   const Vec3 at = rolling->position();
   rig.step(60 * 10);
   EXPECT_EQ(launches(rig).size(), 1u);
   EXPECT_LT(rolling->position().y, at.y - 10) << "the ball rolls on";
 
   // A new start request re-arms it, from a full interval.
-  SnowStage::state = SnowStage::kStart;
+  rig.slides.request = SnowStage::kStart;
   rig.step(60 * 2 - 5);
   EXPECT_EQ(launches(rig).size(), 1u);
   rig.step(10);

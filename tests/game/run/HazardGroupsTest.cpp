@@ -8,6 +8,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
+#include "game/course/SlideControl.h"
 #include "game/course/SnowStage.h"
 #include "game/run/RunRig.h"
 #include "game/zombies/CommonZombie.h"
@@ -203,17 +204,18 @@ TEST(HazardGroups, SlideStagesClearAndFreezeTheirOwnBallsOnly) {
     // The slide's control value is commanded on the slide stages only.
     constexpr int kUntouched = 7;
     const bool slide = c.smallBalls || c.bigBall;
-    SnowStage::state = kUntouched;
+    int& control = r.engine.service<SlideControl>()->request;
+    control = kUntouched;
     r.gm->StopSnowStage();
-    EXPECT_EQ(SnowStage::state, slide ? SnowStage::kStop : kUntouched);
+    EXPECT_EQ(control, slide ? SnowStage::kStop : kUntouched);
     EXPECT_EQ(smallRoll.runningRoutines(), c.smallBalls ? 0 : 1);
     EXPECT_EQ(bigRoll.runningRoutines(), c.bigBall ? 0 : 1);
     EXPECT_TRUE(small.activeSelf());
     EXPECT_TRUE(big.activeSelf()) << "a frozen ball stays where it is";
 
-    SnowStage::state = kUntouched;
+    control = kUntouched;
     r.gm->GoSnowStage();
-    EXPECT_EQ(SnowStage::state, slide ? SnowStage::kStart : kUntouched);
+    EXPECT_EQ(control, slide ? SnowStage::kStart : kUntouched);
     EXPECT_EQ(small.activeSelf(), !c.smallBalls);
     EXPECT_EQ(big.activeSelf(), !c.bigBall);
   }

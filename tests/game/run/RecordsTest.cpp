@@ -96,9 +96,10 @@ TEST(Records, ClearingStageNineteenReachesTheFirstMilestone) {
 
 // The identifiers a LeaderboardManager's first load would have filled in.
 ScriptedGameServices& servicesWithIds() {
-  GameServiceIds::leaderboard_frostline_high_stage = "best";
-  GameServiceIds::achievement_stage_20 = "a20";
-  GameServiceIds::achievement_stage_99 = "a99";
+  GameServiceIds& ids = GameServiceIds::of(*World::current());
+  ids.leaderboard_frostline_high_stage = "best";
+  ids.achievement_stage_20 = "a20";
+  ids.achievement_stage_99 = "a99";
   LeaderboardManager::SetAchieveId();
   return dynamic_cast<ScriptedGameServices&>(Platform::current().gameServices());
 }

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/core/Snapshot.h"
+#include "game/course/GiftCounterAnchor.h"
 #include "game/run/RunRig.h"
 
 namespace fl::game {
@@ -357,7 +358,9 @@ TEST(SetUp, LoadsTheStoredStageAndResetsTheAttempt) {
   GameManager::giftboxclear = true;
   GameManager::distance = 40;
   GameManager::con = 2;
-  HudLabel::giftc = 2;
+  // The HUD's gift counter, which the set-up empties.
+  r.engine.createObject("giftposition").addComponent<GiftCounterAnchor>();
+  r.engine.service<GiftCounter>()->arrived = 2;
   r.start();
 
   EXPECT_EQ(GameManager::stage, 25);
@@ -372,7 +375,7 @@ TEST(SetUp, LoadsTheStoredStageAndResetsTheAttempt) {
   EXPECT_EQ(r.mpbar->localScale(), (Vec3{0.1f, 1, 1}));
   for (SceneObject* o : {r.imageHand, r.newRecord, r.barmove}) EXPECT_FALSE(on(o)) << o->name();
   EXPECT_TRUE(on(r.ch)) << "the skier waits in sight at its start";
-  EXPECT_EQ(HudLabel::giftc, 0);
+  EXPECT_EQ(r.engine.service<GiftCounter>()->arrived, 0);
   EXPECT_EQ(GameManager::gift, 0);
   EXPECT_FALSE(GameManager::giftboxclear);
   EXPECT_EQ(GameManager::con, 1);

@@ -94,9 +94,9 @@ struct ServicesRig {
 TEST(LeaderboardManager, FirstLoadActivatesSignsInAndFillsTheIdentifiersOnce) {
   ServicesRig r;
   r.manager();
-  EXPECT_EQ(GameServiceIds::leaderboard_frostline_high_stage, "best");
-  EXPECT_EQ(LeaderboardManager::achieveId01, "ach20");
-  EXPECT_EQ(LeaderboardManager::achieveId05, "ach99");
+  EXPECT_EQ(GameServiceIds::of(r.engine).leaderboard_frostline_high_stage, "best");
+  EXPECT_EQ(*LeaderboardManager::achieveId(1), "ach20");
+  EXPECT_EQ(*LeaderboardManager::achieveId(5), "ach99");
   r.manager();  // a second scene's manager
   r.step();
   std::vector<std::string> ops;

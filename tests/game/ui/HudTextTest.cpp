@@ -6,12 +6,18 @@
 #include "engine/runtime/Engine.h"
 #include "engine/ui/Text.h"
 #include "game/GameTypes.h"
+#include "game/course/GiftCounter.h"
 #include "game/run/GameManager.h"
 #include "game/skier/Skier.h"
 #include "game/ui/HudLabel.h"
 
 namespace fl::game {
 namespace {
+
+// Gifts arrived at the live world's counter.
+void arrived(int n) {
+  World::current()->service<GiftCounter>()->arrived = n;
+}
 
 TEST(HudText, LabelNameChoosesTheText) {
   using GM = GameManager;
@@ -27,9 +33,9 @@ TEST(HudText, LabelNameChoosesTheText) {
       {"TextRecordLineCount", [] {}, "-0"},
       {"TextNewRecordsc", [] {}, "0"},
       {"TextGiftBox", [] { GM::giftboxcount = 5; }, "0/5"},
-      {"TextGiftBox", [] { GM::giftboxcount = 5, HudLabel::giftc = 4; }, "4/5"},
-      {"TextGiftBox", [] { GM::giftboxcount = 5, HudLabel::giftc = 5; }, "OK!"},
-      {"TextGiftBox", [] { GM::giftboxcount = 5, HudLabel::giftc = 6; }, "OK!"},
+      {"TextGiftBox", [] { GM::giftboxcount = 5, arrived(4); }, "4/5"},
+      {"TextGiftBox", [] { GM::giftboxcount = 5, arrived(5); }, "OK!"},
+      {"TextGiftBox", [] { GM::giftboxcount = 5, arrived(6); }, "OK!"},
       {"TextHouse", [] {}, ""},
       {"TextHouse", [] { GM::house = 3; }, "3"},
       {"TextStageTitle", [] { GM::stage = 12; }, "Stage 12"},
@@ -43,6 +49,8 @@ TEST(HudText, LabelNameChoosesTheText) {
     SCOPED_TRACE(c.name);
     resetGameStatics();
     Engine engine;
+    GiftCounter gifts;
+    engine.setService(&gifts);
     SceneObject& o = engine.createObject(c.name);
     auto& label = o.addComponent<Text>();
     label.setText("editor");
@@ -57,16 +65,18 @@ TEST(HudText, LabelFollowsTheValueEveryFrameButOnlyWhileActive) {
   registerGameTypes();
   resetGameStatics();
   Engine engine;
+  GiftCounter gifts;
+  engine.setService(&gifts);
   SceneObject& o = engine.createObject("TextGiftBox");
   auto& label = o.addComponent<Text>();
   o.addComponent<HudLabel>();
   GameManager::giftboxcount = 3;
   engine.step(1 / 60.f);
-  HudLabel::giftc = 1;
+  gifts.arrived = 1;
   engine.step(1 / 60.f);
   EXPECT_EQ(label.text(), "1/3");
   o.setActive(false);
-  HudLabel::giftc = 2;
+  gifts.arrived = 2;
   engine.step(1 / 60.f);
   EXPECT_EQ(label.text(), "1/3");
   o.setActive(true);

@@ -149,11 +149,11 @@ TEST_F(SoundPlayerTest, StopCutsEverySoundOfTheSharedSource) {
 TEST_F(SoundPlayerTest, TheFirstLivePlayerStaysRegisteredUntilItDies) {
   SoundEffects& first = player("first");
   SoundEffects& second = player("second");
-  EXPECT_EQ(SoundEffects::instance, &first);
+  EXPECT_EQ(engine.service<SoundEffects>(), &first);
   engine.destroyImmediate(first.object());
-  EXPECT_EQ(SoundEffects::instance, nullptr);
+  EXPECT_EQ(engine.service<SoundEffects>(), nullptr);
   SoundEffects& third = player("third");
-  EXPECT_EQ(SoundEffects::instance, &third) << "a new scene's player takes over";
+  EXPECT_EQ(engine.service<SoundEffects>(), &third) << "a new scene's player takes over";
   (void)second;
 }
 

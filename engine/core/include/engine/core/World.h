@@ -118,6 +118,21 @@ class World {
   }
   static constexpr std::size_t kMaxServices = 16;
 
+  // --- kept for the whole session ---------------------------------------------
+  /// The world's own T, value-initialised on first use and destroyed with the
+  /// world. For the little that must outlive every scene load (a notice the
+  /// player is given once, the first sign-in to the game services); what a
+  /// scene owns is a service its owner registers instead. Allocates on the
+  /// first use of each type only.
+  template <class T>
+  T& session() {
+    const void* key = &ServiceKey<T>::id;
+    for (const SessionEntry& e : session_)
+      if (e.key == key) return *static_cast<T*>(e.value.get());
+    session_.push_back({key, SessionValue(new T{}, [](void* v) { delete static_cast<T*>(v); })});
+    return *static_cast<T*>(session_.back().value.get());
+  }
+
   // --- tracked transforms -----------------------------------------------------
   // A module that needs to know when some objects move (the trigger world,
   // about the objects its colliders sit on) marks them here. Transform writes
@@ -170,12 +185,20 @@ class World {
     const void* key = nullptr;
     void* service = nullptr;
   };
+  using SessionValue = std::unique_ptr<void, void (*)(void*)>;
+  struct SessionEntry {
+    const void* key;
+    SessionValue value;
+  };
   void putService(const void* key, void* s);
   void componentEnabled(Component& c);
   void componentDisabled(Component& c);
   void forgetComponent(Component& c);
   void objectMoved(SceneObject& o) { moved_.push_back(o.id()); }
 
+  // Before the objects, so that it outlives them: a component going at
+  // shutdown may still read it.
+  std::vector<SessionEntry> session_;
   std::vector<Slot> slots_;
   std::vector<std::uint32_t> freeSlots_;
   std::size_t liveObjects_ = 0;
