@@ -7,13 +7,14 @@
 // launches nothing.
 //
 // Contract:
-//  - Every slide shares one control value, the world's SlideControl.
+//  - Every slide shares one control value, the world's SlideControl, which
+//    the run controller owns; without it a slide launches nothing.
 //  - Activation (the layout waking for its stage) picks the kind, reads the
 //    cycle's ranges and requests a start: control 1.
 //  - The run controller writes the control: 1 re-arms the slide when a
-//    stopped run goes on, 2 stops it. The update answers each request with 10. A
-//    start waits until the run is Running; the first ball comes one full
-//    interval after the launcher starts.
+//    stopped run goes on, 2 stops it. The update answers each request with
+//    10. A start waits until the run is Running; the first ball comes one
+//    full interval after the launcher starts.
 //  - No ball is launched while the skier rides inside a snowball; the timer
 //    goes on, so the next one comes at the first tick after it is out.
 //  - Balls come from the pool; with none free the launch is skipped (its
