@@ -33,9 +33,9 @@ void HudLabel::update() {
     text->setText(std::to_string(GM::house));
   } else if (n == "TextGiftBox") {
     const GiftCounter* counter = world().service<GiftCounter>();
-    const int giftc = counter ? counter->arrived : 0;
-    text->setText(giftc < GM::giftboxcount
-                      ? std::to_string(giftc) + "/" + std::to_string(GM::giftboxcount)
+    const int arrived = counter ? counter->arrived : 0;
+    text->setText(arrived < GM::giftboxcount
+                      ? std::to_string(arrived) + "/" + std::to_string(GM::giftboxcount)
                       : std::string("OK!"));
   } else if (n == "TextHouse") {
     text->setText(GM::house != 0 ? std::to_string(GM::house) : std::string());
