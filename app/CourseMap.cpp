@@ -10,7 +10,7 @@
 #include "game/course/CourseCheck.h"
 #include "game/course/LineSolver.h"
 #include "game/course/StageManager.h"
-#include "game/run/GameManager.h"
+#include "game/shared/GiftGoal.h"
 
 #if FROSTLINE_HAVE_SDL
 #include "app/Sketch.h"
@@ -93,7 +93,7 @@ int drawCourseMap(const ContentDB& db, const std::string& scene, int layout, int
   const game::CourseLayout& l = layouts[std::size_t(layout - 1)];
   float endY = 0;
   game::StageManager::endlineY(cycle, endY);
-  const int goal = game::GameManager::giftGoal(cycle);
+  const int goal = game::giftGoal(cycle);
 
   // What the player of this cycle meets: nothing the end-line trigger clears.
   std::vector<const CourseItem*> shown;

@@ -36,8 +36,8 @@
 #include "engine/ui/UiSystem.h"
 #include "game/GameTypes.h"
 #include "game/SceneNames.h"
-#include "game/run/StoredKeys.h"
 #include "game/services/HouseAdCard.h"
+#include "game/shared/StoredKeys.h"
 #include "platform/DesktopGameServices.h"
 #include "platform/HeadlessPlatform.h"
 #include "platform/HouseAds.h"
@@ -467,8 +467,6 @@ void fillSnapshot(Engine& engine, const std::vector<std::string>& watch, nlohman
 
 int run(const Options& o, std::ostream& out, std::ostream& err) {
   registerTypes();
-  // A run in a process that already ran one (tests) starts as a fresh process would.
-  game::resetGameStatics();
 
   const ContentSearch found = findContent(o.contentDir, runningProgram(),
                                           FROSTLINE_CONTENT_FROM_PROGRAM, FROSTLINE_CONTENT_DIR);

@@ -17,9 +17,4 @@ void registerGameTypes() {
   (void)registered;
 }
 
-void resetGameStatics() {
-  resetRunStatics();
-  resetSkierStatics();
-}
-
 }  // namespace fl::game

@@ -12,10 +12,4 @@ void registerZombieTypes();
 void registerCourseTypes();
 void registerUiTypes();
 void registerServiceTypes();
-
-/// Puts every static of the game's behaviours back to its start value, as a
-/// fresh process has them (tests call it between cases).
-void resetGameStatics();
-void resetRunStatics();
-void resetSkierStatics();
 }  // namespace fl::game

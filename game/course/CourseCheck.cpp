@@ -8,7 +8,7 @@
 #include "game/course/LineSolver.h"
 #include "game/course/Pockets.h"
 #include "game/course/StageManager.h"
-#include "game/run/GameManager.h"
+#include "game/shared/GiftGoal.h"
 
 namespace fl::game {
 
@@ -111,7 +111,7 @@ LayoutReport checkLayout(const RideModel& ride, const CourseLayout& l) {
     CycleReport c;
     c.cycle = cycle;
     StageManager::endlineY(cycle, c.endY);
-    c.goal = GameManager::giftGoal(cycle);
+    c.goal = giftGoal(cycle);
     for (const auto& it : l.items)
       if (it.kind == CourseKind::Gift && it.reach.y0 > c.endY) ++c.giftsAbove;
     const int need = comfortableGifts(c.goal);

@@ -7,19 +7,20 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/runtime/Engine.h"
 #include "engine/ui/UiSystem.h"
-#include "game/course/GiftCounter.h"
 #include "game/course/GiftFlight.h"
 #include "game/course/ObjectPooler.h"
 #include "game/course/VariantDraw.h"
-#include "game/run/GameManager.h"
+#include "game/shared/GiftCounter.h"
+#include "game/shared/RunContext.h"
 #include "game/ui/SoundEffects.h"
 
 namespace fl::game {
 
 void traceGift(Engine& e) {
+  const auto* run = e.service<RunContext>();
   const GiftCounter* counter = e.service<GiftCounter>();
-  e.trace().emit("gift", [counter](nlohmann::json& j) {
-    j["gift"] = GameManager::gift;
+  e.trace().emit("gift", [run, counter](nlohmann::json& j) {
+    j["gift"] = run ? run->gifts : 0;
     j["giftc"] = counter ? counter->arrived : 0;
   });
 }
@@ -90,7 +91,7 @@ void GiftBox::PickUp() {
       if (flight) flight->Sky();
     }
   }
-  GameManager::gift += 1;
+  if (auto* run = world().service<RunContext>()) run->gifts += 1;
   traceGift(engine());
   self.setActive(false);
 }

@@ -4,7 +4,7 @@
 //
 // When the skier touches it ("ch", "chsmall" or "chbig"): the gift sound, a
 // "giftFx" burst where the box stood, a "giftani" copy of the box that flies
-// from there to the HUD's gift counter (see giftani), GameManager::gift + 1,
+// from there to the HUD's gift counter (see giftani), the run's gifts + 1,
 // and the box is switched off. Traced as {"event":"gift","gift","giftc"}
 // after the count rose. Each pooled piece that is missing (no free object,
 // or no object named "Canvas" to fly under) is simply left out; the count
@@ -43,7 +43,7 @@ class GiftBox : public Behaviour {
   ObjectRef ui;
 };
 
-/// {"event":"gift","gift":GameManager::gift,"giftc":arrivals at the GiftCounter}.
+/// {"event":"gift","gift":the run's gifts,"giftc":arrivals at the GiftCounter}.
 void traceGift(Engine& e);
 
 }  // namespace fl::game

@@ -7,7 +7,7 @@
 // its own anchored position as the counter's place.
 #include "engine/core/Behaviour.h"
 #include "engine/core/SceneObject.h"
-#include "game/course/GiftCounter.h"
+#include "game/shared/GiftCounter.h"
 
 namespace fl {
 template <class T>

@@ -7,8 +7,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "game/course/GiftBox.h"
-#include "game/course/GiftCounter.h"
 #include "game/course/ObjectPooler.h"
+#include "game/shared/GiftCounter.h"
 
 namespace fl::game {
 

@@ -5,7 +5,8 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/runtime/Engine.h"
 #include "game/course/ObjectPooler.h"
-#include "game/run/GameManager.h"
+#include "game/shared/RunContext.h"
+#include "game/shared/RunState.h"
 #include "game/ui/SoundEffects.h"
 
 namespace fl::game {
@@ -32,8 +33,10 @@ void Heart::onTriggerEnter(Collider& other) {
 }
 
 void Heart::RandomCheck() {
+  const auto* run = world().service<RunContext>();
+  const int last = run ? run->lastHeart : 0;
   do item = engine().random().range(1, kKinds + 1);
-  while (item == GameManager::item2);
+  while (item == last);
 }
 
 SceneObject* Heart::effect(const char* tag, const Color* tint) {
@@ -50,7 +53,7 @@ SceneObject* Heart::effect(const char* tag, const Color* tint) {
 
 void Heart::Boom() {
   RandomCheck();
-  GameManager::item2 = item;
+  if (auto* run = world().service<RunContext>()) run->lastHeart = item;
   engine().trace().emit("heart", [&](nlohmann::json& j) { j["item"] = item; });
   SoundEffects* se = world().service<SoundEffects>();
   switch (item) {
@@ -67,7 +70,8 @@ void Heart::Boom() {
       // The view's spawn anchor: the run controller keeps it on the object
       // "point" at the top of the view. (A lookup by that name could as well
       // find a zombie's burst anchor, which shares it.)
-      snowpo = GameManager::setpoint;
+      const auto* run = world().service<RunContext>();
+      snowpo = run ? run->spawnAnchor : Vec3{};
       ObjectPooler* pool = world().service<ObjectPooler>();
       if (SceneObject* b = pool ? pool->GetPooledObject("sball") : nullptr) {
         const float x = engine().random().range(kDropLeftmost, snowpo.x);

@@ -1,7 +1,7 @@
 #pragma once
 // A heart on the course. When the skier picks it up (the character's contact
 // calls Boom), it draws one of five bonuses, never the kind of the heart
-// before (GameManager::item2, kept for the app's life), shows its effect and
+// before (the run's lastHeart, kept for the scene's life), shows its effect and
 // switches off; the character then reads `item` for its own share:
 //   1  refill: a "heartFx" sparkle (the character fills its bar)
 //   2  shock wave: a "shockwave" ring whose collider bursts every first-kind

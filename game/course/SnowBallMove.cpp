@@ -4,7 +4,8 @@
 
 #include "engine/core/TypeBuilder.h"
 #include "engine/runtime/Engine.h"
-#include "game/run/GameManager.h"
+#include "game/shared/RunContext.h"
+#include "game/shared/RunState.h"
 
 namespace fl::game {
 
@@ -31,7 +32,8 @@ void SnowBallMove::onEnable() {
 }
 
 void SnowBallMove::start() {
-  limit = GameManager::setpoint;
+  const auto* run = world().service<RunContext>();
+  limit = run ? run->spawnAnchor : Vec3{};
 }
 
 void SnowBallMove::DelSelf() {

@@ -10,7 +10,7 @@
 //    and size it last had (the template's on its first life).
 //  - Activation heads it towards -x, starts "MonsterMove" (its first step
 //    runs at once), measures the edge margin and restarts the trail.
-//  - The playfield bound is GameManager::setpoint, read once per copy in its
+//  - The playfield bound is the run's spawnAnchor, read once per copy in its
 //    first start step, so the very first activation still moves against a
 //    bound and margin of 0.
 //  - DelSelf goes back to the pool (the ball's "land" contact calls it);

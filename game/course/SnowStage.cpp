@@ -6,9 +6,10 @@
 #include "engine/core/TypeBuilder.h"
 #include "engine/runtime/Engine.h"
 #include "game/course/ObjectPooler.h"
-#include "game/course/SlideControl.h"
 #include "game/course/SnowBallMove.h"
-#include "game/run/GameManager.h"
+#include "game/shared/RunContext.h"
+#include "game/shared/RunState.h"
+#include "game/shared/SlideControl.h"
 #include "game/skier/Skier.h"
 
 namespace fl::game {
@@ -68,7 +69,8 @@ void SnowStage::onEnable() {
 }
 
 void SnowStage::SetStage() {
-  const int cycle = GameManager::gamecycle;
+  const auto* run = world().service<RunContext>();
+  const int cycle = run ? run->cycle : 0;
   if (cycle < 1 || cycle > kLastCycle) return;
   const SlideRow& r = kSlideRows[std::size_t((cycle - 1) / 2)];
   maketime = r.maketime;
@@ -93,7 +95,8 @@ void SnowStage::update() {
   if (state == kStop) {
     stopAllRoutines();
     state = kHandled;
-  } else if (state == kStart && GameManager::state == RunState::Running) {
+  } else if (const auto* run = world().service<RunContext>();
+             state == kStart && run && run->state == RunState::Running) {
     startRoutine("GoSnowBall");
     state = kHandled;
   }
@@ -102,7 +105,8 @@ void SnowStage::update() {
 Routine SnowStage::GoSnowBall() {
   for (;;) {
     co_await wait(maketime + timeadd);
-    if (!Skier::inSnowball)
+    const auto* run = world().service<RunContext>();
+    if (!(run && run->trapped))
       SnowSet(bspeedmin, bspeedmax, brotatemin, brotatemax, bscalemin, bscalemax);
   }
 }
@@ -112,7 +116,8 @@ void SnowStage::SnowSet(float smin, float smax, float rmin, float rmax, float sc
   const float speed = rnd.range(smin, smax);
   const float tilt = rnd.range(rmin, rmax);
   const float size = rnd.range(scmin, scmax);
-  setpoint = GameManager::setpoint;
+  const auto* run = world().service<RunContext>();
+  setpoint = run ? run->spawnAnchor : Vec3{};
   ObjectPooler* pool = world().service<ObjectPooler>();
   SceneObject* b = pool && !st.empty() ? pool->GetPooledObject(st) : nullptr;
   if (!b) return;

@@ -7,6 +7,7 @@
 #include "engine/runtime/Engine.h"
 #include "game/course/ObjectPooler.h"
 #include "game/course/Snowball.h"
+#include "game/shared/RunContext.h"
 #include "game/skier/Skier.h"
 
 namespace fl::game {
@@ -54,7 +55,8 @@ void SnowTrap::check() {
     carrier_ = {};
     return;
   }
-  if (Skier::inSnowball) {
+  const auto* run = world().service<RunContext>();
+  if (run && run->trapped) {
     if (!trapped_) swallowed(*character);
     trapped_ = true;
     Snowball* b = carriedBy(*character);

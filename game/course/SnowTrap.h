@@ -1,7 +1,7 @@
 #pragma once
 // What the player sees of the skier being swallowed by a snowball and
 // breaking out of it. The character does the trapping itself
-// (Skier::inSnowball); this watches it from the game scene:
+// (the run's `trapped`); this watches it from the game scene:
 //  - swallowed: the ball gulps (its "gulp" state) and snow puffs up where
 //    the skier went in;
 //  - out (twenty taps, or freed by the run controller): the ball it rode in

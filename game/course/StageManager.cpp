@@ -1,7 +1,9 @@
 #include "game/course/StageManager.h"
 
 #include "engine/core/TypeBuilder.h"
-#include "game/run/GameManager.h"
+#include "engine/core/World.h"
+#include "game/shared/RunContext.h"
+#include "game/shared/RunState.h"
 
 namespace fl::game {
 
@@ -54,8 +56,9 @@ bool StageManager::endlineY(int cycle, float& y) {
 
 void StageManager::start() {
   SetStageOff();
-  stage = GameManager::stageadd;
-  gamecycle = GameManager::gamecycle;
+  const auto* run = world().service<RunContext>();
+  stage = run ? run->stageInCycle : 0;
+  gamecycle = run ? run->cycle : 0;
   SetStage();
   SetEndline();
 }

@@ -1,6 +1,3 @@
-// Scene start, set-up, the per-frame dispatch on the run state and the stop
-// and restart batches. The stage cycle, the records and the camera live in
-// GameManagerStage.cpp, GameManagerRecords.cpp and GameManagerCamera.cpp.
 #include "game/run/GameManager.h"
 
 #include <nlohmann/json.hpp>
@@ -13,8 +10,8 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/settings/Settings.h"
 #include "game/SceneNames.h"
-#include "game/course/GiftCounter.h"
 #include "game/services/LinkField.h"
+#include "game/shared/GiftCounter.h"
 #include "game/skier/Skier.h"
 #include "game/ui/CountStart.h"
 #include "game/ui/SoundEffects.h"
@@ -24,8 +21,6 @@ namespace fl::game {
 
 namespace {
 
-// Where every set-up puts the camera rig's root.
-constexpr Vec3 kCamStart{0, -5.5f, -50};
 // The energy bar at a set-up and after a continue; its X scale is the energy.
 constexpr Vec3 kBarStart{0.1f, 1, 1};
 
@@ -42,24 +37,24 @@ int giftsArrived() {
 
 // Every value the run shows in a trace snapshot, in the order the line lists
 // them: the controller adds them when it wakes and takes the same keys away
-// when it goes. `gm` is the controller whose values show, null when none.
+// when it goes. `gm` is the controller whose values show.
 struct SnapshotValue {
   const char* key;
   void (*fill)(const GameManager* gm, nlohmann::json& j);
 };
 using GM = GameManager;
 const SnapshotValue kSnapshotValues[] = {
-    {"state", [](const GM*, nlohmann::json& j) { j = GM::state; }},
-    {"stage", [](const GM*, nlohmann::json& j) { j = GM::stage; }},
-    {"gamecycle", [](const GM*, nlohmann::json& j) { j = GM::gamecycle; }},
-    {"stageadd", [](const GM*, nlohmann::json& j) { j = GM::stageadd; }},
-    {"gift", [](const GM*, nlohmann::json& j) { j = GM::gift; }},
-    {"giftboxcount", [](const GM*, nlohmann::json& j) { j = GM::giftboxcount; }},
+    {"state", [](const GM* gm, nlohmann::json& j) { j = gm->run().state; }},
+    {"stage", [](const GM* gm, nlohmann::json& j) { j = gm->run().stage; }},
+    {"gamecycle", [](const GM* gm, nlohmann::json& j) { j = gm->run().cycle; }},
+    {"stageadd", [](const GM* gm, nlohmann::json& j) { j = gm->run().stageInCycle; }},
+    {"gift", [](const GM* gm, nlohmann::json& j) { j = gm->run().gifts; }},
+    {"giftboxcount", [](const GM* gm, nlohmann::json& j) { j = gm->run().giftGoal; }},
     {"giftc", [](const GM*, nlohmann::json& j) { j = giftsArrived(); }},
-    {"con", [](const GM*, nlohmann::json& j) { j = GM::con; }},
-    {"distance", [](const GM*, nlohmann::json& j) { j = GM::distance; }},
-    {"touchfast", [](const GM*, nlohmann::json& j) { j = Skier::tapsToBreakFree; }},
-    {"insnowball", [](const GM*, nlohmann::json& j) { j = Skier::inSnowball; }},
+    {"con", [](const GM* gm, nlohmann::json& j) { j = gm->run().continues; }},
+    {"distance", [](const GM* gm, nlohmann::json& j) { j = gm->run().distance; }},
+    {"touchfast", [](const GM* gm, nlohmann::json& j) { j = gm->run().tapsToFree; }},
+    {"insnowball", [](const GM* gm, nlohmann::json& j) { j = gm->run().trapped; }},
     {"energy",
      [](const GM* gm, nlohmann::json& j) {
        auto* bar = gm ? gm->mpbar.get() : nullptr;
@@ -81,8 +76,8 @@ const SnapshotValue kSnapshotValues[] = {
        }
      }},
     {"setpoint",
-     [](const GM*, nlohmann::json& j) {
-       j = {{"x", GM::setpoint.x}, {"y", GM::setpoint.y}};
+     [](const GM* gm, nlohmann::json& j) {
+       j = {{"x", gm->run().spawnAnchor.x}, {"y", gm->run().spawnAnchor.y}};
      }},
     {"camera",
      [](const GM* gm, nlohmann::json& j) {
@@ -133,7 +128,7 @@ const SnapshotValue kSnapshotValues[] = {
      }},
     {"advert",
      [](const GM* gm, nlohmann::json& j) {
-       const RewardedAd* ad = gm ? gm->rewardedAdvert() : nullptr;
+       const RewardedAd* ad = gm ? gm->continueOffer().advert() : nullptr;
        j = !ad ? "none" : ad->isLoaded() ? "loaded" : "waiting";
      }},
 };
@@ -172,33 +167,17 @@ void GameManager::reflect(TypeBuilder<GameManager>& t) {
       .field("otherGamesLink", &GameManager::otherGamesLink)
       .satisfies(isLinkValue, kLinkExpected)
       .field("rewardedAdUnit", &GameManager::rewardedAdUnit)
-      .op("SetState", &GameManager::SetState)
-      .op("Restart", &GameManager::Restart)
-      .op("ReStartApp", &GameManager::ReStartApp)
-      .op("FinishTuto", &GameManager::FinishTuto)
-      .op("CheckItemBox", &GameManager::CheckItemBox)
-      .op("DeviceSet", &GameManager::DeviceSet)
-      .op("SetRatePanel", &GameManager::SetRatePanel)
-      .op("OnRateButtonClick", &GameManager::OnRateButtonClick)
-      .op("GoLink", &GameManager::GoLink)
-      .op("ShowUAd", &GameManager::ShowUAd)
-      .routine("GoBox", &GameManager::GoBox);
-}
-
-void GameManager::resetStatics() {
-  state = 0;
-  gift = 0;
-  giftboxcount = 0;
-  giftboxclear = false;
-  house = 0;
-  stage = 0;
-  attemptStage = 0;
-  gamecycle = 0;
-  stageadd = 0;
-  con = 0;
-  setpoint = {};
-  distance = 0;
-  item2 = 0;
+      .op("SetState", &GameManager::setState)
+      .op("Restart", &GameManager::restart)
+      .op("ReStartApp", &GameManager::backToStart)
+      .op("FinishTuto", &GameManager::finishTutorial)
+      .op("CheckItemBox", &GameManager::gateStage)
+      .op("DeviceSet", &GameManager::fitView)
+      .op("SetRatePanel", &GameManager::showRatePanel)
+      .op("OnRateButtonClick", &GameManager::rate)
+      .op("GoLink", &GameManager::openLink)
+      .op("ShowUAd", &GameManager::showAdvert)
+      .routine("GoBox", &GameManager::spawnZombies);
 }
 
 Skier* GameManager::character() const {
@@ -209,68 +188,80 @@ Skier* GameManager::character() const {
 // --- lifecycle ---------------------------------------------------------------
 
 void GameManager::awake() {
-  world().setService<SlideControl>(&slides_);
+  Engine& e = engine();
+  hazards_.emplace(e, run_, slides_);
+  stages_.emplace(e, run_, *hazards_);
+  goal_.emplace(e, run_, sleigh);
+  continue_.emplace(e, run_, panelConti, rewardedAdUnit,
+                    [this] { showCountdown(CountStart::kGoResume); });
+  records_.emplace(e, run_, newRecordtext, panelrate, RunRecords::Links{storeLink, otherGamesLink});
+  view_.emplace(e, run_, ViewFollow::Rig{ch, cam, camX, camera, camfollow, topBar}, smoothValue);
+  e.setService<SlideControl>(&slides_);
+  e.setService<RunContext>(&run_);
   registerSnapshot();
 }
 
 void GameManager::onDestroy() {
   if (world().service<SlideControl>() == &slides_) world().setService<SlideControl>(nullptr);
-  if (snapshotOwner_ != this) return;
-  snapshotOwner_ = nullptr;
+  // A newer controller that woke before this one went owns the run now.
+  if (engine().service<RunContext>() != &run_) return;
+  engine().setService<RunContext>(nullptr);
   for (const SnapshotValue& v : kSnapshotValues) SnapshotRegistry::global().remove(v.key);
 }
 
 void GameManager::start() {
   // The view is fitted before the first set-up gives the camera its size.
-  DeviceSet();
-  Starts();
-  RequestReward();
+  fitView();
+  setUp();
+  continue_->request();
   if (auto* s = setpo.get()) {
     if (auto* p = point.get()) s->setPosition(p->position());
     pointpo = s->localPosition();
   }
 }
 
-void GameManager::Starts() {
-  Data();
-  DestroyBox();
-  DestroyHut();
-  DestroyFX();
+void GameManager::loadStage() {
+  records_->load();
+  stages_->applyCycle();
+  stages_->loadStageScene();
+}
+
+void GameManager::setUp() {
+  loadStage();
+  hazards_->removeSpawnedZombies();
+  goal_->removeSleighs();
+  hazards_->removeEffects();
   // A heart's dropped ball rolls on stages without a slide, where nothing
   // else ever takes it back: left active, it would wait on the next attempt's
   // course below the reset camera.
-  DestroySmBall();
-  DestroySnowBall();
-  con = 1;
-  distance = 0;
-  if (auto* o = cam.get()) o->setPosition(kCamStart);
-  if (auto* o = camX.get()) o->setLocalPosition({0, 0, 0});
-  if (auto* o = camera.get())
-    if (auto* c = o->getComponent<Camera>()) c->orthographicSize = CamZoom;
+  hazards_->removeSmallBalls();
+  hazards_->removeBigBalls();
+  run_.continues = 1;
+  run_.distance = 0;
+  view_->placeAtStart();
   if (auto* o = mpbar.get()) o->setLocalScale(kBarStart);
   // The anchor's place is copied only in running frames, yet the course's
   // own zombies take the playfield's bound from it when their layout first
-  // wakes (SetStageCount, below). Left at zero on the first set-up after
+  // wakes (the stage count, below). Left at zero on the first set-up after
   // launch, it pinned them to the middle of the slope for that attempt;
   // later set-ups keep the last run's value.
-  if (setpoint == Vec3{})
-    if (auto* o = setpo.get()) setpoint = o->position();
+  if (run_.spawnAnchor == Vec3{})
+    if (auto* o = setpo.get()) run_.spawnAnchor = o->position();
   setActive(ch, false);
   setActive(imageHandOj, false);
   setActive(newRecordtext, false);
   setActive(barmove, false);
   if (GiftCounter* counter = world().service<GiftCounter>()) counter->arrived = 0;
-  gift = 0;
-  house = 0;
-  giftboxclear = false;
-  SetStageCount();
-  attemptStage = stage;
+  run_.gifts = 0;
+  run_.goalMet = false;
+  stages_->countStage();
+  run_.attemptStage = run_.stage;
   waitAtStart();
-  setActive(lockending, rec_.clear != 1);
-  offerOpen_ = false;
+  setActive(lockending, records_->stored().clear != 1);
+  continue_->close();
   cleared_ = false;
-  newRecord_ = false;
-  state = RunState::Idle;
+  records_->beginAttempt();
+  run_.state = RunState::Idle;
 }
 
 // --- the per-frame dispatch --------------------------------------------------
@@ -284,14 +275,14 @@ void GameManager::traceState(int value) {
 }
 
 void GameManager::update() {
-  countRetry();
+  continue_->tick();
   using namespace RunState;
-  const int s = state;
+  const int s = run_.state;
   if (cleared_ && (s == GameOver || s == CharacterDown || s == ContinueLapsed)) {
     // The sleigh was reached: the attempt has ended, and a late contact (a
     // heart's dropped ball rolling into the stopped skier under the clear
     // panel) must not turn it into a lost one.
-    state = Idle;
+    run_.state = Idle;
     return;
   }
   switch (s) {
@@ -300,41 +291,41 @@ void GameManager::update() {
       setActive(ch, true);
       if (auto* c = character()) c->speed = Skier::kRideSpeed;
       setActive(barmove, true);
-      ReSetCH();
+      freeSkier();
       if (auto* o = setpo.get()) o->setLocalPosition(pointpo);
       startRoutine("GoBox");
-      state = Running;
+      run_.state = Running;
       break;
     case Running: {  // one frame of the ride: everything follows the character
       traceState(s);
-      if (auto* o = setpo.get()) setpoint = o->position();
+      if (auto* o = setpo.get()) run_.spawnAnchor = o->position();
       auto* c = ch.get();
       auto* b = barmove.get();
       if (c && b) {
         b->setPosition(c->position());
-        if (!Skier::inSnowball) b->setLocalScale(c->localScale());
+        if (!run_.trapped) b->setLocalScale(c->localScale());
       }
-      DistanceRecord();
-      CameraMove();
-      CheckClear();
+      view_->recordDistance();
+      view_->follow();
+      goal_->check();
       break;
     }
     case ContinueOffered:  // freeze under the continue panel
       traceState(s);
       haltRun();
-      state = Idle;
+      run_.state = Idle;
       break;
     case Resume:  // the continue was taken: on from where everything stopped
       traceState(s);
       if (auto* o = ch.get())
         if (auto* a = o->getComponent<Animator>()) a->play("choutsnow");
-      offerOpen_ = false;
-      AllReStart();
-      state = Running;
+      continue_->close();
+      restartAll();
+      run_.state = Running;
       break;
     case GameOver:  // freeze and show the game-over panel
       traceState(s);
-      offerOpen_ = false;
+      continue_->close();
       haltRun();
       setActive(topLineText, false);
       setActive(panelConti, false);
@@ -342,55 +333,55 @@ void GameManager::update() {
       // give-up would end it a second time over the game-over panel.
       setActive(CountOj, false);
       setActive(panelGameOver, true);
-      TopScore();
-      state = Idle;
+      records_->topScore();
+      run_.state = Idle;
       break;
     case ContinueLapsed:  // the red count to game over
       traceState(s);
       showCountdown(CountStart::kGoGameOver);
-      state = Idle;
+      run_.state = Idle;
       break;
     case RecordResult:  // a result panel has finished opening
       traceState(s);
-      ShowNewRecord();
-      state = Idle;
+      records_->showNewRecord();
+      run_.state = Idle;
       break;
     case GiftGoalMet:  // the sleigh is placed, the goal labels turn, once per attempt
       traceState(s);
-      MakeHouses();
+      goal_->place();
       setActive(done, true);
       setActive(donetext, false);
-      giftboxclear = true;
-      state = Running;
+      run_.goalMet = true;
+      run_.state = Running;
       break;
     case StageCleared:  // freeze, show the clear panel, store the next stage
       traceState(s);
       cleared_ = true;
-      AllStop();
+      stopAll();
       // Reaching the sleigh ends a zombie's hold: the skier leaves in it, and
       // the hand and the tap count must not stay over the clear. After
-      // AllStop, so the view's zoom back out still runs.
+      // stopAll, so the view's zoom back out still runs.
       if (auto* c = character(); c && c->eat) c->releaseHold("sleigh");
       // The energy bar stays on the slope where the skier left it otherwise.
       setActive(barmove, false);
       // The slide's balls stop with the run; a heart's dropped ball rolls on
       // any stage, and would roll on into the skier under the panel.
-      StopSnowBalls();
-      StopSnowBall();
+      hazards_->freezeSmallBalls();
+      hazards_->freezeBigBalls();
       setActive(panelclear, true);
-      NextStage();
-      ArchievementCheck();
-      TopScore();
-      state = Idle;
+      stages_->advance();
+      records_->reportAchievement();
+      records_->topScore();
+      run_.state = Idle;
       break;
     case CharacterDown:  // the energy ran out: a continue, or the end
       traceState(s);
-      CheckContiUAds();
+      continue_->atDown();
       break;
     case StartCountdown:  // the blue count before the run
       traceState(s);
       showCountdown(CountStart::kGoRun);
-      state = Idle;
+      run_.state = Idle;
       break;
     default:
       // Idle, and any value without a row, waits for the next write.
@@ -409,7 +400,7 @@ void GameManager::waitAtStart() {
 }
 
 void GameManager::haltRun() {
-  AllStop();
+  stopAll();
   setActive(imageHandOj, false);
   if (SoundEffects* se = world().service<SoundEffects>()) se->StopZombieGrab();
 }
@@ -423,69 +414,105 @@ void GameManager::showCountdown(int go) {
 
 // --- stop and restart --------------------------------------------------------
 
-void GameManager::AllStop() {
-  StopBoxMove();
-  StopSnowStage();
-  // Ends GoBox: no zombie is spawned while the run stands still.
+void GameManager::stopAll() {
+  hazards_->stopZombies();
+  hazards_->stopSlide();
+  // Ends the spawner: no zombie is spawned while the run stands still.
   stopAllRoutines();
   // The descent and the energy drain.
   if (auto* c = character()) c->stopAllRoutines();
 }
 
-void GameManager::AllReStart() {
+void GameManager::restartAll() {
   if (auto* o = mpbar.get()) o->setLocalScale(kBarStart);
-  ReSetCH();
-  StartBoxMove();
-  OutJombies();
-  GoSnowStage();
+  freeSkier();
+  hazards_->startZombies();
+  hazards_->releaseSpawnedZombies();
+  hazards_->restartSlide();
   startRoutine("GoBox");
   if (auto* c = character(); c && !c->move) c->startRoutine("MonsterMove");
 }
 
-void GameManager::ReSetCH() {
+void GameManager::freeSkier() {
   if (auto* c = character()) {
     if (c->eat) c->StopEatRestart();
-    if (Skier::inSnowball) c->OutSnowBall();
+    if (run_.trapped) c->OutSnowBall();
   }
-  if (gift < giftboxcount) {
+  if (run_.gifts < run_.giftGoal) {
     setActive(done, false);
     setActive(donetext, true);
   }
 }
 
-void GameManager::SetState(int a) {
-  state = a;
+void GameManager::setState(int value) {
+  run_.state = value;
 }
 
-void GameManager::Restart() {
-  ReSetCH();
-  OutJombies();
-  UnLoadScene();
-  Starts();
+void GameManager::restart() {
+  freeSkier();
+  hazards_->releaseSpawnedZombies();
+  stages_->unloadStageScene();
+  setUp();
 }
 
-void GameManager::ReStartApp() {
+void GameManager::backToStart() {
   engine().scenes().load(scene_names::kStart);
 }
 
-void GameManager::FinishTuto() {
+void GameManager::finishTutorial() {
   engine().settings().setInt("tuto", 1);
 }
 
-void GameManager::CheckClear() {
-  if (gift >= giftboxcount && !giftboxclear) state = RunState::GiftGoalMet;
+void GameManager::fitView() {
+  view_->fit();
+}
+
+void GameManager::showAdvert() {
+  continue_->show();
+}
+
+void GameManager::showRatePanel() {
+  records_->showRatePanel();
+}
+
+void GameManager::rate() {
+  records_->rate();
+}
+
+void GameManager::openLink(int which) {
+  records_->openLink(which);
+}
+
+// --- the spawner -----------------------------------------------------------------
+
+namespace {
+// The spawner waits at most this long before a zombie and the rest of the
+// stage's interval after it, but never less than kMinGap.
+constexpr float kSpawnLead = 3;
+constexpr float kMinGap = 0.1f;
+}  // namespace
+
+Routine GameManager::spawnZombies() {
+  for (;;) {
+    const StageCycle::Difficulty& d = stages_->difficulty();
+    float gap = d.maketime - kSpawnLead;
+    if (gap <= 0) gap = kMinGap;
+    co_await wait(d.maketime > kSpawnLead ? kSpawnLead : d.maketime);
+    hazards_->spawnZombie(d.zspeedmin, d.zspeedmax, d.zrotatemin, d.zrotatemax);
+    co_await wait(gap);
+  }
 }
 
 // --- tutorial gate -------------------------------------------------------------
 
-void GameManager::CheckItemBox() {
+void GameManager::gateStage() {
   auto showTuto = [this](int kind) {
     if (auto* o = paneltuto02A.get()) {
       if (auto* t = o->getComponent<TutorialPanel>()) t->settuto = kind;
       o->setActive(true);
     }
   };
-  switch (stage) {
+  switch (run_.stage) {
     case 1:
       setActive(paneltuto01, true);
       break;
@@ -502,7 +529,7 @@ void GameManager::CheckItemBox() {
       setActive(paneltuto03, true);
       break;
     default:
-      state = RunState::StartCountdown;
+      run_.state = RunState::StartCountdown;
       break;
   }
 }
@@ -510,10 +537,9 @@ void GameManager::CheckItemBox() {
 // --- snapshot values -------------------------------------------------------------
 
 void GameManager::registerSnapshot() {
-  snapshotOwner_ = this;
   for (const SnapshotValue& v : kSnapshotValues)
     SnapshotRegistry::global().add(v.key,
-                                   [fill = v.fill](nlohmann::json& j) { fill(snapshotOwner_, j); });
+                                   [this, fill = v.fill](nlohmann::json& j) { fill(this, j); });
 }
 
 }  // namespace fl::game

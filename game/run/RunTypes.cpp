@@ -12,8 +12,4 @@ void registerRunTypes() {
   registerType<ContinueButton>("contiButton");
 }
 
-void resetRunStatics() {
-  GameManager::resetStatics();
-}
-
 }  // namespace fl::game

@@ -5,8 +5,8 @@
 #include "engine/core/TypeBuilder.h"
 #include "engine/runtime/Engine.h"
 #include "engine/settings/Settings.h"
-#include "game/run/StoredKeys.h"
 #include "game/services/GameServiceIds.h"
+#include "game/shared/StoredKeys.h"
 #include "platform/Platform.h"
 
 namespace fl::game {

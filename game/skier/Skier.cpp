@@ -11,17 +11,16 @@
 #include "engine/runtime/Engine.h"
 #include "engine/ui/Text.h"
 #include "game/course/ObjectPooler.h"
-#include "game/run/GameManager.h"
-#include "game/run/StoredKeys.h"
+#include "game/shared/RunContext.h"
+#include "game/shared/RunState.h"
+#include "game/shared/StoredKeys.h"
+#include "game/shared/ViewSize.h"
 #include "game/ui/SoundEffects.h"
 #include "game/zombies/CommonZombie.h"
 #include "game/zombies/JumpingZombie.h"
 #include "game/zombies/ZombieKind.h"
 
 namespace fl::game {
-
-int Skier::tapsToBreakFree = 0;
-bool Skier::inSnowball = false;
 
 namespace {
 constexpr float kSlope = 15;
@@ -120,9 +119,18 @@ void Skier::reflect(fl::TypeBuilder<Skier>& t) {
       .routine("CzoomOut", &Skier::CzoomOut);
 }
 
-void Skier::resetStatics() {
-  tapsToBreakFree = 0;
-  inSnowball = false;
+RunContext* Skier::run() const {
+  return world().service<RunContext>();
+}
+
+bool Skier::running() const {
+  const RunContext* r = run();
+  return r && r->state == RunState::Running;
+}
+
+bool Skier::trapped() const {
+  const RunContext* r = run();
+  return r && r->trapped;
 }
 
 void Skier::onEnable() {
@@ -138,23 +146,24 @@ void Skier::onEnable() {
   // very first ride it moves with the margin and speed of the last one.
   startRoutine("MonsterMove");
   measureMargin();
-  tapsToBreakFree = kTapsToBreakFree;
+  RunContext* r = run();
+  if (r) r->tapsToFree = kTapsToBreakFree;
   eat = false;
-  inSnowball = false;
+  if (r) r->trapped = false;
   if (trail)
     if (auto* r = trail->getComponent<TrailRenderer>()) r->time = 1;
   speed = kRideSpeed;
 }
 
 void Skier::CheckCam() {
-  camzoom = camnow == GameManager::kStandardCamZoom ? kStandardZoom : kNotchedZoom;
+  camzoom = camnow == view_size::kStandard ? kStandardZoom : kNotchedZoom;
 }
 
 void Skier::CheckZombie() {
   if (eat) releaseHold("reset");
-  if (inSnowball) {
+  if (trapped()) {
     object().setParent(nullptr, true);
-    inSnowball = false;
+    run()->trapped = false;
   }
 }
 
@@ -188,7 +197,7 @@ void Skier::MoveDown() {
 }
 
 void Skier::SwitchVec() {
-  if (GameManager::state != RunState::Running) return;
+  if (!running()) return;
   SnowEffectSet();
   tiltAtReversal = object().euler().z;
   if (SoundEffects* se = world().service<SoundEffects>()) se->PlaySkiTurnSE();
@@ -203,10 +212,10 @@ void Skier::SwitchVec() {
 }
 
 void Skier::TouchSwitch() {
-  if (GameManager::state != RunState::Running) return;
+  if (!running()) return;
   const float x = object().position().x;
   if (x - margin < -limit.x || limit.x < x + margin) return;
-  if (inSnowball)
+  if (trapped())
     InSnowBall();
   else
     SwitchVec();
@@ -227,9 +236,10 @@ void Skier::SnowEffectSet() {
 }
 
 void Skier::handZombieToSnowball() {
-  if (!eat) return;
-  --tapsToBreakFree;
-  if (tapsToBreakFree == 0 && eat) releaseHold("taps");
+  RunContext* r = run();
+  if (!eat || !r) return;
+  --r->tapsToFree;
+  if (r->tapsToFree == 0 && eat) releaseHold("taps");
 }
 
 // --- held by a zombie ----------------------------------------------------------
@@ -250,7 +260,7 @@ void Skier::StopEat() {
   if (ZombieRunner* z = holdingZombie()) z->StopEat();
   CamZoom(kZoomOut);
   speed = kRideSpeed;
-  tapsToBreakFree = kTapsToBreakFree;
+  if (RunContext* r = run()) r->tapsToFree = kTapsToBreakFree;
 }
 
 ZombieRunner* Skier::holdingZombie() const {
@@ -278,13 +288,14 @@ void Skier::releaseHold(const char* how) {
 // --- contacts ----------------------------------------------------------------
 
 void Skier::onTriggerEnter(Collider& other) {
-  if (inSnowball) return;
+  if (trapped()) return;
   SceneObject& o = other.object();
   if (o.compareTag("heart")) {
-    // Boom draws the heart's kind and leaves it in GameManager::item2. The
+    // Boom draws the heart's kind and leaves it in the run's lastHeart. The
     // heart is reached by its operation's name: the character needs nothing
     // of the heart's class.
-    if (engine().callOperation(o, "Boom")) TakeHeart(GameManager::item2);
+    if (engine().callOperation(o, "Boom"))
+      if (RunContext* r = run()) TakeHeart(r->lastHeart);
   } else if (o.compareTag("snowball")) {
     touchsnowOj = &o;
     TouchSnowBall();
@@ -331,7 +342,7 @@ void Skier::knock(float damage) {
     return;
   }
   if (bar) bar->setLocalScale({0, 1, 1});
-  GameManager::state = RunState::CharacterDown;
+  if (RunContext* r = run()) r->state = RunState::CharacterDown;
   stopForGood();
 }
 
@@ -348,7 +359,7 @@ void Skier::TouchSnowBall() {
   if (auto* c = self.getComponent<Collider>()) c->setEnabled(false);
   setTrailTime(trail, 0);
   if (auto* a = self.getComponent<Animator>()) a->setEnabled(false);
-  inSnowball = true;
+  if (RunContext* r = run()) r->trapped = true;
   chrotate = self.euler();
   headingWhenSwallowed = headingLeft;
   if (textTouchCOj)
@@ -356,7 +367,7 @@ void Skier::TouchSnowBall() {
   setActive(imageHandOj, true);
   // The descent, a running drain and a running zoom all end here.
   stopForGood();
-  tapsToBreakFree = kTapsToBreakFree;
+  if (RunContext* r = run()) r->tapsToFree = kTapsToBreakFree;
   self.setParent(touchsnowOj.get(), true);
   setActive(fxOj, false);
   if (eat) {
@@ -374,17 +385,19 @@ void Skier::TouchSnowBall() {
 }
 
 void Skier::InSnowBall() {
-  --tapsToBreakFree;
-  if (tapsToBreakFree == 0) {
+  RunContext* r = run();
+  if (!r) return;
+  --r->tapsToFree;
+  if (r->tapsToFree == 0) {
     OutSnowBall();
-    tapsToBreakFree = kTapsToBreakFree;
+    r->tapsToFree = kTapsToBreakFree;
     engine().trace().write("breakout");
   }
 }
 
 void Skier::OutSnowBall() {
   if (SoundEffects* se = world().service<SoundEffects>()) se->StopZombieGrab();
-  inSnowball = false;
+  if (RunContext* r = run()) r->trapped = false;
   SceneObject& self = object();
   self.setEuler(chrotate);
   headingLeft = headingWhenSwallowed;
@@ -418,7 +431,8 @@ fl::Routine Skier::EnergyDown() {
     if (barsc < 0) {
       playBar("energybaridle");
       setActive(fxOj, false);
-      GameManager::state = inSnowball ? RunState::GameOver : RunState::CharacterDown;
+      if (RunContext* r = run())
+        r->state = r->trapped ? RunState::GameOver : RunState::CharacterDown;
       stopForGood();
       co_return;
     }

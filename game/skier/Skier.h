@@ -11,10 +11,12 @@
 //    every frame until the object is deactivated or its routines are stopped.
 //  - Reversals (taps, edges, obstacles) act only while the run is Running;
 //    outside it an edge keeps the character on the edge without turning it.
-//  - The statics `tapsToBreakFree` and `inSnowball` are shared with the HUD, the run
-//    controller and the course without a reference to the character.
+//  - The taps still needed to break free and whether it is trapped are the
+//    run context's `tapsToFree` and `trapped` (RunContext.h): the HUD, the
+//    run controller and the course read them without a reference to the
+//    character. Outside a run (no context) taps free nothing.
 //  - Two stuck conditions, never both: held (`eat`: a zombie hangs under the
-//    character as a child) and trapped (`inSnowball`: the character hangs
+//    character as a child) and trapped (`trapped`: the character hangs
 //    under the snowball `touchsnowOj`, collider and animator off, descent
 //    stopped). Either drains the energy ("EnergyDown") until 20 reversals
 //    (held) or 20 taps (trapped) free it. While trapped every contact of the
@@ -41,13 +43,11 @@ class TypeBuilder;
 namespace fl::game {
 
 class ZombieRunner;
+struct RunContext;
 
 class Skier : public fl::Behaviour {
  public:
   static void reflect(fl::TypeBuilder<Skier>& t);
-  /// Back to the values of a fresh process.
-  static void resetStatics();
-
   /// Where every ride starts, heading down-left: in the view's top right but
   /// clear of the top bar and its pause button, so the player sees the skier
   /// through the stage title and the countdown. It lies on the line a ride
@@ -84,10 +84,8 @@ class Skier : public fl::Behaviour {
  public:
   float speed = 0;  ///< riding speed, world units per second
 
-  static int tapsToBreakFree;  ///< taps still needed to break free
-  bool eat = false;            ///< a zombie holds the character
-  static bool inSnowball;      ///< the character is trapped in a rolling snowball
-  bool move = false;           ///< the descent routine has run since the last full stop
+  bool eat = false;   ///< a zombie holds the character
+  bool move = false;  ///< the descent routine has run since the last full stop
 
  private:
   float barsc = 0;     // working copy of the energy
@@ -192,6 +190,10 @@ class Skier : public fl::Behaviour {
   float lastTilt() const { return tiltAtReversal; }
 
  private:
+  /// The world's run context; null outside a run.
+  RunContext* run() const;
+  bool running() const;
+  bool trapped() const;
   void CheckCam();
   void CheckZombie();
   fl::Routine Descend();

@@ -8,7 +8,4 @@ namespace fl::game {
 void registerSkierTypes() {
   fl::registerType<Skier>("chMove");
 }
-void resetSkierStatics() {
-  Skier::resetStatics();
-}
 }  // namespace fl::game

@@ -3,7 +3,7 @@
 // every contact acts again.
 //  - The skier at any size ("ch", "chsmall", "chbig"): RunState::GameOver.
 //  - A "snowball" whose object or a child of it carries the skier:
-//    RunState::GameOver while the skier is trapped (Skier::inSnowball);
+//    RunState::GameOver while the skier is trapped (the run's `trapped`);
 //    otherwise the snowball's root (the collider object's parent) is switched off.
 //  - Anything else, an empty "snowball" included: nothing.
 #include "engine/core/Behaviour.h"

@@ -9,7 +9,8 @@
 #include "engine/runtime/Engine.h"
 #include "game/course/GiftFlight.h"
 #include "game/course/ObjectPooler.h"
-#include "game/run/GameManager.h"
+#include "game/shared/RunContext.h"
+#include "game/shared/RunState.h"
 #include "game/skier/Skier.h"
 #include "game/ui/SoundEffects.h"
 
@@ -101,8 +102,10 @@ void Sleigh::onTriggerEnter(Collider& other) {
       fx->setActive(true);
     }
     if (auto* a = self.getComponent<Animator>()) a->play("sleighOn");
-    GameManager::state = RunState::StageCleared;
-    GameManager::gift = 0;
+    if (auto* run = world().service<RunContext>()) {
+      run->state = RunState::StageCleared;
+      run->gifts = 0;
+    }
     c = 1;
     takeAboard(skierOf(o));
   } else if (o.compareTag("topland")) {

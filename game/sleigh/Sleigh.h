@@ -6,7 +6,7 @@
 //  - Activation makes it waiting (`c` 0). The first touch by the skier
 //    ("ch", "chsmall" or "chbig") plays the sleigh sound, a "hutFX" effect
 //    at the sleigh and its "sleighOn" state, writes RunState::StageCleared and
-//    GameManager::gift 0; later touches change nothing until the sleigh is
+//    the run's gifts 0; later touches change nothing until the sleigh is
 //    activated again.
 //  - "topland" switches it off, reached or not.
 //  - Sky() (called by the sleigh's own animation) starts "Fly": from where

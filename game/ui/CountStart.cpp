@@ -5,8 +5,10 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeBuilder.h"
+#include "engine/core/World.h"
 #include "engine/ui/Text.h"
-#include "game/run/GameManager.h"
+#include "game/shared/RunContext.h"
+#include "game/shared/RunState.h"
 
 namespace fl::game {
 
@@ -62,17 +64,21 @@ void CountStart::onEnable() {
 void CountStart::St() {
   startcount -= 1;
   if (startcount == 0) {
+    auto* run = world().service<RunContext>();
+    auto write = [run](int value) {
+      if (run) run->state = value;
+    };
     switch (countgo) {
       case kGoResume:
-        GameManager::state = RunState::Resume;
+        write(RunState::Resume);
         countgo = 0;
         break;
       case kGoGameOver:
-        GameManager::state = RunState::GameOver;
+        write(RunState::GameOver);
         countgo = 0;
         break;
       case kGoRun:
-        GameManager::state = RunState::BeginRun;
+        write(RunState::BeginRun);
         countgo = 0;
         break;
       default:

@@ -5,7 +5,8 @@
 #include "engine/core/TypeBuilder.h"
 #include "engine/runtime/Engine.h"
 #include "engine/ui/Text.h"
-#include "game/run/GameManager.h"
+#include "game/shared/RunContext.h"
+#include "game/shared/RunState.h"
 
 namespace fl::game {
 
@@ -17,6 +18,11 @@ void HintFade::reflect(TypeBuilder<HintFade>& t) {
       .op("Rearm", &HintFade::Rearm);
 }
 
+bool HintFade::runRunning() const {
+  const auto* run = world().service<RunContext>();
+  return run && run->state == RunState::Running;
+}
+
 void HintFade::awake() {
   if (auto* t = object().getComponent<Text>()) {
     color_ = t->color();
@@ -25,7 +31,7 @@ void HintFade::awake() {
 }
 
 void HintFade::Tapped() {
-  if (GameManager::state == RunState::Running) ++tapped_;
+  if (runRunning()) ++tapped_;
 }
 
 void HintFade::Rearm() {
@@ -39,7 +45,7 @@ void HintFade::Rearm() {
 void HintFade::update() {
   const float dt = engine().time().deltaTime;
   if (!fading_) {
-    if (GameManager::state == RunState::Running) ridden_ += dt;
+    if (runRunning()) ridden_ += dt;
     fading_ = tapped_ >= taps || ridden_ >= seconds;
   }
   if (!fading_ || faded_ >= 1) return;

@@ -39,6 +39,7 @@ class HintFade : public Behaviour {
 
  private:
   void applyAlpha();
+  bool runRunning() const;
 
   // The text's colours as content set them.
   Color color_{1, 1, 1, 1};

@@ -4,9 +4,8 @@
 #include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
 #include "engine/ui/Text.h"
-#include "game/course/GiftCounter.h"
-#include "game/run/GameManager.h"
-#include "game/skier/Skier.h"
+#include "game/shared/GiftCounter.h"
+#include "game/shared/RunContext.h"
 
 namespace fl::game {
 
@@ -21,30 +20,25 @@ void HudLabel::start() {
 
 void HudLabel::update() {
   if (!text) return;
-  using GM = GameManager;
+  const RunContext* run = world().service<RunContext>();
+  if (!run) return;
   const std::string& n = textname;
   if (n == "TextTopScore") {
-    text->setText("Stage:" + std::to_string(GM::attemptStage) + "/100");
+    text->setText("Stage:" + std::to_string(run->attemptStage) + "/100");
   } else if (n == "TextTouchC") {
-    text->setText(std::to_string(Skier::tapsToBreakFree));
-  } else if (n == "TextRecordLineCount") {
-    text->setText("-" + std::to_string(GM::house));
-  } else if (n == "TextNewRecordsc") {
-    text->setText(std::to_string(GM::house));
+    text->setText(std::to_string(run->tapsToFree));
   } else if (n == "TextGiftBox") {
     const GiftCounter* counter = world().service<GiftCounter>();
     const int arrived = counter ? counter->arrived : 0;
-    text->setText(arrived < GM::giftboxcount
-                      ? std::to_string(arrived) + "/" + std::to_string(GM::giftboxcount)
+    text->setText(arrived < run->giftGoal
+                      ? std::to_string(arrived) + "/" + std::to_string(run->giftGoal)
                       : std::string("OK!"));
-  } else if (n == "TextHouse") {
-    text->setText(GM::house != 0 ? std::to_string(GM::house) : std::string());
   } else if (n == "TextStageTitle") {
-    text->setText("Stage " + std::to_string(GM::stage));
+    text->setText("Stage " + std::to_string(run->stage));
   } else if (n == "TextStageTitleClear") {
-    text->setText("Stage " + std::to_string(GM::stage - 1));
+    text->setText("Stage " + std::to_string(run->stage - 1));
   } else if (n == "TextGiftBoxCount") {
-    text->setText("+" + std::to_string(GM::giftboxcount));
+    text->setText("+" + std::to_string(run->giftGoal));
   }
 }
 

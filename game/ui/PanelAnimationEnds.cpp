@@ -2,7 +2,9 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeBuilder.h"
-#include "game/run/GameManager.h"
+#include "engine/core/World.h"
+#include "game/shared/RunContext.h"
+#include "game/shared/RunState.h"
 
 namespace fl::game {
 
@@ -13,16 +15,20 @@ void PanelAnimationEnds::reflect(TypeBuilder<PanelAnimationEnds>& t) {
       .op("SelfDestroy", &PanelAnimationEnds::SelfDestroy);
 }
 
+void PanelAnimationEnds::writeState(int value) {
+  if (auto* run = world().service<RunContext>()) run->state = value;
+}
+
 void PanelAnimationEnds::contipanelend() {
-  GameManager::state = RunState::ContinueLapsed;
+  writeState(RunState::ContinueLapsed);
 }
 
 void PanelAnimationEnds::Goverpanelend() {
-  GameManager::state = RunState::RecordResult;
+  writeState(RunState::RecordResult);
 }
 
 void PanelAnimationEnds::Clearpanelend() {
-  GameManager::state = RunState::RecordResult;
+  writeState(RunState::RecordResult);
 }
 
 void PanelAnimationEnds::SelfDestroy() {

@@ -24,6 +24,9 @@ class PanelAnimationEnds : public Behaviour {
   void Clearpanelend();
   /// Switches its own object off.
   void SelfDestroy();
+
+ private:
+  void writeState(int value);
 };
 
 }  // namespace fl::game

@@ -8,7 +8,8 @@
 #include "engine/input/Input.h"
 #include "engine/runtime/Engine.h"
 #include "engine/ui/Text.h"
-#include "game/run/GameManager.h"
+#include "game/shared/RunContext.h"
+#include "game/shared/RunState.h"
 #include "game/ui/CountStart.h"
 
 namespace fl::game {
@@ -35,8 +36,9 @@ void PauseGame::trace(const char* op) {
   engine().trace().emit("pause", [op](nlohmann::json& j) { j["op"] = op; });
 }
 
-bool PauseGame::rideMoving() {
-  const int s = GameManager::state;
+bool PauseGame::rideMoving() const {
+  const auto* run = world().service<RunContext>();
+  const int s = run ? run->state : 0;
   return s == RunState::BeginRun || s == RunState::Running || s == RunState::Resume ||
          s == RunState::GiftGoalMet;
 }

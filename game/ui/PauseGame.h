@@ -62,7 +62,7 @@ class PauseGame : public Behaviour {
 
   Phase phase() const { return phase_; }
   /// The skier rides: only then does a resume count in.
-  static bool rideMoving();
+  bool rideMoving() const;
   /// The ride moves, or the run's countdown is about to set it moving.
   bool rideInPlay() const;
 

@@ -5,7 +5,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/settings/Settings.h"
 #include "engine/ui/Text.h"
-#include "game/run/StoredKeys.h"
+#include "game/shared/StoredKeys.h"
 
 namespace fl::game {
 

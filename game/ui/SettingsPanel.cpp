@@ -7,7 +7,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/settings/Settings.h"
 #include "engine/ui/Text.h"
-#include "game/run/StoredKeys.h"
+#include "game/shared/StoredKeys.h"
 #include "platform/Platform.h"
 
 namespace fl::game {

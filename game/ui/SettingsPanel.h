@@ -3,7 +3,7 @@
 // and, where the game has a window, fullscreen. On waking it gives the
 // stored level to the engine's sound output, so a scene that holds one plays
 // at the player's level from its first sound; each change is stored at once
-// (keys in game/run/StoredKeys.h). Fullscreen belongs to the platform, which
+// (keys in game/shared/StoredKeys.h). Fullscreen belongs to the platform, which
 // keeps the choice itself; the panel only asks it and shows its answer.
 //
 // Open() shows the panel and holds game time still beneath it (on the splash

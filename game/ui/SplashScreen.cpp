@@ -7,7 +7,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/settings/Settings.h"
 #include "game/SceneNames.h"
-#include "game/run/StoredKeys.h"
+#include "game/shared/StoredKeys.h"
 
 namespace fl::game {
 

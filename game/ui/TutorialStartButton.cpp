@@ -2,7 +2,9 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeBuilder.h"
-#include "game/run/GameManager.h"
+#include "engine/core/World.h"
+#include "game/shared/RunContext.h"
+#include "game/shared/RunState.h"
 
 namespace fl::game {
 
@@ -15,7 +17,7 @@ void TutorialStartButton::GoState13() {
 }
 
 void TutorialStartButton::startCountdownAndClose(SceneObject& panel) {
-  GameManager::state = RunState::StartCountdown;
+  if (auto* run = panel.world().service<RunContext>()) run->state = RunState::StartCountdown;
   panel.setActive(false);
 }
 

@@ -7,7 +7,8 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/runtime/Engine.h"
 #include "game/course/ObjectPooler.h"
-#include "game/run/GameManager.h"
+#include "game/shared/RunContext.h"
+#include "game/shared/RunState.h"
 #include "game/skier/Skier.h"
 #include "game/ui/SoundEffects.h"
 
@@ -19,7 +20,8 @@ constexpr Color kBurst{0, 1, 0, 1};
 
 void ZombieRunner::start() {
   // Read once per copy, after its first activation has already stepped.
-  limit = GameManager::setpoint;
+  const auto* run = world().service<RunContext>();
+  limit = run ? run->spawnAnchor : Vec3{};
 }
 
 void ZombieRunner::beginRun() {

@@ -10,7 +10,7 @@
 //  - The derived activation calls beginRun(): "MonsterMove" starts (its first
 //    step runs at once, against the margin of the copy's last life), the edge
 //    margin is measured, the notice zone goes on and the catch zone off.
-//  - The playfield bound is GameManager::setpoint, read once per copy in its
+//  - The playfield bound is the run's spawnAnchor, read once per copy in its
 //    first start step, so the very first activation still moves against a
 //    bound of 0.
 //  - Stop, Move, PlayGrabSound and MoveSet are called by the zombie's

@@ -19,7 +19,7 @@
 #include "game/course/CourseModel.h"
 #include "game/course/LineSolver.h"
 #include "game/course/StageManager.h"
-#include "game/run/GameManager.h"
+#include "game/shared/GiftGoal.h"
 #include "tests/content/HeadlessRide.h"
 #include "tests/support/ScratchFolder.h"
 
@@ -146,7 +146,7 @@ TEST_F(AroundRuns, ClearingStageOneHundredPlaysTheEndingAndTheNextGameIsStageOne
   const game::RideModel model = game::readRideModel(db);
   const auto layouts = game::readLayouts(db, "st02");
   game::LineQuery q;
-  q.goal = game::GameManager::giftGoal(10);
+  q.goal = game::giftGoal(10);
   float endY = 0;
   game::StageManager::endlineY(10, endY);
   q.stopY = endY + game::kFinishStretch;

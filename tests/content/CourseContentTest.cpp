@@ -20,11 +20,12 @@
 #include "engine/settings/Settings.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameTypes.h"
-#include "game/course/GiftCounter.h"
 #include "game/course/ObjectPooler.h"
 #include "game/run/GameManager.h"
+#include "game/shared/GiftCounter.h"
 #include "game/skier/Skier.h"
 #include "platform/HeadlessPlatform.h"
+#include "tests/game/TestRun.h"
 #include "tests/support/TraceCapture.h"
 
 namespace fl {
@@ -89,7 +90,6 @@ class CourseContent : public ::testing::Test {
   void SetUp() override {
     registerEngineTypes();
     game::registerGameTypes();
-    game::resetGameStatics();
     db.load(FROSTLINE_CONTENT_DIR);
     db.scenes["st01"] = stageScene(db);
     engine.setLogToStderr(false);
@@ -97,10 +97,10 @@ class CourseContent : public ::testing::Test {
     engine.physics().setLayerMatrix(db.layers);
     ASSERT_TRUE(engine.scenes().loadNow("game"));
     step(6);
-    GameManager::state =
+    game::liveRun().state =
         RunState::BeginRun;  // straight into the ride, past the tutorial and the count
     step();
-    ASSERT_EQ(GameManager::state, RunState::Running);
+    ASSERT_EQ(game::liveRun().state, RunState::Running);
     ch = engine.find("ch");
     bar = engine.find("mpbar");
     tree = engine.findAny("tree");
@@ -141,11 +141,11 @@ class CourseContent : public ::testing::Test {
     engine.settings().setInt("gamecycle", cycle);
     engine.settings().setInt("stageadd", stageAdd);
     engine.settings().setInt("rate", rate);
-    manager()->Restart();
+    manager()->restart();
     step();
-    GameManager::state = RunState::BeginRun;
+    game::liveRun().state = RunState::BeginRun;
     step();
-    GameManager::gift = GameManager::giftboxcount;
+    game::liveRun().gifts = game::liveRun().giftGoal;
     step(2);
     ch->setPosition(engine.findAny("sleigh")->position());
     step(2);
@@ -193,8 +193,8 @@ TEST_F(CourseContent, PoolsStopGrowingOverAHundredPickupsAndHits) {
     step(5);
     if (i == 30) warm = poolByTag();
   }
-  ASSERT_EQ(GameManager::state, RunState::Running) << "the run went on throughout";
-  EXPECT_EQ(GameManager::gift, 100);
+  ASSERT_EQ(game::liveRun().state, RunState::Running) << "the run went on throughout";
+  EXPECT_EQ(game::liveRun().gifts, 100);
   const auto end = poolByTag();
   for (const char* tag : watched) EXPECT_EQ(end.at(tag), warm.at(tag)) << tag;
   EXPECT_EQ(int(trace.events("hit").size()), 100);
@@ -207,7 +207,7 @@ TEST_F(CourseContent, PoolsStopGrowingOverAHundredPickupsAndHits) {
 }
 
 TEST_F(CourseContent, TheSleighBouncesFliesOffAndTheClearPanelHandsBackTheRun) {
-  GameManager::gift = GameManager::giftboxcount;
+  game::liveRun().gifts = game::liveRun().giftGoal;
   step(2);
   SceneObject* sleigh = engine.findAny("sleigh");
   ASSERT_TRUE(sleigh->activeSelf());
@@ -218,12 +218,12 @@ TEST_F(CourseContent, TheSleighBouncesFliesOffAndTheClearPanelHandsBackTheRun) {
 
   ch->setPosition(sleigh->position());
   step();
-  EXPECT_EQ(GameManager::state, RunState::StageCleared);
+  EXPECT_EQ(game::liveRun().state, RunState::StageCleared);
   auto* anim = sleigh->getComponent<Animator>();
   EXPECT_EQ(anim->currentState(), "sleighOn");
   const Vec3 at = sleigh->position();
   step();
-  EXPECT_EQ(GameManager::state, RunState::Idle);
+  EXPECT_EQ(game::liveRun().state, RunState::Idle);
   SceneObject* panel = engine.find("panelclear");
   ASSERT_NE(panel, nullptr);
   runFor(0.5f);
@@ -239,16 +239,16 @@ TEST_F(CourseContent, TheSleighBouncesFliesOffAndTheClearPanelHandsBackTheRun) {
   engine.input().pushPress("ButtonNext");
   step(2);
   EXPECT_FALSE(panel->activeInHierarchy());
-  EXPECT_EQ(GameManager::stage, 2);
-  EXPECT_EQ(GameManager::gift, 0);
+  EXPECT_EQ(game::liveRun().stage, 2);
+  EXPECT_EQ(game::liveRun().gifts, 0);
 }
 
 TEST_F(CourseContent, ANextTappedAsSoonAsItAnswersStillKeepsAndPostsTheRecord) {
-  GameManager::gift = GameManager::giftboxcount;
+  game::liveRun().gifts = game::liveRun().giftGoal;
   step(2);
   ch->setPosition(engine.findAny("sleigh")->position());
   step(2);
-  ASSERT_EQ(GameManager::stage, 2);
+  ASSERT_EQ(game::liveRun().stage, 2);
   runFor(1.25f);  // the window has begun to pop: Next is under the finger
   engine.input().pushPress("ButtonNext");
   step(2);
@@ -282,7 +282,7 @@ TEST_F(CourseContent, TheRatingPromptFollowsOnlyTheClearsThatReachItsStages) {
     const int cleared = 10 * c.cycle + c.stageAdd - 10;
     SCOPED_TRACE("clearing " + std::to_string(cleared) + " rate " + std::to_string(c.rate));
     clearFrom(c.cycle, c.stageAdd, c.rate);
-    ASSERT_EQ(GameManager::stage, cleared + 1);
+    ASSERT_EQ(game::liveRun().stage, cleared + 1);
     ASSERT_TRUE(shown("panelclear"));
     EXPECT_EQ(prompted(), c.prompt);
   }
@@ -290,14 +290,14 @@ TEST_F(CourseContent, TheRatingPromptFollowsOnlyTheClearsThatReachItsStages) {
   // A game over on a prompt's stage asks nothing: the prompt follows a success.
   engine.settings().setInt("gamecycle", 2);
   engine.settings().setInt("stageadd", 2);
-  manager()->Restart();
+  manager()->restart();
   step();
-  GameManager::state = RunState::BeginRun;
+  game::liveRun().state = RunState::BeginRun;
   step();
-  GameManager::state = RunState::GameOver;
+  game::liveRun().state = RunState::GameOver;
   step();
   runFor(1);
-  ASSERT_EQ(GameManager::stage, 12);
+  ASSERT_EQ(game::liveRun().stage, 12);
   EXPECT_TRUE(engine.findAny("panelGameOver")->activeInHierarchy());
   EXPECT_FALSE(prompted());
 }
@@ -324,32 +324,32 @@ TEST_F(CourseContent, TheRatingPromptsButtonsRateOnceOrLeaveItForLater) {
   EXPECT_TRUE(shown("panelclear"));
   EXPECT_EQ(engine.settings().getInt("rate", 0), 1);
   ASSERT_EQ(links().size(), opened + 1);
-  EXPECT_EQ(links().back(), GameManager::configuredStoreLink())
+  EXPECT_EQ(links().back(), game::RunRecords::configuredStoreLink())
       << "the packager's link: the scene names none of its own";
 
   // Rated: the next set-up reads it, and no later stage asks again.
   clearFrom(6, 1, engine.settings().getInt("rate", 0));
-  ASSERT_EQ(GameManager::stage, 52);
+  ASSERT_EQ(game::liveRun().stage, 52);
   EXPECT_FALSE(prompted());
 }
 
 TEST_F(CourseContent, RidingIntoTheEndLineShowsTheGameOverPanelWithItsButtons) {
   ch->setPosition({ch->position().x, -62, 0});
   step();
-  EXPECT_EQ(GameManager::state, RunState::GameOver);
+  EXPECT_EQ(game::liveRun().state, RunState::GameOver);
   step();
   SceneObject* panel = engine.find("panelGameOver");
   ASSERT_NE(panel, nullptr);
   runFor(0.5f);
   // 7 came and went: the lost stage 1 beats no record, so nothing is stored.
-  EXPECT_EQ(GameManager::state, RunState::Idle);
+  EXPECT_EQ(game::liveRun().state, RunState::Idle);
   std::vector<int> values;
   for (const auto& e : trace.events("state")) values.push_back(e["value"].get<int>());
   EXPECT_EQ(values.back(), 7);
   engine.input().pushPress("ButtonRetry");
   step(2);
   EXPECT_FALSE(panel->activeInHierarchy());
-  EXPECT_EQ(GameManager::stage, 1) << "the same stage again";
+  EXPECT_EQ(game::liveRun().stage, 1) << "the same stage again";
 }
 
 }  // namespace

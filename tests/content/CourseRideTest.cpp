@@ -323,7 +323,7 @@ TEST(CourseRide, AGrabShakenOffByTapsLetsGoAndTheViewZoomsBackOut) {
   EXPECT_NE(held["watch"]["TextTouchC"]["text"], "20") << "the count goes down with the taps";
   // Let go: back out to the standard view, riding at full speed again.
   ASSERT_FALSE(after.is_null());
-  EXPECT_EQ(float(after["camera"]["size"].get<double>()), game::GameManager::kStandardCamZoom);
+  EXPECT_EQ(float(after["camera"]["size"].get<double>()), game::view_size::kStandard);
   EXPECT_FALSE(after["watch"]["imageHandOj"]["active"].get<bool>());
   EXPECT_FALSE(after["ch"]["eat"].get<bool>());
   EXPECT_EQ(after["ch"]["sp"], 8.0);

@@ -30,6 +30,7 @@
 #include "game/ui/CountStart.h"
 #include "platform/HeadlessPlatform.h"
 #include "platform/HouseAds.h"
+#include "tests/game/TestRun.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/ScratchFolder.h"
 
@@ -66,7 +67,6 @@ const ContentDB& content() {
 class Game {
  public:
   explicit Game(int stage) {
-    game::resetGameStatics();
     engine.setLogToStderr(false);
     engine.setContent(&content());
     engine.settings().open(dir_.string());
@@ -190,7 +190,7 @@ class Game {
 using Start = std::function<void(Game&)>;
 
 void ride(Game& g) {
-  ASSERT_TRUE(g.until([] { return GameManager::state == RunState::Running; }, 10));
+  ASSERT_TRUE(g.until([] { return game::liveRun().state == RunState::Running; }, 10));
   g.run(1);
 }
 
@@ -236,7 +236,7 @@ void gameOver(Game& g) {
 
 void cleared(Game& g) {
   ride(g);
-  GameManager::state = RunState::StageCleared;  // the sleigh is reached
+  game::liveRun().state = RunState::StageCleared;  // the sleigh is reached
   g.run(2);
 }
 
@@ -398,7 +398,7 @@ TEST_P(PanelFlows, LeadWhereThePlayerLooks) {
   EXPECT_EQ(g.top(), f.top);
   EXPECT_EQ(g.counts(), f.counts);
   if (g.top().rfind("scene ", 0) != 0) {
-    EXPECT_EQ(GameManager::state, f.state);
+    EXPECT_EQ(game::liveRun().state, f.state);
   }
   EXPECT_EQ(g.engine.time().time > before, f.clock == Runs)
       << (f.clock == Runs ? "game time should run" : "game time should stand still");
@@ -436,7 +436,7 @@ TEST(ContinueFlow, TheResumeCountReadsThreeTwoOneOverThreeSeconds) {
   EXPECT_EQ(s.numbers, (std::vector<std::string>{"3", "2", "1"}));
   EXPECT_NEAR(s.seconds, 3.0, 0.1);
   g.run(0.1);
-  EXPECT_EQ(GameManager::state, RunState::Running);
+  EXPECT_EQ(game::liveRun().state, RunState::Running);
 }
 
 // An advert closed early gives the player the offer back, its red count
@@ -460,8 +460,8 @@ TEST(ContinueFlow, AnAdvertClosedEarlyBringsTheOfferBackAndItCanBeTakenAgain) {
   ASSERT_TRUE(g.until([&] { return g.showing("ButtonConti"); }, 2)) << "the button comes back";
   g.input("ButtonConti");
   ASSERT_TRUE(g.showing("AdCard")) << "a new advert was ready";
-  ASSERT_TRUE(g.until([] { return GameManager::state == RunState::Running; }, 10));
-  EXPECT_EQ(GameManager::con, 2);
+  ASSERT_TRUE(g.until([] { return game::liveRun().state == RunState::Running; }, 10));
+  EXPECT_EQ(game::liveRun().continues, 2);
 }
 
 // --- the settings, as they act on the ride ------------------------------------
@@ -479,12 +479,12 @@ TEST(SettingsFlow, AResetOverARideStartsTheGameAfreshAndItsClearStoresStageTwo) 
   ASSERT_FALSE(HasFatalFailure());
   g.input("ButtonReset");
   g.input("ButtonResetYes");
-  EXPECT_EQ(GameManager::stage, 1);
+  EXPECT_EQ(game::liveRun().stage, 1);
   EXPECT_EQ(g.engine.settings().getInt("topstage", -1), 30) << "the best stage is kept";
   ASSERT_TRUE(g.until([&] { return g.showing("paneltuto01"); }, 10));
   g.input("ButtonGo");
-  ASSERT_TRUE(g.until([] { return GameManager::state == RunState::Running; }, 10));
-  GameManager::state = RunState::StageCleared;
+  ASSERT_TRUE(g.until([] { return game::liveRun().state == RunState::Running; }, 10));
+  game::liveRun().state = RunState::StageCleared;
   g.run(1);
   EXPECT_EQ(g.engine.settings().getInt("gamecycle", -1), 1);
   EXPECT_EQ(g.engine.settings().getInt("stageadd", -1), 2);
@@ -528,7 +528,7 @@ TEST(SettingsFlow, ReducedMotionFromThePanelTakesTheShakeAway) {
     if (reduced) g.input("ButtonMotion");
     g.input("ButtonSettingsClose");
     g.input("ButtonResume");
-    ASSERT_TRUE(g.until([] { return GameManager::state == RunState::Running; }, 5));
+    ASSERT_TRUE(g.until([] { return game::liveRun().state == RunState::Running; }, 5));
     g.find("ch")->getComponent<game::Skier>()->TouchTree();
     g.engine.step(kDt);
     const auto* shake = g.find("camera")->getComponent<Animator>();

@@ -38,7 +38,6 @@ TEST(PanelLayout, EveryLabelFitsItsPanelWithAMarginAtEverySize) {
   for (const char* scene : {"start", "opening", "ending", "game"}) {
     for (const auto& [w, h] : {std::pair{540, 960}, {1080, 1920}, {1600, 900}}) {
       SCOPED_TRACE(std::string(scene) + " at " + std::to_string(w) + "x" + std::to_string(h));
-      game::resetGameStatics();
       Engine engine;
       engine.setLogToStderr(false);
       engine.setContent(&db);

@@ -20,6 +20,7 @@
 #include "game/zombies/CommonZombie.h"
 #include "game/zombies/ZombieKind.h"
 #include "platform/HeadlessPlatform.h"
+#include "tests/game/TestRun.h"
 #include "tests/support/ScratchFolder.h"
 
 namespace fl {
@@ -33,7 +34,6 @@ class PlacedZombies : public ::testing::Test {
   void SetUp() override {
     registerEngineTypes();
     game::registerGameTypes();
-    game::resetGameStatics();  // as a fresh launch: the anchor never copied
     db.load(FROSTLINE_CONTENT_DIR);
     engine.setLogToStderr(false);
     engine.setContent(&db);
@@ -74,11 +74,16 @@ TEST_F(PlacedZombies, KnowTheTrackOnTheFirstSetUpAfterLaunch) {
 }
 
 TEST_F(PlacedZombies, ALaterSetUpKeepsTheAnchorsLastValue) {
-  const Vec3 last{8.6f, -140, 50};
-  GameManager::setpoint = last;
   ASSERT_TRUE(engine.scenes().loadNow("game"));
   engine.step(1 / 60.0f);
-  EXPECT_EQ(GameManager::setpoint, last) << "only a running frame moves it";
+  const Vec3 last{8.6f, -140, 50};
+  game::liveRun().spawnAnchor = last;
+  // The next attempt: the retry sets the stage up again in the same scene.
+  SceneObject* controller = engine.find("GameManager");
+  ASSERT_NE(controller, nullptr);
+  ASSERT_TRUE(engine.callOperation(*controller, "Restart"));
+  engine.step(1 / 60.0f);
+  EXPECT_EQ(game::liveRun().spawnAnchor, last) << "only a running frame moves it";
   for (const game::CommonZombie* z : placed()) EXPECT_EQ(z->bound(), last);
 }
 

@@ -26,6 +26,7 @@
 #include "game/ui/CountStart.h"
 #include "platform/HeadlessPlatform.h"
 #include "platform/ScriptedAds.h"
+#include "tests/game/TestRun.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/TraceCapture.h"
 
@@ -44,7 +45,6 @@ class RunOut : public ::testing::Test {
   void SetUp() override {
     registerEngineTypes();
     game::registerGameTypes();
-    game::resetGameStatics();
     db.load(FROSTLINE_CONTENT_DIR);
     engine.setLogToStderr(false);
     engine.setContent(&db);
@@ -66,10 +66,10 @@ class RunOut : public ::testing::Test {
   /// Steps until the run state is `value` (at most `seconds` of run time).
   bool until(int value, double seconds) {
     for (int i = 0; i < seconds / kDt; ++i) {
-      if (GameManager::state == value) return true;
+      if (game::liveRun().state == value) return true;
       step();
     }
-    return GameManager::state == value;
+    return game::liveRun().state == value;
   }
   void run(double seconds) {
     for (int i = 0; i < seconds / kDt; ++i) step();
@@ -93,7 +93,7 @@ TEST_F(RunOut, TheFirstDownIsContinuedAfterTheAdvertAndTheSecondEndsTheAttempt) 
   ASSERT_TRUE(until(RunState::CharacterDown, 11));
   step();
   step();
-  EXPECT_EQ(GameManager::state, RunState::Idle);
+  EXPECT_EQ(game::liveRun().state, RunState::Idle);
   SceneObject* panel = find("panelConti");
   ASSERT_TRUE(panel->activeSelf()) << "an advert is loaded: the continue is offered";
   const Vec3 stoppedAt = find("ch")->position();
@@ -115,7 +115,7 @@ TEST_F(RunOut, TheFirstDownIsContinuedAfterTheAdvertAndTheSecondEndsTheAttempt) 
   step();
   EXPECT_EQ(count->go(), CountStart::kGoResume) << "the reward turns the count into the blue 3-2-1";
   EXPECT_EQ(find("CountOj")->getComponent<Text>()->outlineColor(), (Color{0, 0, 1, 1}));
-  EXPECT_EQ(GameManager::con, 2);
+  EXPECT_EQ(game::liveRun().continues, 2);
   ASSERT_TRUE(until(RunState::Running, 4));
   EXPECT_FLOAT_EQ(energy(), 0.1f);
   step();
@@ -128,7 +128,7 @@ TEST_F(RunOut, TheFirstDownIsContinuedAfterTheAdvertAndTheSecondEndsTheAttempt) 
   skier()->startRoutine("EnergyDown");
   ASSERT_TRUE(until(RunState::CharacterDown, 11));
   step();
-  EXPECT_EQ(GameManager::state, RunState::GameOver);
+  EXPECT_EQ(game::liveRun().state, RunState::GameOver);
   step();
   EXPECT_TRUE(find("panelGameOver")->activeSelf());
   EXPECT_FALSE(panel->activeSelf());

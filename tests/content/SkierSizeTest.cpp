@@ -28,6 +28,7 @@
 #include "game/skier/Skier.h"
 #include "platform/HeadlessPlatform.h"
 #include "platform/ScriptedAds.h"
+#include "tests/game/TestRun.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/ScratchFolder.h"
 
@@ -81,7 +82,6 @@ class SkierSize : public ::testing::TestWithParam<SizeCase> {
   void SetUp() override {
     registerEngineTypes();
     game::registerGameTypes();
-    game::resetGameStatics();
     db.load(FROSTLINE_CONTENT_DIR);
     engine.setLogToStderr(false);
     engine.setContent(&db);
@@ -107,7 +107,7 @@ class SkierSize : public ::testing::TestWithParam<SizeCase> {
     return done();
   }
   bool untilState(int value, double seconds) {
-    return until([value] { return GameManager::state == value; }, seconds);
+    return until([value] { return game::liveRun().state == value; }, seconds);
   }
   bool shows(const char* button) {
     return until([&] { return find(button)->activeInHierarchy(); }, 4);
@@ -180,17 +180,17 @@ TEST_P(SkierSize, EveryWayOutLeavesTheNormalSizeAndTag) {
       swallow();
       run(0.5);
       for (int tap = 0; tap < 20; ++tap) skier().TouchSwitch();
-      ASSERT_FALSE(game::Skier::inSnowball) << "twenty taps break out";
+      ASSERT_FALSE(game::liveRun().trapped) << "twenty taps break out";
       break;
     case Cut::Retry:
-      GameManager::state = RunState::GameOver;  // as the line past the sleigh writes it
+      game::liveRun().state = RunState::GameOver;  // as the line past the sleigh writes it
       ASSERT_TRUE(shows("ButtonRetry"));
       ASSERT_TRUE(stillOn()) << "the game over itself leaves the size change on";
       press("ButtonRetry");
       nextAttemptUnderWay = true;
       break;
     case Cut::Next:
-      GameManager::state = RunState::StageCleared;  // as the sleigh writes it
+      game::liveRun().state = RunState::StageCleared;  // as the sleigh writes it
       ASSERT_TRUE(shows("ButtonNext"));
       ASSERT_TRUE(stillOn()) << "the clear itself leaves the size change on";
       press("ButtonNext");
@@ -201,7 +201,7 @@ TEST_P(SkierSize, EveryWayOutLeavesTheNormalSizeAndTag) {
   expectNormalSize("a few seconds later");
 
   if (!nextAttemptUnderWay) {
-    GameManager::state = RunState::GameOver;
+    game::liveRun().state = RunState::GameOver;
     press("ButtonRetry");
   }
   ASSERT_TRUE(untilState(RunState::Running, 10)) << "the next attempt";

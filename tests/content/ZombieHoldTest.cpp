@@ -29,7 +29,6 @@ class ZombieHold : public ::testing::TestWithParam<HoldCase> {};
 TEST_P(ZombieHold, TheEatingStateLastsAsLongAsTheHold) {
   registerEngineTypes();
   game::registerGameTypes();
-  game::resetGameStatics();
   ContentDB db;
   db.load(FROSTLINE_CONTENT_DIR);
   Engine engine;

@@ -29,6 +29,7 @@
 #include "game/run/GameManager.h"
 #include "game/skier/Skier.h"
 #include "game/ui/SoundEffects.h"
+#include "tests/game/TestRun.h"
 #include "tests/support/TraceCapture.h"
 
 namespace fl::game::test {
@@ -51,7 +52,6 @@ class CourseRig {
   explicit CourseRig(int pooled = 2, std::vector<std::string> none = {}) {
     registerEngineTypes();
     registerGameTypes();
-    resetGameStatics();
     engine.setLogToStderr(false);
     engine.setContent(&db);
 
@@ -127,7 +127,7 @@ class CourseRig {
 
   /// The skier riding: run state 2, activated far from everything, standing.
   void ride(int monvec = 1) {
-    GameManager::state = RunState::Running;
+    liveRun().state = RunState::Running;
     chObj->setActive(true);
     skier->stopAllRoutines();
     skier->headingLeft = monvec;
@@ -179,6 +179,7 @@ class CourseRig {
 
   ContentDB db;
   Engine engine;
+  TestRun testRun{engine};
   fl::test::TraceCapture trace{engine.trace()};
   ObjectPooler* pool = nullptr;
   SceneObject *camObj = nullptr, *canvas = nullptr, *counter = nullptr, *anchorObj = nullptr;

@@ -5,9 +5,10 @@
 
 #include "engine/ui/UiSystem.h"
 #include "game/course/GiftBox.h"
-#include "game/course/GiftCounter.h"
 #include "game/course/GiftCounterAnchor.h"
 #include "game/course/GiftFlight.h"
+#include "game/shared/GiftCounter.h"
+#include "tests/game/TestRun.h"
 #include "tests/game/course/CourseRig.h"
 
 namespace fl::game {
@@ -72,7 +73,7 @@ TEST(GiftPickup, SoundBurstCopyCountThenTheBoxGoesWhateverThePoolLacks) {
     ASSERT_EQ(gifts.size(), 1u);
     EXPECT_EQ(gifts[0]["gift"], 1);
     EXPECT_EQ(gifts[0]["giftc"], 0);
-    EXPECT_EQ(GameManager::gift, 1);
+    EXPECT_EQ(liveRun().gifts, 1);
     EXPECT_FALSE(g.object().activeSelf());
 
     if (std::string(c.missing) != "giftFx") {
@@ -120,7 +121,7 @@ TEST(GiftFlight, ArrivesOnYWithinItsTimeAndOnlyThenCounts) {
     Vec3 lastScale = s0;
     while (copy->activeSelf() && frames < 200) {
       EXPECT_EQ(rig.engine.service<GiftCounter>()->arrived, 0) << "the counter lags the pickup";
-      EXPECT_EQ(GameManager::gift, 1);
+      EXPECT_EQ(liveRun().gifts, 1);
       lastY = rt->anchoredPosition.y;
       lastScale = copy->localScale();
       rig.step();
@@ -153,7 +154,7 @@ TEST(GiftFlight, ACopyStartingAboveTheCounterArrivesInThePickupItself) {
   rig.ride();
   rig.touch(g.object());
   EXPECT_EQ(rig.engine.service<GiftCounter>()->arrived, 1);
-  EXPECT_EQ(GameManager::gift, 1);
+  EXPECT_EQ(liveRun().gifts, 1);
   EXPECT_EQ(flyingCopy(rig), nullptr);
   const auto gifts = rig.events("gift");
   ASSERT_EQ(gifts.size(), 2u);

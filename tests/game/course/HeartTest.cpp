@@ -14,6 +14,7 @@
 #include "game/course/Heart.h"
 #include "game/run/GameManager.h"
 #include "game/zombies/ZombieRunner.h"
+#include "tests/game/TestRun.h"
 #include "tests/game/course/SlideRig.h"
 
 namespace fl::game {
@@ -65,7 +66,7 @@ TEST(Heart, NeverGivesTheSameKindTwiceInARowAndGivesThemAll) {
     EXPECT_NE(h.item, last) << "pick-up " << i;
     EXPECT_GE(h.item, 1);
     EXPECT_LE(h.item, 5);
-    EXPECT_EQ(GameManager::item2, h.item);
+    EXPECT_EQ(liveRun().lastHeart, h.item);
     EXPECT_FALSE(h.object().activeSelf());
     ++seen[h.item];
     last = h.item;
@@ -84,7 +85,7 @@ TEST(Heart, TheKindAfterTheAppsLastHeartIsNeverThatKindAgain) {
   SlideRig rig;
   for (int previous = 1; previous <= 5; ++previous) {
     for (int i = 0; i < 20; ++i) {
-      GameManager::item2 = previous;
+      liveRun().lastHeart = previous;
       Heart& h = placeHeart(rig, {0, 0});
       h.Boom();
       EXPECT_NE(h.item, previous);

@@ -28,7 +28,6 @@ class PoolTest : public ::testing::Test {
  protected:
   void SetUp() override {
     registerGameTypes();
-    resetGameStatics();
     engine.setLogToStderr(false);
     for (auto [name, tag] : {std::pair{"spray", "snoweffect"},
                              {"fxA", "fx"},

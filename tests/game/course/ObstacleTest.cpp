@@ -10,6 +10,7 @@
 #include "game/course/Rock.h"
 #include "game/course/Tree.h"
 #include "game/zombies/CommonZombie.h"
+#include "tests/game/TestRun.h"
 #include "tests/game/course/CourseRig.h"
 
 namespace fl::game {
@@ -218,7 +219,7 @@ TEST(Obstacles, AHitTheBarCannotTakeEmptiesItAndWritesTheDown) {
     rig.bar->setLocalScale({c.bar, 1, 1});
     rig.touch(r.object());
     EXPECT_NEAR(rig.energy(), c.after, 1e-6);
-    EXPECT_EQ(GameManager::state, c.state);
+    EXPECT_EQ(liveRun().state, c.state);
     if (c.state == RunState::CharacterDown) {
       EXPECT_FALSE(rig.skier->move);
       EXPECT_EQ(rig.skier->runningRoutines(), 0);
@@ -299,7 +300,7 @@ TEST(Obstacles, ATreeTurnsAZombieUnlessItLetsItPassAndRocksNever) {
     body.setTag("zombietouch03");
     body.addComponent<BoxCollider>().setSize({1, 1.8f});
     zombie.setPosition({0, 60, 0});
-    GameManager::state = RunState::Running;
+    liveRun().state = RunState::Running;
     zombie.setActive(true);
     run.stopAllRoutines();
     const int before = run.headingLeft;
@@ -333,7 +334,7 @@ TEST(Obstacles, EndLineAndTopOfTheViewSwitchObstaclesOffButGiftsOnlyAtTheEndLine
     EXPECT_EQ(!r.object().activeSelf(), c.obstaclesOff);
     EXPECT_EQ(!b.object().activeSelf(), c.obstaclesOff);
     EXPECT_EQ(!g.object().activeSelf(), c.giftOff);
-    EXPECT_EQ(GameManager::gift, 0);
+    EXPECT_EQ(liveRun().gifts, 0);
   }
 }
 

@@ -5,6 +5,7 @@
 #include "engine/render/TrailRenderer.h"
 #include "game/sleigh/GameOverLine.h"
 #include "game/sleigh/Sleigh.h"
+#include "tests/game/TestRun.h"
 #include "tests/game/course/CourseRig.h"
 
 namespace fl::game {
@@ -40,17 +41,17 @@ TEST(Sleigh, TheFirstTouchClearsTheStageOnceWhateverTheSkiersSize) {
   CourseRig rig;
   SleighRig s = makeSleigh(rig, {2, -20}, {0, 30});
   rig.ride();
-  GameManager::gift = 5;
+  liveRun().gifts = 5;
   rig.touch(*s.obj);
-  EXPECT_EQ(GameManager::state, RunState::StageCleared);
-  EXPECT_EQ(GameManager::gift, 0) << "cleared at the moment of the touch";
+  EXPECT_EQ(liveRun().state, RunState::StageCleared);
+  EXPECT_EQ(liveRun().gifts, 0) << "cleared at the moment of the touch";
   EXPECT_EQ(s.anim->currentState(), "sleighOn");
   EXPECT_TRUE(s.h->reached());
 
   // The run controller answers 9 with 10; nothing the sleigh does later may
   // write 9 again: a second touch, nor a second collider of another size.
-  GameManager::state = RunState::Idle;
-  GameManager::gift = 2;
+  liveRun().state = RunState::Idle;
+  liveRun().gifts = 2;
   SceneObject& big = rig.engine.createObject("big", rig.chObj);
   big.setTag("chbig");
   big.addComponent<BoxCollider>().setSize({3, 3});
@@ -61,8 +62,8 @@ TEST(Sleigh, TheFirstTouchClearsTheStageOnceWhateverTheSkiersSize) {
   rig.putSkier({2, 40});
   rig.step();
   rig.touch(*s.obj);
-  EXPECT_EQ(GameManager::state, RunState::Idle);
-  EXPECT_EQ(GameManager::gift, 2);
+  EXPECT_EQ(liveRun().state, RunState::Idle);
+  EXPECT_EQ(liveRun().gifts, 2);
   EXPECT_EQ(rig.sounds("sleigh"), 1);
   EXPECT_EQ(rig.spawns("hutFX"), 1);
   const SceneObject* fx = rig.engine.findWithTag("hutFX");
@@ -84,7 +85,7 @@ TEST(Sleigh, EachSizeTagReachesItAndOthersDoNot) {
     rig.chObj->setTag(tag);
     rig.touch(*s.obj);
     const bool skier = std::string(tag).rfind("ch", 0) == 0;
-    EXPECT_EQ(GameManager::state, skier ? RunState::StageCleared : RunState::Running);
+    EXPECT_EQ(liveRun().state, skier ? RunState::StageCleared : RunState::Running);
     EXPECT_EQ(s.h->reached(), skier);
   }
 }
@@ -225,7 +226,7 @@ TEST(GameOverLine, EndsTheRunForTheSkierOrASnowballCarryingItTrapped) {
     line.setPosition({0, -62, 0});
     line.addComponent<BoxCollider>().setSize({40, 1.2f});
     line.addComponent<GameOverLine>();
-    GameManager::state = RunState::Running;
+    liveRun().state = RunState::Running;
 
     SceneObject* mover = rig.chObj;
     SceneObject* root = nullptr;
@@ -241,17 +242,17 @@ TEST(GameOverLine, EndsTheRunForTheSkierOrASnowballCarryingItTrapped) {
       if (c.who == Carrier::SnowballWithSkier || c.who == Carrier::SnowballWithSkierFree) {
         rig.ride();
         rig.chObj->setParent(&ball, true);
-        Skier::inSnowball = c.who == Carrier::SnowballWithSkier;
+        liveRun().trapped = c.who == Carrier::SnowballWithSkier;
         // Trapped, the skier's own collider is off.
         rig.chObj->getComponent<BoxCollider>()->setEnabled(false);
       }
       mover = root;
     }
     rig.step();
-    GameManager::state = RunState::Running;
+    liveRun().state = RunState::Running;
     mover->setPosition({1, -62, 0});
     rig.step();
-    EXPECT_EQ(GameManager::state, c.state);
+    EXPECT_EQ(liveRun().state, c.state);
     if (root) {
       EXPECT_EQ(root->activeSelf(), c.rootStaysOn);
     }
@@ -266,9 +267,9 @@ TEST(GameOverLine, EveryContactWritesTheGameOverAgain) {
   line.addComponent<GameOverLine>();
   rig.ride();
   for (int i = 0; i < 2; ++i) {
-    GameManager::state = RunState::Idle;
+    liveRun().state = RunState::Idle;
     rig.touch(line);
-    EXPECT_EQ(GameManager::state, RunState::GameOver);
+    EXPECT_EQ(liveRun().state, RunState::GameOver);
     rig.putSkier({0, 30});
     rig.step();
   }

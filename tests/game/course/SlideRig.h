@@ -2,7 +2,7 @@
 // What the snowball slide and the hearts reach, with the game's own
 // templates: a pool of both snowball kinds and the effects (no pool grows),
 // the sound player, the camera, a skier standing still with its energy bar,
-// and the playfield's bound in GameManager::setpoint. Triggers are swept over
+// and the playfield's bound in the run's spawnAnchor. Triggers are swept over
 // objects with sweep(); the skier is met by putting it on a ball.
 #include <nlohmann/json.hpp>
 #include <string>
@@ -18,13 +18,14 @@
 #include "engine/runtime/Engine.h"
 #include "game/GameTypes.h"
 #include "game/course/ObjectPooler.h"
-#include "game/course/SlideControl.h"
 #include "game/course/SnowBallMove.h"
 #include "game/course/SnowTrap.h"
 #include "game/course/Snowball.h"
 #include "game/run/GameManager.h"
+#include "game/shared/SlideControl.h"
 #include "game/skier/Skier.h"
 #include "game/ui/SoundEffects.h"
+#include "tests/game/TestRun.h"
 #include "tests/game/course/CourseRig.h"
 #include "tests/support/TraceCapture.h"
 
@@ -50,12 +51,11 @@ class SlideRig {
                                                   {"shockwave", 1}}) {
     registerEngineTypes();
     registerGameTypes();
-    resetGameStatics();
     db.load(FROSTLINE_CONTENT_DIR);
     engine.setLogToStderr(false);
     engine.setContent(&db);
     engine.physics().setLayerMatrix(db.layers);
-    GameManager::setpoint = kAnchor;
+    liveRun().spawnAnchor = kAnchor;
     engine.setService(&slides);
 
     SceneObject& poolObj = engine.createObject("pool");
@@ -106,7 +106,7 @@ class SlideRig {
   /// The skier riding: run state 2, activated far from everything, its
   /// descent stopped so that it stands where it is put.
   void ride() {
-    GameManager::state = RunState::Running;
+    liveRun().state = RunState::Running;
     chObj->setActive(true);
     skier->stopAllRoutines();
     chObj->setPosition({0, -500, 0});
@@ -175,6 +175,7 @@ class SlideRig {
   /// What the run controller would tell the slides (there is none here).
   SlideControl slides;
   Engine engine;
+  TestRun testRun{engine};
   fl::test::TraceCapture trace{engine.trace()};
   ObjectPooler* pool = nullptr;
   SceneObject *camObj = nullptr, *chObj = nullptr, *bar = nullptr;

@@ -12,6 +12,7 @@
 #include "game/course/Snowball.h"
 #include "game/run/GameManager.h"
 #include "game/skier/Skier.h"
+#include "tests/game/TestRun.h"
 #include "tests/game/course/SlideRig.h"
 #include "tests/support/CaseName.h"
 
@@ -60,7 +61,7 @@ TEST_P(BallAtTrigger, LetsGoOfWhatItCarries) {
   SceneObject& theirs = stuckZombie(rig, *SlideRig::ballOf(other));
   if (swallows) {
     rig.swallowBy(root);
-    ASSERT_TRUE(Skier::inSnowball);
+    ASSERT_TRUE(liveRun().trapped);
     ASSERT_EQ(rig.chObj->parent(), ballObj);
   }
   const Vec3 skierAt = rig.chObj->position();
@@ -79,7 +80,7 @@ TEST_P(BallAtTrigger, LetsGoOfWhatItCarries) {
   if (swallows) {
     EXPECT_TRUE(rig.chObj->activeInHierarchy()) << "the skier stays in the scene";
     EXPECT_EQ(rig.chObj->parent(), nullptr);
-    EXPECT_TRUE(Skier::inSnowball) << "still trapped";
+    EXPECT_TRUE(liveRun().trapped) << "still trapped";
     EXPECT_NEAR(rig.chObj->position().y, skierAt.y, 1e-4) << "set down where it was";
   }
   EXPECT_EQ(rig.sounds("jombieex"), endLine ? 1 : 0);
@@ -129,7 +130,7 @@ TEST_P(SetDownSkier, TapsOrItsEnergyDecide) {
   if (!GetParam().taps) rig.bar->setLocalScale({0.004f, 1, 1});
   SceneObject* root = rig.launch("sball", {0, 0}, 20, 3, 0);
   rig.swallowBy(root);
-  ASSERT_TRUE(Skier::inSnowball);
+  ASSERT_TRUE(liveRun().trapped);
   rig.sweep("land", *root);
   ASSERT_FALSE(root->activeSelf());
   const Vec3 at = rig.chObj->position();
@@ -141,9 +142,9 @@ TEST_P(SetDownSkier, TapsOrItsEnergyDecide) {
   if (GetParam().taps) {
     EXPECT_LT(rig.energy(), energy) << "the drain goes on";
     for (int i = 0; i < 19; ++i) rig.skier->TouchSwitch();
-    EXPECT_TRUE(Skier::inSnowball);
+    EXPECT_TRUE(liveRun().trapped);
     rig.skier->TouchSwitch();
-    EXPECT_FALSE(Skier::inSnowball);
+    EXPECT_FALSE(liveRun().trapped);
     rig.step(30);
     EXPECT_LT(rig.chObj->position().y, at.y - 1) << "riding again";
     EXPECT_EQ(rig.events("breakout").size(), 1u);
@@ -153,8 +154,8 @@ TEST_P(SetDownSkier, TapsOrItsEnergyDecide) {
     EXPECT_EQ(bursts.back()["tag"], "snowburst");
     EXPECT_NEAR(bursts.back()["y"].get<double>(), at.y, 0.2) << "a frame of riding at most";
   } else {
-    for (int i = 0; i < 60 * 5 && GameManager::state == RunState::Running; ++i) rig.step();
-    EXPECT_EQ(GameManager::state, RunState::GameOver) << "an empty bar in the snow ends the run";
+    for (int i = 0; i < 60 * 5 && liveRun().state == RunState::Running; ++i) rig.step();
+    EXPECT_EQ(liveRun().state, RunState::GameOver) << "an empty bar in the snow ends the run";
     EXPECT_TRUE(rig.chObj->activeInHierarchy());
   }
 }
@@ -172,7 +173,7 @@ TEST(SnowTrap, TheBallGulpsAndItsRidersSinkInside) {
   SceneObject* ballObj = SlideRig::ballOf(root);
   rig.chObj->setPosition({1.2f, 0.6f, 0});  // on the ball's rim
   rig.step();
-  ASSERT_TRUE(Skier::inSnowball);
+  ASSERT_TRUE(liveRun().trapped);
   rig.step();
   EXPECT_EQ(ballObj->getComponent<Animator>()->currentState(), "gulp");
   EXPECT_EQ(rig.spawns("snowburst"), 1);
@@ -201,7 +202,7 @@ TEST_P(BreakOut, BurstsTheBallSoTheSkierStaysOut) {
   SceneObject* root = rig.launch("sball", {0, 0}, 20, 3, 0);
   SceneObject& z = stuckZombie(rig, *SlideRig::ballOf(root));
   rig.swallowBy(root);
-  ASSERT_TRUE(Skier::inSnowball);
+  ASSERT_TRUE(liveRun().trapped);
   rig.step(5);
   const int burstsBefore = rig.spawns("snowburst");
 
@@ -209,14 +210,14 @@ TEST_P(BreakOut, BurstsTheBallSoTheSkierStaysOut) {
     for (int i = 0; i < 20; ++i) rig.skier->TouchSwitch();
   else
     rig.skier->OutSnowBall();
-  ASSERT_FALSE(Skier::inSnowball);
+  ASSERT_FALSE(liveRun().trapped);
   rig.step();
   EXPECT_FALSE(root->activeSelf()) << "the ball burst";
   EXPECT_FALSE(z.activeSelf());
   EXPECT_EQ(rig.spawns("snowburst"), burstsBefore + 1);
   for (int i = 0; i < 30; ++i) {
     rig.step();
-    ASSERT_FALSE(Skier::inSnowball) << "swallowed again " << i << " frames after";
+    ASSERT_FALSE(liveRun().trapped) << "swallowed again " << i << " frames after";
   }
   EXPECT_EQ(rig.events("trapped").size(), 1u);
 }

@@ -11,6 +11,7 @@
 #include "game/course/SnowStage.h"
 #include "game/run/GameManager.h"
 #include "game/skier/Skier.h"
+#include "tests/game/TestRun.h"
 #include "tests/game/course/SlideRig.h"
 #include "tests/support/CaseName.h"
 
@@ -21,7 +22,7 @@ using test::SlideRig;
 constexpr float kEps = 1e-4f;
 
 SnowStage& spawner(SlideRig& rig, const char* name, int cycle) {
-  GameManager::gamecycle = cycle;
+  liveRun().cycle = cycle;
   SceneObject& o = rig.engine.createObject(name);
   o.setActive(false);
   auto& s = o.addComponent<SnowStage>();
@@ -55,7 +56,7 @@ class SlideKinds : public ::testing::TestWithParam<SlideCase> {};
 TEST_P(SlideKinds, NameAndCycleSetTheKindAndItsRanges) {
   const SlideCase& c = GetParam();
   SlideRig rig({{"sball", 4}, {"smball", 4}});
-  GameManager::state = RunState::Idle;
+  liveRun().state = RunState::Idle;
   SnowStage& s = spawner(rig, c.spawner, c.cycle);
   EXPECT_EQ(s.kind(), c.tag);
   EXPECT_EQ(rig.slides.request, SnowStage::kStart);
@@ -68,7 +69,7 @@ TEST_P(SlideKinds, NameAndCycleSetTheKindAndItsRanges) {
   EXPECT_FLOAT_EQ(r.sizemin, c.r.sizemin);
   EXPECT_FLOAT_EQ(r.sizemax, c.r.sizemax);
 
-  GameManager::state = RunState::Running;
+  liveRun().state = RunState::Running;
   const int frames = int(3.5f * c.r.interval * 60);
   for (int i = 0; i < frames; ++i) {
     const std::size_t before = launches(rig).size();
@@ -124,13 +125,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SnowSlide, AStartRequestWaitsForTheRunAndTheFirstBallComesOneIntervalLater) {
   SlideRig rig;
-  GameManager::state = RunState::Idle;
+  liveRun().state = RunState::Idle;
   spawner(rig, "stage014", 9);  // every 2 s
   rig.step(60 * 5);
   EXPECT_EQ(rig.slides.request, SnowStage::kStart) << "held while the run isn't running";
   EXPECT_TRUE(launches(rig).empty());
 
-  GameManager::state = RunState::Running;
+  liveRun().state = RunState::Running;
   rig.step();
   EXPECT_EQ(rig.slides.request, SnowStage::kHandled);
   int frames = 1;
@@ -143,7 +144,7 @@ TEST(SnowSlide, AStartRequestWaitsForTheRunAndTheFirstBallComesOneIntervalLater)
 
 TEST(SnowSlide, AStopRequestEndsTheLaunchesAndLeavesRollingBallsAlone) {
   SlideRig rig;
-  GameManager::state = RunState::Running;
+  liveRun().state = RunState::Running;
   spawner(rig, "stage014", 9);
   rig.step(60 * 2 + 5);
   ASSERT_EQ(launches(rig).size(), 1u);
@@ -168,13 +169,13 @@ TEST(SnowSlide, AStopRequestEndsTheLaunchesAndLeavesRollingBallsAlone) {
 
 TEST(SnowSlide, NoBallIsLaunchedWhileTheSkierIsTrappedAndTheTimerGoesOn) {
   SlideRig rig;
-  GameManager::state = RunState::Running;
+  liveRun().state = RunState::Running;
   spawner(rig, "stage014", 9);
   rig.step(90);  // 1.5 s: half a tick before the first
-  Skier::inSnowball = true;
+  liveRun().trapped = true;
   rig.step(60);  // past the tick at 2 s
   EXPECT_TRUE(launches(rig).empty());
-  Skier::inSnowball = false;
+  liveRun().trapped = false;
   rig.step(125);  // past the tick at 4 s: the timer never restarted
   const auto l = launches(rig);
   ASSERT_EQ(l.size(), 1u);
@@ -183,7 +184,7 @@ TEST(SnowSlide, NoBallIsLaunchedWhileTheSkierIsTrappedAndTheTimerGoesOn) {
 
 TEST(SnowSlide, AnEmptyPoolSkipsTheLaunchUntilABallIsBack) {
   SlideRig rig({{"smball", 1}});
-  GameManager::state = RunState::Running;
+  liveRun().state = RunState::Running;
   spawner(rig, "stage014", 9);
   rig.step(60 * 2 + 5);
   ASSERT_EQ(launches(rig).size(), 1u);

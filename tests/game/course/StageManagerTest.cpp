@@ -7,19 +7,20 @@
 #include "game/GameTypes.h"
 #include "game/course/StageManager.h"
 #include "game/run/GameManager.h"
+#include "tests/game/TestRun.h"
 
 namespace fl::game {
 namespace {
 
 struct StageRig {
   Engine engine;
+  TestRun testRun{engine};
   std::array<SceneObject*, 10> layouts{};
   SceneObject* endline;
   SceneObject* endlineset;
   SceneObject* managerObj;
   StageRig() {
     registerGameTypes();
-    resetGameStatics();
     managerObj = &engine.createObject("StageManager");
     managerObj->setActive(false);
     auto& m = managerObj->addComponent<StageManager>();
@@ -57,8 +58,8 @@ TEST(StageManager, ShowsTheStagesLayoutAndPlacesTheEndLine) {
   for (const Case& c : cases) {
     SCOPED_TRACE("stage " + std::to_string(c.stageadd) + " cycle " + std::to_string(c.cycle));
     StageRig r;
-    GameManager::stageadd = c.stageadd;
-    GameManager::gamecycle = c.cycle;
+    liveRun().stageInCycle = c.stageadd;
+    liveRun().cycle = c.cycle;
     r.managerObj->setActive(true);
     r.engine.step(1 / 60.f);
     for (int i = 0; i < 10; ++i)
@@ -71,11 +72,11 @@ TEST(StageManager, ShowsTheStagesLayoutAndPlacesTheEndLine) {
 
 TEST(StageManager, ReadsThePositionOnlyAtItsStart) {
   StageRig r;
-  GameManager::stageadd = 2;
-  GameManager::gamecycle = 1;
+  liveRun().stageInCycle = 2;
+  liveRun().cycle = 1;
   r.managerObj->setActive(true);
   r.engine.step(1 / 60.f);
-  GameManager::stageadd = 3;
+  liveRun().stageInCycle = 3;
   r.engine.step(1 / 60.f);
   EXPECT_TRUE(r.layouts[1]->activeSelf());
   EXPECT_FALSE(r.layouts[2]->activeSelf());

@@ -3,29 +3,50 @@
 #include <string>
 
 #include "game/run/RunRig.h"
+#include "game/run/ViewFollow.h"
+#include "tests/game/TestRun.h"
 
 namespace fl::game {
 namespace {
 
 using test::RunRig;
 
-// The rig with the view at y 0 and the follow point placed freely; the
-// character stays inactive so only the camera step moves anything.
-struct CameraRig : RunRig {
-  CameraRig(float viewY, Vec3 follow, float camXx, float smooth) {
-    start();
+// The view on its own: the camera rig with the view at `viewY`, the follow
+// point placed freely and an inactive skier whose hold a test may set; only
+// the follow step moves anything.
+struct CameraRig {
+  Engine engine;
+  TestRun run{engine};
+  SceneObject* cam = &engine.createObject("cam");
+  SceneObject* camX = &engine.createObject("camX", cam);
+  SceneObject* camera = &engine.createObject("camera", camX);
+  SceneObject* camfollow = &engine.createObject("camfollow");
+  SceneObject* ch = &engine.createObject("ch");
+  Skier* skier = nullptr;
+  ObjectRef skierRef = ch, rigRef = cam, sidewaysRef = camX, cameraRef = camera,
+            followRef = camfollow, topBarRef;
+  float rate;
+  ViewFollow view{engine, run.values,
+                  ViewFollow::Rig{skierRef, rigRef, sidewaysRef, cameraRef, followRef, topBarRef},
+                  rate};
+
+  CameraRig(float viewY, Vec3 follow, float camXx, float smooth) : rate(smooth) {
+    registerGameTypes();
+    ch->setActive(false);
+    skier = &ch->addComponent<Skier>();
+    camera->addComponent<Camera>();
+    // One frame, so that the step has a frame time to follow by.
+    engine.step(1.0f / 60.0f);
     cam->setPosition({0, viewY, -50});
     camX->setLocalPosition({camXx, 0, 0});
-    camfollow->setParent(nullptr);
     camfollow->setPosition(follow);
-    gm->smoothValue = smooth;
   }
 };
 
 TEST(CameraMove, FollowsDownWithLagAndDrawsTheOffsetBack) {
   // smoothValue 6 at 60 fps: t = 0.1.
   CameraRig r(0, {4, -10, 0}, 2, 6);
-  r.gm->CameraMove();
+  r.view.follow();
   EXPECT_NEAR(r.cam->position().y, -1, 1e-4);
   EXPECT_NEAR(r.camX->localPosition().x, 1.8f, 1e-4);
   EXPECT_EQ(r.cam->position().x, 0);
@@ -35,14 +56,14 @@ TEST(CameraMove, FollowsDownWithLagAndDrawsTheOffsetBack) {
 TEST(CameraMove, DriftsTowardTheFollowPointWhileHeld) {
   CameraRig r(0, {4, -10, 0}, 2, 6);
   r.skier->eat = true;
-  r.gm->CameraMove();
+  r.view.follow();
   EXPECT_NEAR(r.camX->localPosition().x, 2.2f, 1e-4);
 }
 
 TEST(CameraMove, NeverRisesNorDriftsWhenTheFollowPointIsLevelOrAbove) {
   for (float followY : {0.0f, 3.0f}) {
     CameraRig r(0, {4, followY, 0}, 2, 6);
-    r.gm->CameraMove();
+    r.view.follow();
     EXPECT_EQ(r.cam->position().y, 0) << followY;
     EXPECT_EQ(r.camX->localPosition().x, 2) << followY;
   }
@@ -51,7 +72,7 @@ TEST(CameraMove, NeverRisesNorDriftsWhenTheFollowPointIsLevelOrAbove) {
 TEST(CameraMove, FastRateJumpsOntoTheFollowPoint) {
   CameraRig r(0, {4, -10, 0}, 2, 600);
   r.skier->eat = true;
-  r.gm->CameraMove();
+  r.view.follow();
   EXPECT_FLOAT_EQ(r.cam->position().y, -10);
   EXPECT_FLOAT_EQ(r.camX->localPosition().x, 4);
 }
@@ -87,7 +108,7 @@ TEST(DeviceSet, NotchedPhonesGetTheTallViewAndTheLowerTopBar) {
     RunRig r;
     r.platform->model = c.model;
     r.start();  // the screen fit runs before the first set-up
-    EXPECT_EQ(r.gm->deviceInfo(), c.model);
+    EXPECT_EQ(r.gm->view().deviceModel(), c.model);
     EXPECT_FLOAT_EQ(r.camera->getComponent<Camera>()->orthographicSize, c.size);
     EXPECT_EQ(r.topBar->getComponent<RectTransform>()->anchoredPosition, (Vec2{0, c.barY}));
     // Only a notched phone asks for its status bar: style 1, animation 2.
@@ -95,7 +116,7 @@ TEST(DeviceSet, NotchedPhonesGetTheTallViewAndTheLowerTopBar) {
     const Requests expected = c.size == 21 ? Requests{{1, 2}} : Requests{};
     EXPECT_EQ(r.platform->statusBar, expected);
     // The next set-up keeps the fitted size.
-    r.gm->Restart();
+    r.gm->restart();
     EXPECT_FLOAT_EQ(r.camera->getComponent<Camera>()->orthographicSize, c.size);
   }
 }
@@ -125,7 +146,7 @@ TEST(DeviceSet, TheViewShowsTheWholeTrackOnEveryPortraitShape) {
       EXPECT_EQ(size, 16.64f) << "the standard view";
     else
       EXPECT_NEAR(halfWidth, 9.36f, 1e-3) << "as wide as the standard view, and taller";
-    r.gm->Restart();
+    r.gm->restart();
     EXPECT_EQ(r.camera->getComponent<Camera>()->orthographicSize, size)
         << "kept at the next set-up";
   }
@@ -149,7 +170,7 @@ TEST(DeviceSet, ATallerViewTakesTheRigsMarkersOutWithItsEdges) {
   EXPECT_NEAR(above->localPosition().y, 21.5f + grow, 1e-4);
   EXPECT_NEAR(below->localPosition().y, -17 - grow, 1e-4);
   EXPECT_EQ(r.camX->localPosition(), (Vec3{0, 0, 0})) << "the view's own carrier stays";
-  r.gm->DeviceSet();
+  r.gm->fitView();
   EXPECT_NEAR(above->localPosition().y, 21.5f + grow, 1e-4) << "a second fit moves nothing";
 }
 

@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "game/run/ContinueButton.h"
 #include "game/run/RunRig.h"
+#include "tests/game/TestRun.h"
 
 namespace fl::game {
 namespace {
@@ -44,8 +45,8 @@ void goDown(RunRig& r) {
   r.skier->bar = r.mpbar;
   r.mpbar->setLocalScale({0.0025f, 1, 1});
   r.skier->startRoutine("EnergyDown");
-  while (GameManager::state == RunState::Running) r.step();
-  ASSERT_EQ(GameManager::state, RunState::CharacterDown);
+  while (liveRun().state == RunState::Running) r.step();
+  ASSERT_EQ(liveRun().state, RunState::CharacterDown);
   r.step();
 }
 
@@ -82,12 +83,13 @@ TEST(Continue, SceneStartAsksForANonPersonalisedAdvertForTheConfiguredUnit) {
   EXPECT_EQ(ads.loads(), 1);
   EXPECT_EQ(ads.lastRequest().extra("npa"), "1");
   EXPECT_EQ(ads.lastUnitId(), "test/continue");
-  ASSERT_NE(r.gm->rewardedAdvert(), nullptr);
-  EXPECT_FALSE(r.gm->rewardedAdvert()->isLoaded()) << "its answer comes with the next frame";
+  ASSERT_NE(r.gm->continueOffer().advert(), nullptr);
+  EXPECT_FALSE(r.gm->continueOffer().advert()->isLoaded())
+      << "its answer comes with the next frame";
   r.step();
-  EXPECT_TRUE(r.gm->rewardedAdvert()->isLoaded());
+  EXPECT_TRUE(r.gm->continueOffer().advert()->isLoaded());
   EXPECT_EQ(adOps(trace), (std::vector<std::string>{"request", "loaded"}));
-  r.gm->Restart();
+  r.gm->restart();
   r.step();
   EXPECT_EQ(ads.loads(), 1) << "a new attempt keeps the advert it has";
 }
@@ -118,11 +120,11 @@ TEST(Continue, FlowsFromTheDownForEachNetwork) {
     ScriptedAds& ads = r.ads(c.mode);
     TraceCapture trace(r.engine.trace());
     rideAndGoDown(r);
-    ASSERT_EQ(GameManager::state, c.offered ? RunState::ContinueOffered : RunState::GameOver);
+    ASSERT_EQ(liveRun().state, c.offered ? RunState::ContinueOffered : RunState::GameOver);
     EXPECT_EQ(on(r.panelConti), c.offered);
-    EXPECT_EQ(r.gm->continueOffered(), c.offered);
+    EXPECT_EQ(r.gm->continueOffer().open(), c.offered);
     r.step();
-    EXPECT_EQ(GameManager::state, RunState::Idle);
+    EXPECT_EQ(liveRun().state, RunState::Idle);
     if (!c.offered) {
       EXPECT_TRUE(on(r.panelGameOver));
       EXPECT_EQ(ads.loads(), 2) << "no advert at the down asks for one";
@@ -142,22 +144,21 @@ TEST(Continue, FlowsFromTheDownForEachNetwork) {
       EXPECT_EQ(r.count->go(), CountStart::kGoResume)
           << "the reward turns the count into the blue 3-2-1";
       EXPECT_EQ(r.countOj->getComponent<Text>()->outlineColor(), (Color{0, 0, 1, 1}));
-      EXPECT_EQ(GameManager::con, 2);
+      EXPECT_EQ(liveRun().continues, 2);
       tick(r, 2);
-      EXPECT_EQ(GameManager::state, RunState::Idle)
-          << "three ticks, not four: " << r.count->count();
+      EXPECT_EQ(liveRun().state, RunState::Idle) << "three ticks, not four: " << r.count->count();
       tick(r, 1);
-      EXPECT_EQ(GameManager::state, RunState::Resume);
+      EXPECT_EQ(liveRun().state, RunState::Resume);
       r.step();
-      EXPECT_EQ(GameManager::state, RunState::Running);
+      EXPECT_EQ(liveRun().state, RunState::Running);
       EXPECT_EQ(r.gm->runningRoutines("GoBox"), 1);
-      EXPECT_FALSE(r.gm->continueOffered());
+      EXPECT_FALSE(r.gm->continueOffer().open());
     } else {
       EXPECT_EQ(r.count->go(), CountStart::kGoGameOver)
           << "no run-state change from the advert: the red count decides";
-      EXPECT_EQ(GameManager::con, 1);
+      EXPECT_EQ(liveRun().continues, 1);
       tick(r, 4);
-      EXPECT_EQ(GameManager::state, RunState::GameOver);
+      EXPECT_EQ(liveRun().state, RunState::GameOver);
       r.step();
       EXPECT_TRUE(on(r.panelGameOver));
       EXPECT_FALSE(on(r.panelConti));
@@ -171,7 +172,7 @@ TEST(Continue, TheRunResumesWhereItStopped) {
   r.ads();
   r.addPool(2, false);
   rideAndGoDown(r);
-  r.gm->MonsterSet(10, 10, 20, 20);
+  r.gm->hazards().spawnZombie(10, 10, 20, 20);
   SceneObject* zombie = r.engine.findWithTag("box");
   ASSERT_NE(zombie, nullptr);
   r.step();  // 3: everything stops
@@ -202,21 +203,21 @@ TEST(Continue, ASecondDownInTheSameAttemptEndsItAndTheNextAttemptHasItsOwn) {
   r.step(2);
   tick(r, 3);
   r.step(30);
-  ASSERT_EQ(GameManager::state, RunState::Running);
-  ASSERT_TRUE(r.gm->rewardedAdvert()->isLoaded()) << "the next advert is ready";
+  ASSERT_EQ(liveRun().state, RunState::Running);
+  ASSERT_TRUE(r.gm->continueOffer().advert()->isLoaded()) << "the next advert is ready";
   const int loads = ads.loads();
   goDown(r);
-  EXPECT_EQ(GameManager::state, RunState::GameOver) << "con is 2";
+  EXPECT_EQ(liveRun().state, RunState::GameOver) << "con is 2";
   EXPECT_FALSE(on(r.panelConti));
   EXPECT_EQ(ads.loads(), loads) << "an advert is loaded, none is asked for";
   r.step();
   EXPECT_TRUE(on(r.panelGameOver));
 
-  r.gm->Restart();
-  EXPECT_EQ(GameManager::con, 1);
+  r.gm->restart();
+  EXPECT_EQ(liveRun().continues, 1);
   r.act(RunState::BeginRun);
   goDown(r);
-  EXPECT_EQ(GameManager::state, RunState::ContinueOffered);
+  EXPECT_EQ(liveRun().state, RunState::ContinueOffered);
 }
 
 // The continue tap can come in the frame between a run-state write and the
@@ -246,7 +247,7 @@ TEST(Continue, TheContinueTapKeepsARunStateWaitingToBeActedOn) {
        [](RunRig& r) { EXPECT_TRUE(on(r.panelGameOver)) << "the attempt ended"; },
        [](RunRig& r) {
          EXPECT_FALSE(on(r.countOj)) << "a reward after the end brings nothing back";
-         EXPECT_EQ(GameManager::con, 1);
+         EXPECT_EQ(liveRun().continues, 1);
        }},
   };
   for (const Case& c : cases) {
@@ -256,7 +257,7 @@ TEST(Continue, TheContinueTapKeepsARunStateWaitingToBeActedOn) {
     TraceCapture trace(r.engine.trace());
     rideAndGoDown(r);
     if (c.waiting != RunState::ContinueOffered) r.step();
-    GameManager::state = c.waiting;
+    liveRun().state = c.waiting;
     pressContinue(r);
     r.step();
     c.afterTheTap(r);
@@ -270,7 +271,7 @@ TEST(Continue, TheContinueTapKeepsARunStateWaitingToBeActedOn) {
       }
     EXPECT_TRUE(rewarded);
     r.step(240);
-    EXPECT_EQ(GameManager::state, RunState::Idle) << "nothing more happens by itself";
+    EXPECT_EQ(liveRun().state, RunState::Idle) << "nothing more happens by itself";
   }
 }
 
@@ -284,7 +285,7 @@ TEST(Continue, GivingUpDuringTheRedCountEndsTheAttemptAndTheCount) {
   r.step();
   r.act(RunState::ContinueLapsed);
   tick(r, 2);
-  r.gm->SetState(RunState::GameOver);
+  r.gm->setState(RunState::GameOver);
   r.step();
   EXPECT_TRUE(on(r.panelGameOver));
   EXPECT_FALSE(on(r.countOj));
@@ -318,13 +319,16 @@ TEST(Continue, AFailedLoadAsksAgainAfterPausesThatDoubleUpToHalfAMinute) {
   // The network comes back: the next ask loads, and spacing starts over.
   r.engine.setTimeScale(1);
   ads.setMode(Mode::Ready);
-  while (!r.gm->rewardedAdvert()->isLoaded()) r.step();
-  EXPECT_FLOAT_EQ(r.gm->nextRetryDelay(), 1);
-  EXPECT_FLOAT_EQ(r.gm->retryIn(), 0) << "no retry waits once an advert is loaded";
+  while (!r.gm->continueOffer().advert()->isLoaded()) r.step();
+  EXPECT_FLOAT_EQ(r.gm->continueOffer().nextRetryDelay(), 1);
+  EXPECT_FLOAT_EQ(r.gm->continueOffer().retryIn(), 0) << "no retry waits once an advert is loaded";
 }
 
 TEST(ContiButton, ShowsItsTwoPicturesWhenActivated) {
-  RunRig r;
+  // The button alone: nothing of the run takes part.
+  struct {
+    Engine engine;
+  } r;
   SceneObject& button = r.engine.createObject("ButtonConti");
   button.setActive(false);
   auto& face = button.addComponent<Image>();

@@ -12,6 +12,7 @@
 #include "game/sleigh/Sleigh.h"
 #include "game/ui/PanelAnimationEnds.h"
 #include "game/zombies/ZombieKind.h"
+#include "tests/game/TestRun.h"
 
 namespace fl::game {
 namespace {
@@ -43,12 +44,12 @@ TEST(MakeHouses, PutsTheSleighAboveTheLineInsideThePlayfieldMirroredOnTheLeft) {
   GoalRig r(-93);
   TraceCapture trace(r.engine.trace());
   r.start();
-  GameManager::setpoint = {8, 0, 0};
+  liveRun().spawnAnchor = {8, 0, 0};
   std::set<bool> sides;
   float lo = 1e9f, hi = -1e9f;
   for (int i = 0; i < 300; ++i) {
     r.sleighObj->setActive(false);
-    r.gm->MakeHouses();
+    r.gm->goal().place();
     const Vec3 p = r.sleighObj->position();
     EXPECT_TRUE(r.sleighObj->activeSelf());
     EXPECT_GE(p.x, -6.0f);
@@ -73,7 +74,7 @@ TEST(MakeHouses, WithoutAGameOverLineThereIsNoSleigh) {
   GoalRig r;
   r.line->setActive(false);
   r.start();
-  r.gm->MakeHouses();
+  r.gm->goal().place();
   EXPECT_FALSE(r.sleighObj->activeSelf());
 }
 
@@ -83,12 +84,12 @@ TEST(GiftGoal, TheGoalPlacesTheSleighOnceAndShowsTheGoalMet) {
   r.start();
   r.act(RunState::BeginRun);
   r.step();
-  GameManager::gift = GameManager::giftboxcount;
+  liveRun().gifts = liveRun().giftGoal;
   r.step(2);  // 8, then back to 2
   EXPECT_TRUE(r.sleighObj->activeSelf());
   EXPECT_TRUE(r.done->activeSelf());
   EXPECT_FALSE(r.donetext->activeSelf());
-  GameManager::gift += 2;
+  liveRun().gifts += 2;
   r.step(5);
   EXPECT_EQ(trace.events("sleigh").size(), 1u);
 }
@@ -111,7 +112,7 @@ TEST(SetUp, SwitchesOffWhatTheLastAttemptLeft) {
   SceneObject* bigBall = make("sball", "sball");
   SceneObject* smallBall = make("smball", "smball");
   r.sleighObj->setActive(true);
-  r.gm->Restart();
+  r.gm->restart();
   EXPECT_FALSE(spawned->activeSelf());
   EXPECT_TRUE(placed->activeSelf()) << "zombies a layout placed stay";
   EXPECT_TRUE(second->activeSelf());
@@ -121,7 +122,7 @@ TEST(SetUp, SwitchesOffWhatTheLastAttemptLeft) {
   EXPECT_FALSE(copy->activeSelf()) << "a gift in flight would count in the new attempt";
   EXPECT_FALSE(bigBall->activeSelf()) << "a heart's ball would roll on into the new attempt";
   EXPECT_FALSE(smallBall->activeSelf());
-  EXPECT_EQ(GameManager::state, RunState::Idle);
+  EXPECT_EQ(liveRun().state, RunState::Idle);
 }
 
 // From the last gift to the clear panel's end, through the real sleigh.
@@ -133,35 +134,35 @@ TEST(StageWon, GoalSleighTouchClearThenTheRecord) {
   r.start();
   r.act(RunState::BeginRun);
   r.step();
-  GameManager::gift = GameManager::giftboxcount;
+  liveRun().gifts = liveRun().giftGoal;
   r.step(2);
   ASSERT_TRUE(r.sleighObj->activeSelf());
 
   r.skier->stopAllRoutines();
   r.ch->setPosition(r.sleighObj->position());
   r.step();  // the touch writes 9; the controller acts on it next frame
-  EXPECT_EQ(GameManager::state, RunState::StageCleared);
-  EXPECT_EQ(GameManager::gift, 0);
+  EXPECT_EQ(liveRun().state, RunState::StageCleared);
+  EXPECT_EQ(liveRun().gifts, 0);
   r.step();
-  EXPECT_EQ(GameManager::state, RunState::Idle);
+  EXPECT_EQ(liveRun().state, RunState::Idle);
   EXPECT_TRUE(r.panelclear->activeSelf());
   EXPECT_EQ(r.gm->runningRoutines("GoBox"), 0);
   EXPECT_EQ(r.engine.settings().getInt("stageadd", 0), 2);
-  EXPECT_EQ(GameManager::stage, 2);
+  EXPECT_EQ(liveRun().stage, 2);
 
   // The skier rides on into the sleigh again: nothing more.
   r.ch->setPosition({0, 100, 0});
   r.step();
   r.ch->setPosition(r.sleighObj->position());
   r.step(2);
-  EXPECT_EQ(GameManager::state, RunState::Idle);
+  EXPECT_EQ(liveRun().state, RunState::Idle);
 
   // The clear panel's animation ends in its hook.
   SceneObject& panel = r.engine.createObject("panel");
   panel.addComponent<PanelAnimationEnds>();
   ASSERT_TRUE(r.engine.callOperation(panel, "Clearpanelend"));
   r.step();
-  EXPECT_EQ(GameManager::state, RunState::Idle);
+  EXPECT_EQ(liveRun().state, RunState::Idle);
   EXPECT_EQ(r.engine.settings().getInt("topstage", 0), 2) << "7 recorded the stage reached";
 
   std::vector<int> values;
@@ -169,8 +170,8 @@ TEST(StageWon, GoalSleighTouchClearThenTheRecord) {
   EXPECT_EQ(values, (std::vector<int>{1, 2, 8, 2, 9, 7}));
 
   // The next set-up is the next stage, with the sleigh gone.
-  r.gm->Restart();
-  EXPECT_EQ(GameManager::stage, 2);
+  r.gm->restart();
+  EXPECT_EQ(liveRun().stage, 2);
   EXPECT_FALSE(r.sleighObj->activeSelf());
 }
 
@@ -181,8 +182,8 @@ TEST(Snapshot, ShowsTheSleighAndTheEndLine) {
   SnapshotRegistry::global().fill(j);
   EXPECT_EQ(j["sleigh"]["active"], false);
   EXPECT_FLOAT_EQ(j["endline"]["y"].get<float>(), -124);
-  GameManager::setpoint = {8, 0, 0};
-  r.gm->MakeHouses();
+  liveRun().spawnAnchor = {8, 0, 0};
+  r.gm->goal().place();
   SnapshotRegistry::global().fill(j);
   EXPECT_EQ(j["sleigh"]["active"], true);
   EXPECT_FLOAT_EQ(j["sleigh"]["x"].get<float>(), r.sleighObj->position().x);

@@ -8,12 +8,14 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
-#include "game/course/SlideControl.h"
 #include "game/course/SnowStage.h"
+#include "game/run/HazardGroups.h"
 #include "game/run/RunRig.h"
+#include "game/shared/SlideControl.h"
 #include "game/zombies/CommonZombie.h"
 #include "game/zombies/JumpingZombie.h"
 #include "game/zombies/ZombieKind.h"
+#include "tests/game/TestRun.h"
 
 namespace fl::game {
 namespace {
@@ -43,8 +45,8 @@ struct Zombie {
   Behaviour* run;
 };
 
-template <class Z>
-Zombie makeZombie(RunRig& r, const char* tag, int check, SceneObject* parent = nullptr) {
+template <class Z, class Rig>
+Zombie makeZombie(Rig& r, const char* tag, int check, SceneObject* parent = nullptr) {
   SceneObject& o = r.engine.createObject(tag, parent);
   o.setActive(false);
   o.setTag(tag);
@@ -72,9 +74,27 @@ class Roller : public Behaviour {
   }
 };
 
-struct HazardRig : RunRig {
+// The groups on their own: a world, a run context and the objects a test
+// makes. No controller, no character, no panels.
+struct HazardRig {
+  Engine engine;
+  TestRun run{engine};
+  SlideControl slides;
+  HazardGroups hazards{engine, run.values, slides};
   HazardRig() {
-    GameManager::setpoint = {8, 0, 0};
+    registerGameTypes();
+    engine.setLogToStderr(false);
+    run.values.spawnAnchor = {8, 0, 0};
+  }
+  void step(int frames = 1) {
+    for (int i = 0; i < frames; ++i) engine.step(1.0f / 60.0f);
+  }
+};
+
+// The controller that calls them at a continue and a retry.
+struct ControllerRig : RunRig {
+  ControllerRig() {
+    liveRun().spawnAnchor = {8, 0, 0};
     start();
   }
 };
@@ -89,7 +109,7 @@ TEST(HazardGroups, StopFreezesZombiesOfBothKindsInTheirPose) {
     ASSERT_EQ(z.run->runningRoutines("MonsterMove"), 1);
     at.push_back(z.o->position());
   }
-  r.gm->StopBoxMove();
+  r.hazards.stopZombies();
   r.step(30);
   for (std::size_t i = 0; i < 2; ++i) {
     SCOPED_TRACE(zombies[i].o->tag());
@@ -118,10 +138,10 @@ TEST(HazardGroups, StartRemovesZombiesStillGrabbingAndSetsTheOthersGoing) {
                                                  : makeZombie<JumpingZombie>(r, c.tag, 2);
     r.step(2);
     z.anim->play(c.lastState);
-    r.gm->StopBoxMove();
+    r.hazards.stopZombies();
     r.step(3);
     const Vec3 at = z.o->position();
-    r.gm->StartBoxMove();
+    r.hazards.startZombies();
     EXPECT_EQ(z.o->activeSelf(), c.stays);
     if (!c.stays) continue;
     EXPECT_EQ(z.run->runningRoutines("MonsterMove"), 1);
@@ -150,13 +170,13 @@ TEST(HazardGroups, OutJombiesRemovesOnlySpawnedZombiesAttachedToSomething) {
     SCOPED_TRACE(c.what);
     HazardRig r;
     SceneObject& ball = r.engine.createObject("ball");
-    ball.setPosition({RunState::ContinueOffered, -4, 0});
+    ball.setPosition({3, -4, 0});
     const Zombie z = std::string(c.tag) == "box"
                          ? makeZombie<CommonZombie>(r, c.tag, c.check, c.attached ? &ball : nullptr)
                          : makeZombie<JumpingZombie>(r, c.tag, c.check, &ball);
-    r.gm->StopBoxMove();
+    r.hazards.stopZombies();
     const Vec3 at = z.o->position();
-    r.gm->OutJombies();
+    r.hazards.releaseSpawnedZombies();
     EXPECT_EQ(!z.o->activeSelf(), c.removed);
     if (c.removed) {
       EXPECT_EQ(z.o->parent(), nullptr);
@@ -177,20 +197,14 @@ TEST(HazardGroups, SlideStagesClearAndFreezeTheirOwnBallsOnly) {
     bool smallBalls, bigBall;
   };
   const Case cases[] = {
-      {1, 9, true, false},
-      {9, 9, true, false},
-      {2, 7, false, true},
-      {10, 7, false, true},
-      {1, 7, false, false},
-      {2, 9, false, false},
-      {RunState::ContinueOffered, 5, false, false},
-      {11, 9, false, false},
+      {1, 9, true, false},  {9, 9, true, false},  {2, 7, false, true},  {10, 7, false, true},
+      {1, 7, false, false}, {2, 9, false, false}, {3, 5, false, false}, {11, 9, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("cycle " + std::to_string(c.cycle) + " stage " + std::to_string(c.stageInCycle));
     HazardRig r;
-    GameManager::gamecycle = c.cycle;
-    GameManager::stageadd = c.stageInCycle;
+    r.run.values.cycle = c.cycle;
+    r.run.values.stageInCycle = c.stageInCycle;
     SceneObject& small = r.engine.createObject("smallball");
     small.setTag("smball");
     auto& smallRoll = small.addComponent<Roller>();
@@ -204,9 +218,9 @@ TEST(HazardGroups, SlideStagesClearAndFreezeTheirOwnBallsOnly) {
     // The slide's control value is commanded on the slide stages only.
     constexpr int kUntouched = 7;
     const bool slide = c.smallBalls || c.bigBall;
-    int& control = r.engine.service<SlideControl>()->request;
+    int& control = r.slides.request;
     control = kUntouched;
-    r.gm->StopSnowStage();
+    r.hazards.stopSlide();
     EXPECT_EQ(control, slide ? SnowStage::kStop : kUntouched);
     EXPECT_EQ(smallRoll.runningRoutines(), c.smallBalls ? 0 : 1);
     EXPECT_EQ(bigRoll.runningRoutines(), c.bigBall ? 0 : 1);
@@ -214,7 +228,7 @@ TEST(HazardGroups, SlideStagesClearAndFreezeTheirOwnBallsOnly) {
     EXPECT_TRUE(big.activeSelf()) << "a frozen ball stays where it is";
 
     control = kUntouched;
-    r.gm->GoSnowStage();
+    r.hazards.restartSlide();
     EXPECT_EQ(control, slide ? SnowStage::kStart : kUntouched);
     EXPECT_EQ(small.activeSelf(), !c.smallBalls);
     EXPECT_EQ(big.activeSelf(), !c.bigBall);
@@ -224,7 +238,7 @@ TEST(HazardGroups, SlideStagesClearAndFreezeTheirOwnBallsOnly) {
 // A continue: the run stops with everything on the slope and starts again
 // without what was left holding on.
 TEST(HazardGroups, AContinueFreezesTheZombiesAndTheResumeSetsThemGoing) {
-  HazardRig r;
+  ControllerRig r;
   r.act(RunState::BeginRun);
   const Zombie runner = makeZombie<CommonZombie>(r, "box", 1);
   const Zombie grabber = makeZombie<CommonZombie>(r, "box", 1);
@@ -239,11 +253,11 @@ TEST(HazardGroups, AContinueFreezesTheZombiesAndTheResumeSetsThemGoing) {
 }
 
 TEST(HazardGroups, RestartRemovesSpawnedZombiesLeftAttached) {
-  HazardRig r;
+  ControllerRig r;
   r.act(RunState::BeginRun);
   SceneObject& ball = r.engine.createObject("ball");
   const Zombie z = makeZombie<CommonZombie>(r, "box", 1, &ball);
-  r.gm->Restart();
+  r.gm->restart();
   EXPECT_FALSE(z.o->activeSelf());
   EXPECT_EQ(z.o->parent(), nullptr);
 }

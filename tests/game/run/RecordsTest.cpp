@@ -3,28 +3,43 @@
 #include <string>
 #include <vector>
 
+#include "game/run/RunRecords.h"
 #include "game/run/RunRig.h"
 #include "game/services/GameServiceIds.h"
 #include "game/services/LeaderboardManager.h"
 #include "platform/ScriptedGameServices.h"
+#include "tests/game/TestRun.h"
 
 namespace fl::game {
 namespace {
 
 using test::RunRig;
 
+// The records on their own: a world with its settings, a run context and
+// the two objects the records show. No controller, no stage scenes.
+struct RecordsRig {
+  Engine engine;
+  TestRun run{engine};
+  SceneObject* newRecord = &engine.createObject("newRecordtext");
+  SceneObject* panelrate = &engine.createObject("panelrate");
+  ObjectRef newRecordRef = newRecord, ratePanelRef = panelrate;
+  std::string store = "store://frostline", otherGames = "https://example.org/games";
+  RunRecords records{engine, run.values, newRecordRef, ratePanelRef, {store, otherGames}};
+  RecordsRig() { engine.setLogToStderr(false); }
+};
+
 TEST(Records, FreshInstallStartsAtStageOneWithNothingUnlocked) {
   RunRig r;
   r.start();
-  const auto& rec = r.gm->records();
+  const auto& rec = r.gm->records().stored();
   EXPECT_EQ(rec.topstage, 1);
   EXPECT_EQ(rec.clear, 0);
   EXPECT_EQ(rec.rate, 0);
   EXPECT_EQ(rec.ach01 + rec.ach02 + rec.ach03 + rec.ach04 + rec.ach05, 0);
-  EXPECT_EQ(GameManager::gamecycle, 1);
-  EXPECT_EQ(GameManager::stageadd, 1);
-  EXPECT_EQ(GameManager::stage, 1);
-  EXPECT_EQ(GameManager::giftboxcount, 3);
+  EXPECT_EQ(liveRun().cycle, 1);
+  EXPECT_EQ(liveRun().stageInCycle, 1);
+  EXPECT_EQ(liveRun().stage, 1);
+  EXPECT_EQ(liveRun().giftGoal, 3);
   EXPECT_EQ(r.loaded(), (std::vector<std::string>{"st01"}));
 }
 
@@ -45,7 +60,7 @@ TEST(Records, TopScoreStoresAndShowsOnlyANewBest) {
     RunRig r;
     if (c.storedTop) r.engine.settings().setInt("topstage", c.storedTop);
     r.start();
-    GameManager::stage = c.stage;
+    liveRun().stage = c.stage;
     r.act(RunState::GameOver);
     EXPECT_EQ(r.engine.settings().getInt("topstage", 0), c.storedAfter);
     EXPECT_FALSE(r.newRecord->activeSelf()) << "the label waits for the panel";
@@ -76,11 +91,11 @@ TEST(Records, MilestoneTable) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("stage " + std::to_string(c.stage) + " unlocked " + std::to_string(c.unlocked));
-    RunRig r;
+    RecordsRig r;
     if (c.unlocked) r.engine.settings().setInt("ach0" + std::to_string(c.unlocked), 1);
-    r.start();
-    GameManager::stage = c.stage;
-    EXPECT_EQ(r.gm->dueAchievement(), c.due);
+    r.records.load();
+    r.run.values.stage = c.stage;
+    EXPECT_EQ(r.records.dueAchievement(), c.due);
   }
 }
 
@@ -90,8 +105,8 @@ TEST(Records, ClearingStageNineteenReachesTheFirstMilestone) {
   r.start();
   r.act(RunState::BeginRun);
   r.act(RunState::StageCleared);
-  EXPECT_EQ(GameManager::stage, 20);
-  EXPECT_EQ(r.gm->dueAchievement(), 1);
+  EXPECT_EQ(liveRun().stage, 20);
+  EXPECT_EQ(r.gm->records().dueAchievement(), 1);
 }
 
 // The identifiers a LeaderboardManager's first load would have filled in.
@@ -115,7 +130,7 @@ TEST(Records, ANewBestStageIsPostedToTheLeaderboardAndNothingElseIs) {
     auto& services = servicesWithIds();
     if (c.storedTop) r.engine.settings().setInt("topstage", c.storedTop);
     r.start();
-    GameManager::stage = c.stage;
+    liveRun().stage = c.stage;
     r.act(RunState::GameOver);
     std::vector<ScriptedGameServices::Call> posts;
     for (const auto& call : services.calls())
@@ -150,7 +165,7 @@ TEST(Records, ATapBeforeTheResultPanelHasOpenedStillKeepsTheRecord) {
     r.start();
     r.act(RunState::BeginRun);
     r.act(c.end);
-    r.gm->Restart();  // before any panel end could write 7
+    r.gm->restart();  // before any panel end could write 7
     r.step();
     EXPECT_EQ(r.engine.settings().getInt("topstage", 0), c.record);
     std::vector<double> posted;
@@ -172,7 +187,7 @@ TEST(Records, ReachingAMilestoneReportsItUntilThePlatformAcceptsIt) {
   r.act(RunState::BeginRun);
   r.act(RunState::StageCleared);  // clears stage 98, reaches 99
   r.step();
-  EXPECT_EQ(GameManager::stage, 99);
+  EXPECT_EQ(liveRun().stage, 99);
   std::vector<std::string> reported;
   for (const auto& call : services.calls())
     if (call.op == "progress") reported.push_back(call.id);
@@ -182,7 +197,7 @@ TEST(Records, ReachingAMilestoneReportsItUntilThePlatformAcceptsIt) {
   // The next attempt that reaches the stage reports again; this time it holds.
   services.setMode(ServicesMode::Ok);
   r.stored(10, 8);
-  r.gm->Restart();
+  r.gm->restart();
   r.step();
   r.act(RunState::BeginRun);
   r.act(RunState::StageCleared);
@@ -192,7 +207,7 @@ TEST(Records, ReachingAMilestoneReportsItUntilThePlatformAcceptsIt) {
   // Once stored, the milestone is never reported again.
   const std::size_t reports = services.calls().size();
   r.stored(10, 8);
-  r.gm->Restart();
+  r.gm->restart();
   r.step();
   r.act(RunState::BeginRun);
   r.act(RunState::StageCleared);
@@ -212,12 +227,12 @@ TEST(Records, RatePanelShowsOnItsStagesUntilRated) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("rate " + std::to_string(c.rate) + " stage " + std::to_string(c.stage));
-    RunRig r;
+    RecordsRig r;
     r.engine.settings().setInt("rate", c.rate);
-    r.start();
-    GameManager::stage = c.stage;
+    r.records.load();
+    r.run.values.stage = c.stage;
     r.panelrate->setActive(c.before);
-    r.gm->SetRatePanel();
+    r.records.showRatePanel();
     EXPECT_EQ(r.panelrate->activeSelf(), c.after);
   }
 }
@@ -225,14 +240,14 @@ TEST(Records, RatePanelShowsOnItsStagesUntilRated) {
 TEST(Records, RatingStoresItAndOpensTheStorePage) {
   RunRig r;
   r.start();
-  r.gm->OnRateButtonClick();
+  r.gm->rate();
   EXPECT_EQ(r.engine.settings().getInt("rate", 0), 1);
   EXPECT_EQ(r.opened, (std::vector<std::string>{"store://frostline"}));
   // The prompt stays away from the next set-up on.
-  r.gm->Restart();
+  r.gm->restart();
   r.step();
-  GameManager::stage = 32;
-  r.gm->SetRatePanel();
+  liveRun().stage = 32;
+  r.gm->showRatePanel();
   EXPECT_FALSE(r.panelrate->activeSelf());
 }
 
@@ -250,7 +265,7 @@ TEST(Records, GoLinkChoosesASceneOrThePage) {
     SCOPED_TRACE("GoLink " + std::to_string(c.a));
     RunRig r;
     r.start();
-    r.gm->GoLink(c.a);
+    r.gm->openLink(c.a);
     r.step();
     EXPECT_EQ(r.loaded(), c.loaded);
     EXPECT_EQ(r.opened, c.opened);

@@ -1,8 +1,10 @@
 #pragma once
 // A game scene built in code: the run controller with every object it refers
-// to, the character with its behaviour, the countdown and the tutorial
-// panels, stage scenes "st01"/"st02" and the scenes that replace the game
-// scene. Nothing runs until start() wakes the controller.
+// to, the character with its behaviour, the countdown and the (empty)
+// tutorial panels, stage scenes "st01"/"st02" and the scenes that replace the
+// game scene. Nothing runs until start() wakes the controller. A test of one
+// of the controller's parts builds that part alone (StageRig.h, and the rigs
+// of the hazard, view and records tests).
 #include <cstdio>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -22,9 +24,9 @@
 #include "game/skier/Skier.h"
 #include "game/ui/CountStart.h"
 #include "game/ui/HudLabel.h"
-#include "game/ui/TutorialPanel.h"
 #include "platform/Platform.h"
 #include "platform/ScriptedAds.h"
+#include "tests/game/TestRun.h"
 #include "tests/support/TraceCapture.h"
 
 namespace fl::game::test {
@@ -74,14 +76,11 @@ struct RunRig {
   SceneObject *ch, *barmove, *mpbar, *setpo, *point, *cam, *camX, *camera, *camfollow;
   SceneObject *countOj, *imageHand, *newRecord, *topLine, *panelConti, *panelGameOver, *panelclear;
   SceneObject *done, *donetext, *lockending, *topBar, *panelrate, *tuto01, *tuto02A, *tuto03;
-  SceneObject *tutoTree, *tutoRock, *tutoSnowball, *tutoText;
   Skier* skier = nullptr;
   CountStart* count = nullptr;
-  TutorialPanel* tutoPanel = nullptr;
 
   RunRig() {
     registerGameTypes();
-    resetGameStatics();
     engine.setLogToStderr(false);
     auto p = std::make_unique<FakePlatform>();
     p->opened = &opened;
@@ -141,22 +140,15 @@ struct RunRig {
     tuto01->setActive(false);
     tuto02A = make("paneltuto02A");
     tuto02A->setActive(false);
-    tutoPanel = &tuto02A->addComponent<TutorialPanel>();
-    tutoTree = make("tree", tuto02A);
-    tutoRock = make("rock", tuto02A);
-    tutoSnowball = make("snowball", tuto02A);
-    tutoText = make("texts", tuto02A);
-    tutoText->addComponent<Text>().setText("editor");
-    tutoPanel->tree = tutoTree;
-    tutoPanel->rock = tutoRock;
-    tutoPanel->snowball = tutoSnowball;
-    tutoPanel->texts = tutoText;
     tuto03 = make("paneltuto03");
     tuto03->setActive(false);
 
     gmObj = make("GameManager");
     gmObj->setActive(false);
     gm = &gmObj->addComponent<GameManager>();
+    // As in the game scene, where the controller wakes before anything reads
+    // the run: values a test writes before start() reach what it drives.
+    engine.setService<RunContext>(&gm->run());
     gm->ch = ch;
     gm->barmove = barmove;
     gm->mpbar = mpbar;
@@ -213,7 +205,7 @@ struct RunRig {
   }
   /// Writes a run state and runs the frame that acts on it.
   void act(int value) {
-    GameManager::state = value;
+    gm->run().state = value;
     step();
   }
   /// Steps until game time reaches `t` seconds.

@@ -7,6 +7,7 @@
 #include "engine/core/Snapshot.h"
 #include "game/course/GiftCounterAnchor.h"
 #include "game/run/RunRig.h"
+#include "tests/game/TestRun.h"
 
 namespace fl::game {
 namespace {
@@ -56,11 +57,11 @@ TEST(RunStateTable, EachRowActsAndWritesItsNextValue) {
          chBefore = r.ch->position();
        },
        [&](RunRig& r) {
-         EXPECT_EQ(GameManager::setpoint, r.setpo->position());
+         EXPECT_EQ(liveRun().spawnAnchor, r.setpo->position());
          EXPECT_EQ(r.barmove->position(), chBefore);
          EXPECT_EQ(r.barmove->localScale(), (Vec3{2, 2, 1}));
-         EXPECT_FLOAT_EQ(GameManager::distance, Skier::kStartPoint.y - chBefore.y);
-         EXPECT_GT(GameManager::distance, 0.0f) << "the skier has descended";
+         EXPECT_FLOAT_EQ(liveRun().distance, Skier::kStartPoint.y - chBefore.y);
+         EXPECT_GT(liveRun().distance, 0.0f) << "the skier has descended";
        }},
       {RunState::ContinueOffered, RunState::Idle, [](RunRig& r) { startRun(r); },
        [](RunRig& r) {
@@ -107,14 +108,14 @@ TEST(RunStateTable, EachRowActsAndWritesItsNextValue) {
        [](RunRig& r) {
          EXPECT_TRUE(on(r.done));
          EXPECT_FALSE(on(r.donetext));
-         EXPECT_TRUE(GameManager::giftboxclear);
+         EXPECT_TRUE(liveRun().goalMet);
        }},
       {RunState::StageCleared, RunState::Idle, [](RunRig& r) { startRun(r); },
        [](RunRig& r) {
          EXPECT_EQ(r.gm->runningRoutines("GoBox"), 0);
          EXPECT_TRUE(on(r.panelclear));
-         EXPECT_EQ(GameManager::stage, 2);
-         EXPECT_EQ(GameManager::stageadd, 2);
+         EXPECT_EQ(liveRun().stage, 2);
+         EXPECT_EQ(liveRun().stageInCycle, 2);
          EXPECT_EQ(r.engine.settings().getInt("stageadd", 0), 2);
          EXPECT_EQ(r.engine.settings().getInt("topstage", 0), 2);
          EXPECT_FALSE(on(r.newRecord)) << "the label waits for the panel";
@@ -126,18 +127,18 @@ TEST(RunStateTable, EachRowActsAndWritesItsNextValue) {
        },
        [](RunRig& r) {
          EXPECT_TRUE(on(r.panelConti)) << "the continue is offered";
-         EXPECT_TRUE(r.gm->continueOffered());
+         EXPECT_TRUE(r.gm->continueOffer().open());
          EXPECT_EQ(r.gm->runningRoutines("GoBox"), 1) << "the stop comes with 3, a frame later";
        }},
       {RunState::CharacterDown, RunState::GameOver,
        [](RunRig& r) {
          startRun(r);
          r.panelConti->setActive(false);
-         GameManager::con = 2;
+         liveRun().continues = 2;
        },
        [](RunRig& r) {
          EXPECT_FALSE(on(r.panelConti)) << "this attempt had its continue";
-         EXPECT_FALSE(r.gm->continueOffered());
+         EXPECT_FALSE(r.gm->continueOffer().open());
        }},
       {RunState::StartCountdown, RunState::Idle, nullptr,
        [](RunRig& r) {
@@ -151,10 +152,10 @@ TEST(RunStateTable, EachRowActsAndWritesItsNextValue) {
     SCOPED_TRACE("state " + std::to_string(row.value) + " to " + std::to_string(row.next));
     RunRig r;
     r.start();
-    ASSERT_EQ(GameManager::state, RunState::Idle);
+    ASSERT_EQ(liveRun().state, RunState::Idle);
     if (row.arrange) row.arrange(r);
     r.act(row.value);
-    EXPECT_EQ(GameManager::state, row.next);
+    EXPECT_EQ(liveRun().state, row.next);
     row.check(r);
   }
 }
@@ -177,7 +178,7 @@ TEST(RunStateTable, RunningFrameLeavesTheBarScaleAloneInsideASnowball) {
   r.act(RunState::BeginRun);
   r.barmove->setLocalScale({1, 1, 1});
   r.ch->setLocalScale({0.5f, 0.5f, 1});
-  Skier::inSnowball = true;
+  liveRun().trapped = true;
   const Vec3 chBefore = r.ch->position();
   r.step();
   EXPECT_EQ(r.barmove->localScale(), (Vec3{1, 1, 1}));
@@ -191,10 +192,10 @@ std::string signature(RunRig& r) {
                          r.panelConti, r.panelGameOver, r.panelclear, r.done, r.donetext,
                          r.lockending, r.tuto01, r.tuto02A, r.tuto03})
     s += on(o) ? '1' : '0';
-  s += " " + std::to_string(GameManager::stage) + " " + std::to_string(GameManager::stageadd) +
-       " " + std::to_string(GameManager::gamecycle) + " " +
-       std::to_string(GameManager::giftboxclear) + " " + std::to_string(r.gm->runningRoutines()) +
-       " " + std::to_string(r.engine.settings().hasKey("topstage"));
+  s += " " + std::to_string(liveRun().stage) + " " + std::to_string(liveRun().stageInCycle) + " " +
+       std::to_string(liveRun().cycle) + " " + std::to_string(liveRun().goalMet) + " " +
+       std::to_string(r.gm->runningRoutines()) + " " +
+       std::to_string(r.engine.settings().hasKey("topstage"));
   return s;
 }
 
@@ -203,11 +204,11 @@ TEST(RunStateTable, ValuesWithoutARowChangeNothing) {
     SCOPED_TRACE("state " + std::to_string(value));
     RunRig r;
     r.start();
-    GameManager::stage = 50;  // would be a new record if 7 ran
+    liveRun().stage = 50;  // would be a new record if 7 ran
     const std::string before = signature(r);
     r.act(value);
     r.step(3);
-    EXPECT_EQ(GameManager::state, value) << "nothing answers it";
+    EXPECT_EQ(liveRun().state, value) << "nothing answers it";
     EXPECT_EQ(signature(r), before);
   }
 }
@@ -217,10 +218,10 @@ TEST(RunStateTable, OneShotRowActsOncePerWrite) {
   r.start();
   r.act(RunState::StageCleared);
   r.step(5);
-  EXPECT_EQ(GameManager::stageadd, 2) << "the clear advanced the stage exactly once";
-  EXPECT_EQ(GameManager::state, RunState::Idle);
+  EXPECT_EQ(liveRun().stageInCycle, 2) << "the clear advanced the stage exactly once";
+  EXPECT_EQ(liveRun().state, RunState::Idle);
   r.act(RunState::StageCleared);
-  EXPECT_EQ(GameManager::stageadd, 3) << "a second write is a second clear";
+  EXPECT_EQ(liveRun().stageInCycle, 3) << "a second write is a second clear";
 }
 
 // A cleared attempt has ended: the energy running out afterwards (a heart's
@@ -236,7 +237,7 @@ TEST(RunStateTable, AClearedAttemptCannotBeLostAfterwards) {
     r.panelConti->setActive(false);
     r.act(late);
     r.step(3);
-    EXPECT_EQ(GameManager::state, RunState::Idle);
+    EXPECT_EQ(liveRun().state, RunState::Idle);
     EXPECT_TRUE(on(r.panelclear));
     EXPECT_FALSE(on(r.panelGameOver));
     EXPECT_FALSE(on(r.panelConti));
@@ -244,7 +245,7 @@ TEST(RunStateTable, AClearedAttemptCannotBeLostAfterwards) {
     EXPECT_TRUE(r.engine.settings().hasKey("topstage")) << "the clear still records";
     r.act(RunState::RecordResult);
     EXPECT_TRUE(on(r.newRecord)) << "and its panel still shows it";
-    r.gm->Starts();  // the next attempt's set-up
+    r.gm->setUp();  // the next attempt's set-up
     r.act(RunState::BeginRun);
     r.act(RunState::GameOver);
     EXPECT_TRUE(on(r.panelGameOver)) << "a new attempt";
@@ -259,14 +260,14 @@ TEST(StageClear, EndsAZombiesHoldAndTheHoldsHandAndCount) {
   r.act(RunState::BeginRun);
   r.skier->eat = true;
   r.skier->speed = 2;
-  Skier::tapsToBreakFree = 12;
+  liveRun().tapsToFree = 12;
   r.skier->EffectOn();
   ASSERT_TRUE(on(r.imageHand));
   r.act(RunState::StageCleared);
   EXPECT_FALSE(r.skier->eat);
   EXPECT_FALSE(on(r.imageHand)) << "the hand does not stay over the clear";
   EXPECT_FALSE(on(r.barmove)) << "nor the energy bar, left behind on the slope";
-  EXPECT_EQ(Skier::tapsToBreakFree, 20);
+  EXPECT_EQ(liveRun().tapsToFree, 20);
   const auto released = trace.events("release");
   ASSERT_EQ(released.size(), 1u);
   EXPECT_EQ(released[0]["how"], "sleigh");
@@ -282,9 +283,9 @@ TEST(StageClear, TheTopBarShowsTheClearedStageUntilTheNextAttemptBegins) {
   r.act(RunState::BeginRun);
   r.act(RunState::StageCleared);
   r.step();
-  ASSERT_EQ(GameManager::stage, 5) << "the clear stores the next stage at once";
+  ASSERT_EQ(liveRun().stage, 5) << "the clear stores the next stage at once";
   EXPECT_EQ(label.text(), "Stage:4/100");
-  r.gm->Restart();
+  r.gm->restart();
   r.step();
   EXPECT_EQ(label.text(), "Stage:5/100");
 }
@@ -294,10 +295,10 @@ TEST(SetUp, TheSkierWaitsInSightAtItsStartUntilTheCountEnds) {
   r.start();
   r.act(RunState::StartCountdown);
   r.step(60);  // a second into the count
-  ASSERT_EQ(GameManager::state, RunState::Idle) << "still counting";
+  ASSERT_EQ(liveRun().state, RunState::Idle) << "still counting";
   ASSERT_TRUE(on(r.ch)) << "drawn through the title and the countdown";
   EXPECT_EQ(r.ch->position(), Skier::kStartPoint) << "and standing still";
-  GameManager::state = RunState::BeginRun;
+  liveRun().state = RunState::BeginRun;
   r.step(2);
   EXPECT_EQ(r.skier->speed, 8);
   EXPECT_LT(r.ch->position().x, Skier::kStartPoint.x) << "rides down-left once the count ends";
@@ -307,8 +308,8 @@ TEST(SetUp, TheSkierWaitsInSightAtItsStartUntilTheCountEnds) {
 TEST(RunStateTable, OfTwoWritesBeforeAnUpdateOnlyTheLastIsActedOn) {
   RunRig r;
   r.start();
-  GameManager::state = RunState::StartCountdown;
-  GameManager::state = RunState::GameOver;
+  liveRun().state = RunState::StartCountdown;
+  liveRun().state = RunState::GameOver;
   r.step();
   EXPECT_TRUE(on(r.panelGameOver));
   EXPECT_FALSE(on(r.countOj)) << "13 was overwritten before it was seen";
@@ -319,14 +320,14 @@ TEST(RunStateTable, GiftGoalIsMetOnceAndTheRunGoesOn) {
   r.start();
   r.act(RunState::BeginRun);
   // Two pick-ups between frames carry gift past the goal in one go.
-  GameManager::gift = GameManager::giftboxcount + 1;
+  liveRun().gifts = liveRun().giftGoal + 1;
   r.step();
-  EXPECT_EQ(GameManager::state, RunState::GiftGoalMet);
+  EXPECT_EQ(liveRun().state, RunState::GiftGoalMet);
   r.step();
-  EXPECT_EQ(GameManager::state, RunState::Running);
-  EXPECT_TRUE(GameManager::giftboxclear);
+  EXPECT_EQ(liveRun().state, RunState::Running);
+  EXPECT_TRUE(liveRun().goalMet);
   r.step(3);
-  EXPECT_EQ(GameManager::state, RunState::Running)
+  EXPECT_EQ(liveRun().state, RunState::Running)
       << "CheckClear writes GiftGoalMet only once per attempt";
 }
 
@@ -354,17 +355,17 @@ TEST(SetUp, LoadsTheStoredStageAndResetsTheAttempt) {
   SceneObject& leftover = r.engine.createObject("z", nullptr);
   leftover.setTag("zombie002");
   r.db.scenes["st01"].roots.push_back(test::sceneRoot("placed", "zombie002"));
-  GameManager::gift = 2;
-  GameManager::giftboxclear = true;
-  GameManager::distance = 40;
-  GameManager::con = 2;
+  liveRun().gifts = 2;
+  liveRun().goalMet = true;
+  liveRun().distance = 40;
+  liveRun().continues = 2;
   // The HUD's gift counter, which the set-up empties.
   r.engine.createObject("giftposition").addComponent<GiftCounterAnchor>();
   r.engine.service<GiftCounter>()->arrived = 2;
   r.start();
 
-  EXPECT_EQ(GameManager::stage, 25);
-  EXPECT_EQ(GameManager::giftboxcount, 5);
+  EXPECT_EQ(liveRun().stage, 25);
+  EXPECT_EQ(liveRun().giftGoal, 5);
   EXPECT_FALSE(leftover.activeSelf());
   ASSERT_EQ(r.loaded(), (std::vector<std::string>{"st01"}));
   EXPECT_NE(r.engine.findWithTag("zombie002"), nullptr) << "the stage scene's own zombie stays";
@@ -376,12 +377,12 @@ TEST(SetUp, LoadsTheStoredStageAndResetsTheAttempt) {
   for (SceneObject* o : {r.imageHand, r.newRecord, r.barmove}) EXPECT_FALSE(on(o)) << o->name();
   EXPECT_TRUE(on(r.ch)) << "the skier waits in sight at its start";
   EXPECT_EQ(r.engine.service<GiftCounter>()->arrived, 0);
-  EXPECT_EQ(GameManager::gift, 0);
-  EXPECT_FALSE(GameManager::giftboxclear);
-  EXPECT_EQ(GameManager::con, 1);
-  EXPECT_EQ(GameManager::distance, 0);
+  EXPECT_EQ(liveRun().gifts, 0);
+  EXPECT_FALSE(liveRun().goalMet);
+  EXPECT_EQ(liveRun().continues, 1);
+  EXPECT_EQ(liveRun().distance, 0);
   EXPECT_TRUE(on(r.lockending)) << "the game was never completed";
-  EXPECT_EQ(GameManager::state, RunState::Idle);
+  EXPECT_EQ(liveRun().state, RunState::Idle);
   // Scene start puts the spawn anchor on `point` after the set-up has moved the rig.
   EXPECT_EQ(r.setpo->position(), r.point->position());
 }
@@ -401,10 +402,10 @@ TEST(SetUp, RestartAfterAGameOverRepeatsTheStage) {
   r.start();
   r.act(RunState::BeginRun);
   r.act(RunState::GameOver);
-  r.gm->Restart();
+  r.gm->restart();
   r.step();
-  EXPECT_EQ(GameManager::stage, 4);
-  EXPECT_EQ(GameManager::state, RunState::Idle);
+  EXPECT_EQ(liveRun().stage, 4);
+  EXPECT_EQ(liveRun().state, RunState::Idle);
   EXPECT_EQ(r.loaded(), (std::vector<std::string>{"st01"}))
       << "the old copy went, a fresh one came";
 }
@@ -415,13 +416,13 @@ TEST(SetUp, RestartAfterTheLastStageOfACycleMovesToTheOtherStageScene) {
   r.start();
   r.act(RunState::BeginRun);
   r.act(RunState::StageCleared);
-  EXPECT_EQ(GameManager::stageadd, 11);
-  r.gm->Restart();
+  EXPECT_EQ(liveRun().stageInCycle, 11);
+  r.gm->restart();
   r.step();
   EXPECT_EQ(r.loaded(), (std::vector<std::string>{"st02"}));
-  EXPECT_EQ(GameManager::stage, 11);
-  EXPECT_EQ(GameManager::gamecycle, 2);
-  EXPECT_EQ(GameManager::stageadd, 1);
+  EXPECT_EQ(liveRun().stage, 11);
+  EXPECT_EQ(liveRun().cycle, 2);
+  EXPECT_EQ(liveRun().stageInCycle, 1);
 }
 
 // --- ReSetCH --------------------------------------------------------------------
@@ -436,11 +437,11 @@ TEST(ReSetCH, ResetsTheGoalLabelsOnlyWhileTheGoalIsOpen) {
        {Case{0, false, true}, Case{2, false, true}, Case{3, true, false}, Case{4, true, false}}) {
     RunRig r;
     r.start();
-    ASSERT_EQ(GameManager::giftboxcount, 3);
+    ASSERT_EQ(liveRun().giftGoal, 3);
     r.done->setActive(true);
     r.donetext->setActive(false);
-    GameManager::gift = c.gift;
-    r.gm->ReSetCH();
+    liveRun().gifts = c.gift;
+    r.gm->freeSkier();
     EXPECT_EQ(on(r.done), c.doneAfter) << "gift " << c.gift;
     EXPECT_EQ(on(r.donetext), c.donetextAfter) << "gift " << c.gift;
   }
@@ -451,7 +452,7 @@ TEST(ReSetCH, LetsAHeldCharacterGo) {
   r.start();
   r.act(RunState::BeginRun);
   r.skier->eat = true;
-  r.gm->ReSetCH();
+  r.gm->freeSkier();
   EXPECT_FALSE(r.skier->eat);
 }
 
@@ -462,11 +463,11 @@ TEST(ReSetCH, BreaksATrappedCharacterOutOfItsBall) {
   SceneObject& ball = r.engine.createObject("snowball");
   r.skier->touchsnowOj = &ball;
   r.skier->TouchSnowBall();
-  ASSERT_TRUE(Skier::inSnowball);
+  ASSERT_TRUE(liveRun().trapped);
   // As after a continue: everything was stopped, then runs again.
-  r.gm->AllStop();
-  r.gm->AllReStart();
-  EXPECT_FALSE(Skier::inSnowball);
+  r.gm->stopAll();
+  r.gm->restartAll();
+  EXPECT_FALSE(liveRun().trapped);
   EXPECT_EQ(r.skier->object().parent(), nullptr);
   EXPECT_EQ(r.skier->runningRoutines("MonsterMove"), 1) << "one descent, not two";
   EXPECT_EQ(r.skier->runningRoutines("EnergyDown"), 0);
@@ -478,23 +479,23 @@ TEST(AllReStart, DoesNotStartASecondDescent) {
   r.act(RunState::BeginRun);
   ASSERT_TRUE(r.skier->move);
   ASSERT_EQ(r.skier->runningRoutines("MonsterMove"), 1);
-  r.gm->AllReStart();
+  r.gm->restartAll();
   EXPECT_EQ(r.skier->runningRoutines("MonsterMove"), 1);
 }
 
 TEST(SceneOps, SetStateWritesAnyValueAndFinishTutoStoresIt) {
   RunRig r;
   r.start();
-  r.gm->SetState(11);
-  EXPECT_EQ(GameManager::state, 11);
-  r.gm->FinishTuto();
+  r.gm->setState(11);
+  EXPECT_EQ(liveRun().state, 11);
+  r.gm->finishTutorial();
   EXPECT_EQ(r.engine.settings().getInt("tuto", 0), 1);
 }
 
 TEST(SceneOps, ReStartAppReplacesTheGameSceneWithStart) {
   RunRig r;
   r.start();
-  r.gm->ReStartApp();
+  r.gm->backToStart();
   r.step();
   EXPECT_EQ(r.loaded(), (std::vector<std::string>{"start"}));
 }
@@ -527,7 +528,7 @@ TEST(Snapshot, CarriesTheRunsValuesWhileTheControllerLives) {
     EXPECT_EQ(j["ch"]["active"], true);
     EXPECT_FLOAT_EQ(j["ch"]["x"].get<float>(), r.ch->position().x);
     EXPECT_EQ(j["ch"]["monvec"], r.skier->headingLeft);
-    EXPECT_FLOAT_EQ(j["setpoint"]["y"].get<float>(), GameManager::setpoint.y);
+    EXPECT_FLOAT_EQ(j["setpoint"]["y"].get<float>(), liveRun().spawnAnchor.y);
     EXPECT_FLOAT_EQ(j["camera"]["size"].get<float>(), 16.64f);
     EXPECT_FLOAT_EQ(j["camera"]["y"].get<float>(), r.camera->position().y);
     EXPECT_EQ(j["zombies"], 1);

@@ -10,13 +10,16 @@
 #include <vector>
 
 #include "game/run/RunRig.h"
+#include "game/run/StageRig.h"
 #include "game/zombies/CommonZombie.h"
+#include "tests/game/TestRun.h"
 #include "tests/support/ScratchFolder.h"
 
 namespace fl::game {
 namespace {
 
 using test::RunRig;
+using test::StageRig;
 using test::TraceCapture;
 
 TEST(StageCycle, DifficultyRowsWithTheFirstStageColumn) {
@@ -31,14 +34,13 @@ TEST(StageCycle, DifficultyRowsWithTheFirstStageColumn) {
       {7, 1, 9, 2.5f, 12, 14.5f, 28}, {8, 4, 9, 6, 9, 11.5f, 26}, {10, 1, 12, 2, 13, 15, 30},
       {9, 9, 12, 5, 9, 12, 28},
   };
-  RunRig r;
+  StageRig r;
   for (const Case& c : cases) {
     SCOPED_TRACE("cycle " + std::to_string(c.cycle) + " stage " + std::to_string(c.stageadd));
-    GameManager::gamecycle = c.cycle;
-    GameManager::stageadd = c.stageadd;
-    r.gm->SetStageCycle();
-    const auto& d = r.gm->difficulty();
-    EXPECT_EQ(GameManager::giftboxcount, c.gifts);
+    r.at(c.cycle, c.stageadd);
+    r.stages.applyCycle();
+    const auto& d = r.stages.difficulty();
+    EXPECT_EQ(liveRun().giftGoal, c.gifts);
     EXPECT_FLOAT_EQ(d.maketime, c.maketime);
     EXPECT_FLOAT_EQ(d.zspeedmin, c.smin);
     EXPECT_FLOAT_EQ(d.zspeedmax, c.smax);
@@ -48,16 +50,14 @@ TEST(StageCycle, DifficultyRowsWithTheFirstStageColumn) {
 }
 
 TEST(StageCycle, CycleOutsideTheTableKeepsThePreviousDifficulty) {
-  RunRig r;
-  GameManager::gamecycle = 5;
-  GameManager::stageadd = 1;
-  r.gm->SetStageCycle();
+  StageRig r;
+  r.at(5, 1);
+  r.stages.applyCycle();
   for (int cycle : {0, 11, -2}) {
-    GameManager::gamecycle = cycle;
-    GameManager::stageadd = 2;
-    r.gm->SetStageCycle();
-    EXPECT_EQ(GameManager::giftboxcount, 7) << cycle;
-    EXPECT_FLOAT_EQ(r.gm->difficulty().maketime, 3) << cycle;
+    r.at(cycle, 2);
+    r.stages.applyCycle();
+    EXPECT_EQ(liveRun().giftGoal, 7) << cycle;
+    EXPECT_FLOAT_EQ(r.stages.difficulty().maketime, 3) << cycle;
   }
 }
 
@@ -73,7 +73,7 @@ TEST(StageCycle, HazardTableRemovesTheStagesTaggedObjects) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("cycle " + std::to_string(c.cycle) + " stage " + std::to_string(c.stageadd));
-    RunRig r;
+    StageRig r;
     std::vector<SceneObject*> hazards;
     for (const char* tag : {"zombie002", "smball", "sball"})
       for (int i = 0; i < 2; ++i) {
@@ -81,9 +81,8 @@ TEST(StageCycle, HazardTableRemovesTheStagesTaggedObjects) {
         o.setTag(tag);
         hazards.push_back(&o);
       }
-    GameManager::gamecycle = c.cycle;
-    GameManager::stageadd = c.stageadd;
-    r.gm->SetStageCycle();
+    r.at(c.cycle, c.stageadd);
+    r.stages.applyCycle();
     for (SceneObject* o : hazards) {
       const bool gone = c.removed && o->tag() == c.removed;
       EXPECT_EQ(o->activeSelf(), !gone) << o->tag();
@@ -102,9 +101,9 @@ TEST(StageCycle, LoadSceneAddPicksTheCyclesScene) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("cycle " + std::to_string(c.cycle));
-    RunRig r;
-    GameManager::gamecycle = c.cycle;
-    r.gm->LoadSceneAdd();
+    StageRig r;
+    liveRun().cycle = c.cycle;
+    r.stages.loadStageScene();
     r.step();
     EXPECT_EQ(r.loaded(), c.loaded);
     EXPECT_EQ(r.engine.settings().getInt("stageclear", 0), c.cycle == 11 ? 1 : 0);
@@ -122,13 +121,12 @@ TEST(StageCycle, UnLoadSceneNamesTheScenePlayed) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("cycle " + std::to_string(c.cycle) + " stage " + std::to_string(c.stageadd));
-    RunRig r;
+    StageRig r;
     r.engine.scenes().loadAdditive("st01");
     r.engine.scenes().loadAdditive("st02");
     r.step();
-    GameManager::gamecycle = c.cycle;
-    GameManager::stageadd = c.stageadd;
-    r.gm->UnLoadScene();
+    r.at(c.cycle, c.stageadd);
+    r.stages.unloadStageScene();
     r.step();
     EXPECT_EQ(r.loaded(), c.left);
   }
@@ -146,14 +144,13 @@ TEST(StageCycle, NextStageAdvancesAndStores) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("cycle " + std::to_string(c.cycle) + " stage " + std::to_string(c.stageadd));
-    RunRig r;
-    GameManager::gamecycle = c.cycle;
-    GameManager::stageadd = c.stageadd;
-    r.gm->SetStageCount();
-    r.gm->NextStage();
-    EXPECT_EQ(GameManager::stage, c.stage);
-    EXPECT_EQ(GameManager::gamecycle, c.cycleAfter);
-    EXPECT_EQ(GameManager::stageadd, c.stageaddAfter);
+    StageRig r;
+    r.at(c.cycle, c.stageadd);
+    r.stages.countStage();
+    r.stages.advance();
+    EXPECT_EQ(liveRun().stage, c.stage);
+    EXPECT_EQ(liveRun().cycle, c.cycleAfter);
+    EXPECT_EQ(liveRun().stageInCycle, c.stageaddAfter);
     EXPECT_EQ(r.engine.settings().getInt("gamecycle", 1), c.storedCycle);
     EXPECT_EQ(r.engine.settings().getInt("stageadd", 1), c.storedStageadd);
   }
@@ -184,21 +181,21 @@ TEST(StageCycle, AKillAtAnyWriteOfTheAdvanceLeavesTheOldOrTheNewStage) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("cycle " + std::to_string(c.cycle) + " stage " + std::to_string(c.stageadd));
-    RunRig r;
+    StageRig r;
     Settings& s = r.engine.settings();
     fs::remove(dir / Settings::kFileName);
     ASSERT_TRUE(s.open(dir.string()));
-    r.stored(c.cycle, c.stageadd);
-    GameManager::gamecycle = c.cycle;
-    GameManager::stageadd = c.stageadd;
-    r.gm->SetStageCount();
+    s.setInt("gamecycle", c.cycle);
+    s.setInt("stageadd", c.stageadd);
+    r.at(c.cycle, c.stageadd);
+    r.stages.countStage();
     std::vector<std::optional<std::pair<int, int>>> seen;
     int writes = 0;
     s.setTemporaryNames([&] {
       seen.push_back(position());
       return "settings.txt.tmp.advance." + std::to_string(++writes);
     });
-    r.gm->NextStage();
+    r.stages.advance();
     ASSERT_TRUE(s.lastWriteOk());
     seen.push_back(position());
     EXPECT_EQ(seen.back(), c.after);
@@ -217,8 +214,8 @@ TEST(StageCycle, AfterStageHundredTheNextSetUpLoadsTheEnding) {
   r.start();
   r.act(RunState::BeginRun);
   r.act(RunState::StageCleared);
-  EXPECT_EQ(GameManager::stage, 101);
-  r.gm->Restart();
+  EXPECT_EQ(liveRun().stage, 101);
+  r.gm->restart();
   r.step();
   EXPECT_EQ(r.loaded(), (std::vector<std::string>{"ending"}));
   EXPECT_EQ(r.engine.settings().getInt("stageclear", 0), 1);
@@ -242,13 +239,14 @@ TEST(StageCycle, StoredValuesOutsideTheirRangeStartFromStageOne) {
     RunRig r;
     r.stored(c.cycle, c.stageInCycle);
     r.start();
-    EXPECT_EQ(GameManager::gamecycle, 1);
-    EXPECT_EQ(GameManager::stage, 1);
+    EXPECT_EQ(liveRun().cycle, 1);
+    EXPECT_EQ(liveRun().stage, 1);
   }
   RunRig r;
   r.stored(11, 11);
   r.start();
-  EXPECT_EQ(GameManager::gamecycle, 11) << "the ending's cycle is in range";
+  // The ending replaces the game scene, and the run goes with it.
+  EXPECT_EQ(r.loaded(), std::vector<std::string>{"ending"}) << "the ending's cycle is in range";
 }
 
 // --- the spawner ------------------------------------------------------------------
@@ -297,7 +295,7 @@ TEST(Spawner, PlacesTheZombieAboveTheAnchorWithTheStagesSpeedAndHeading) {
   r.runUntil(12);
   const auto spawns = trace.events("spawn");
   ASSERT_EQ(spawns.size(), 3u);
-  const float anchorX = GameManager::setpoint.x;
+  const float anchorX = liveRun().spawnAnchor.x;
   ASSERT_GT(anchorX, 0);
   for (const auto& e : spawns) {
     EXPECT_GE(e["x"].get<float>(), 0);

@@ -44,7 +44,6 @@ struct CardRig {
   CardRig() {
     registerEngineTypes();
     registerGameTypes();
-    resetGameStatics();
     engine.setLogToStderr(false);
     ObjectDesc root = node("AdCard");
     root.components.push_back(

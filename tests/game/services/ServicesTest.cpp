@@ -57,7 +57,6 @@ struct ServicesRig {
 
   ServicesRig() {
     registerGameTypes();
-    resetGameStatics();
     engine.setLogToStderr(false);
     auto p = std::make_unique<HeadlessPlatform>();
     platform = p.get();
@@ -210,7 +209,6 @@ TEST(LeaderboardManager, ARejectedReportLeavesItsFlagAndALaterSuccessWritesIt) {
 
 TEST(LeaderboardManager, AnAnswerThatArrivesAfterItsEngineIsGoneIsDropped) {
   registerGameTypes();
-  resetGameStatics();
   auto owned = std::make_unique<HeadlessPlatform>();
   HeadlessPlatform& platform = *owned;
   Platform::set(std::move(owned));

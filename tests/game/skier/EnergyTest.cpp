@@ -12,6 +12,7 @@
 #include "game/GameTypes.h"
 #include "game/run/GameManager.h"
 #include "game/skier/Skier.h"
+#include "tests/game/TestRun.h"
 
 namespace fl::game {
 namespace {
@@ -22,7 +23,6 @@ class Energy : public ::testing::Test {
  protected:
   void SetUp() override {
     registerGameTypes();
-    resetGameStatics();
     engine.setLogToStderr(false);
     barObj = &engine.createObject("mpbar");
     barObj->setLocalScale({0.1f, 1, 1});
@@ -40,7 +40,7 @@ class Energy : public ::testing::Test {
     ch = &chObj->addComponent<Skier>();
     ch->bar = barObj;
     ch->fxOj = fx;
-    GameManager::state = RunState::Running;
+    liveRun().state = RunState::Running;
     chObj->setActive(true);
     engine.step(kDt);
   }
@@ -51,7 +51,7 @@ class Energy : public ::testing::Test {
   double drainToTheEnd(const std::function<void(double)>& during = {}) {
     const double t0 = engine.time().time;
     ch->startRoutine("EnergyDown");
-    while (GameManager::state == RunState::Running && engine.time().time - t0 < 30) {
+    while (liveRun().state == RunState::Running && engine.time().time - t0 < 30) {
       engine.step(kDt);
       if (during) during(engine.time().time - t0);
     }
@@ -59,6 +59,8 @@ class Energy : public ::testing::Test {
   }
 
   Engine engine;
+
+  TestRun testRun{engine};
   SceneObject *barObj, *chObj, *fx;
   Animator* barAnim;
   Skier* ch;
@@ -69,7 +71,7 @@ TEST_F(Energy, AFullBarLastsAHundredStepsThenTheRunIsDown) {
   const double t = drainToTheEnd(
       [&](double) { drained = drained || barAnim->currentState() == "energybardown"; });
   EXPECT_TRUE(drained);
-  EXPECT_EQ(GameManager::state, RunState::CharacterDown);
+  EXPECT_EQ(liveRun().state, RunState::CharacterDown);
   // Steps at 0, 0.1, ... 9.9 s: the hundredth is the first below 0.
   EXPECT_GE(t, 9.9 - 1e-6);
   EXPECT_LT(t, 9.9 + 2 * kDt);
@@ -83,10 +85,10 @@ TEST_F(Energy, AFullBarLastsAHundredStepsThenTheRunIsDown) {
 }
 
 TEST_F(Energy, InsideASnowballTheEmptyBarEndsTheRunAtOnce) {
-  Skier::inSnowball = true;
+  liveRun().trapped = true;
   barObj->setLocalScale({0.01f, 1, 1});
   drainToTheEnd();
-  EXPECT_EQ(GameManager::state, RunState::GameOver);
+  EXPECT_EQ(liveRun().state, RunState::GameOver);
 }
 
 TEST_F(Energy, AHitDuringTheDrainTakesItsShareAndTheDrainGoesOnFromThere) {
@@ -97,7 +99,7 @@ TEST_F(Energy, AHitDuringTheDrainTakesItsShareAndTheDrainGoesOnFromThere) {
       hit = true;
     }
   });
-  EXPECT_EQ(GameManager::state, RunState::CharacterDown);
+  EXPECT_EQ(liveRun().state, RunState::CharacterDown);
   EXPECT_NEAR(t, 9.9 - 2, 0.15) << "twenty steps fewer";
 }
 
@@ -111,7 +113,7 @@ TEST_F(Energy, FreeingTheSkierStopsTheDrainAndKeepsTheLevel) {
   for (int i = 0; i < 120; ++i) engine.step(kDt);
   EXPECT_EQ(bar(), level);
   EXPECT_EQ(barAnim->currentState(), "energybaridle");
-  EXPECT_EQ(GameManager::state, RunState::Running);
+  EXPECT_EQ(liveRun().state, RunState::Running);
   EXPECT_EQ(ch->runningRoutines("EnergyDown"), 0);
   EXPECT_EQ(ch->runningRoutines("MonsterMove"), 1) << "the ride goes on";
 }

@@ -27,6 +27,7 @@
 #include "game/zombies/CommonZombie.h"
 #include "game/zombies/JumpingZombie.h"
 #include "game/zombies/ZombieKind.h"
+#include "tests/game/TestRun.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/TraceCapture.h"
 
@@ -55,14 +56,14 @@ std::shared_ptr<const AnimatorController> states(std::initializer_list<const cha
 }
 
 // A heart as the character meets it: Boom draws the kind a test gave it and
-// leaves it where a heart does, in GameManager::item2.
+// leaves it where a heart does, in the run's lastHeart.
 struct HeartProbe : Behaviour {
   static void reflect(TypeBuilder<HeartProbe>& t) { t.op("Boom", &HeartProbe::Boom); }
   int item = 0;
   int booms = 0;
   void Boom() {
     ++booms;
-    GameManager::item2 = item;
+    liveRun().lastHeart = item;
   }
 };
 
@@ -76,7 +77,6 @@ class ChMoveTest : public ::testing::Test {
     registerGameTypes();
     static const bool probes = (registerType<HeartProbe>("HeartProbe"), true);
     (void)probes;
-    resetGameStatics();
     engine.setLogToStderr(false);
     // These steps are long on purpose, to cross events or edges within one
     // frame (as a 60 Hz frame can too); the engine's cutting of long frames
@@ -144,7 +144,7 @@ class ChMoveTest : public ::testing::Test {
   }
 
   void activate(int runState = RunState::Running) {
-    GameManager::state = runState;
+    liveRun().state = runState;
     chObj->setActive(true);
   }
   float x() const { return chObj->position().x; }
@@ -203,6 +203,7 @@ class ChMoveTest : public ::testing::Test {
   std::vector<std::string> sounds;
   ContentDB db;
   Engine engine;
+  TestRun testRun{engine};
   SceneObject* camObj = nullptr;
   Camera* camera = nullptr;
   Animator* camAnim = nullptr;
@@ -228,7 +229,7 @@ TEST_F(ChMoveTest, ActivationPlacesTheSkierAtItsStartRidingDownLeft) {
   EXPECT_EQ(ch->headingLeft, 1);
   EXPECT_TRUE(ch->move) << "the descent's first step runs inside the activation";
   EXPECT_EQ(ch->speed, 8);
-  EXPECT_EQ(Skier::tapsToBreakFree, 20);
+  EXPECT_EQ(liveRun().tapsToFree, 20);
   EXPECT_EQ(trail->time, 1);
   EXPECT_EQ(ch->trackLimit().x, kHalfWidth);
   EXPECT_EQ(ch->edgeMargin(), 0.5f) << "measured after the placement";
@@ -356,9 +357,9 @@ TEST_F(ChMoveTest, TapBoundsAreInclusive) {
 TEST_F(ChMoveTest, ATapWhileTrappedCountsDownInsteadOfTurning) {
   activate();
   putAt(0);
-  Skier::inSnowball = true;
+  liveRun().trapped = true;
   ch->TouchSwitch();
-  EXPECT_EQ(Skier::tapsToBreakFree, 19);
+  EXPECT_EQ(liveRun().tapsToFree, 19);
   EXPECT_EQ(ch->headingLeft, 1);
   EXPECT_EQ(turnSounds(), 0);
 }
@@ -368,11 +369,11 @@ TEST_F(ChMoveTest, ActivationReleasesWhatAnEarlierAttemptLeftHoldingOrTrapping) 
   ball.setPosition({-3, -40, 0});
   chObj->setParent(&ball);
   ch->eat = true;
-  Skier::inSnowball = true;
+  liveRun().trapped = true;
   activate(10);
   EXPECT_EQ(chObj->parent(), nullptr);
   EXPECT_FALSE(ch->eat);
-  EXPECT_FALSE(Skier::inSnowball);
+  EXPECT_FALSE(liveRun().trapped);
   // Letting go restored the riding speed before the descent's first step.
   const Vec3 start = Skier::kStartPoint;
   EXPECT_NEAR(x(), start.x - 8 * kDt * std::cos(15 * kDegToRad), 1e-4);
@@ -421,7 +422,7 @@ TEST_P(ChMoveHit, TakesItsShareOrEmptiesTheBar) {
   EXPECT_EQ(barObj->localScale(), (Vec3{ch->energy(), 1, 1}));
   EXPECT_EQ(camAnim->currentState(), "camshake");
   EXPECT_TRUE(hitFx->activeSelf());
-  EXPECT_EQ(GameManager::state, c.down ? RunState::CharacterDown : RunState::Running);
+  EXPECT_EQ(liveRun().state, c.down ? RunState::CharacterDown : RunState::Running);
   EXPECT_EQ(ch->move, !c.down);
   EXPECT_EQ(routines("MonsterMove"), c.down ? 0 : 1);
   EXPECT_EQ(chAnim->currentState(), c.down ? "chidle" : "choutsnow");
@@ -521,10 +522,10 @@ TEST_P(ChMoveDrain, AFullBarLastsAboutTenSecondsAndItsEndStopsTheSkier) {
   EXPECT_EQ(barAnim->currentState(), "energybardown");
   EXPECT_NEAR(ch->energy(), 0.099f, 1e-7) << "the first step is taken at once";
   run(9.8f);
-  EXPECT_EQ(GameManager::state, RunState::Running);
+  EXPECT_EQ(liveRun().state, RunState::Running);
   EXPECT_GT(ch->energy(), 0);
   run(0.3f);
-  EXPECT_EQ(GameManager::state, c.ends);
+  EXPECT_EQ(liveRun().state, c.ends);
   EXPECT_LT(ch->energy(), 0);
   EXPECT_GT(ch->energy(), -0.001f) << "the step that crossed 0 is the last";
   EXPECT_EQ(barAnim->currentState(), "energybaridle");
@@ -600,7 +601,7 @@ TEST_P(ChMoveRelease, TwentyOfAnyKindFree) {
   test::TraceCapture trace{engine.trace()};
   for (int i = 0; i < 19; ++i) ch->TouchSwitch();
   EXPECT_TRUE(ch->eat);
-  EXPECT_EQ(Skier::tapsToBreakFree, 1);
+  EXPECT_EQ(liveRun().tapsToFree, 1);
   EXPECT_EQ(zombie.parent(), chObj);
 
   switch (c.last) {
@@ -619,7 +620,7 @@ TEST_P(ChMoveRelease, TwentyOfAnyKindFree) {
   EXPECT_FALSE(ch->eat);
   EXPECT_EQ(zombie.parent(), nullptr) << "the zombie was told to let go";
   EXPECT_EQ(zombie.getComponent<Animator>()->currentState(), c.letGo);
-  EXPECT_EQ(Skier::tapsToBreakFree, 20);
+  EXPECT_EQ(liveRun().tapsToFree, 20);
   EXPECT_EQ(ch->speed, 8);
   EXPECT_FALSE(hand->activeSelf());
   EXPECT_FALSE(holdFx->activeSelf());
@@ -676,7 +677,7 @@ TEST_P(ChMoveSwallow, AHeldSkierIsSwallowedWithItsZombie) {
   test::TraceCapture trace{engine.trace()};
   SceneObject& ball = swallow({0, -0.5f, 0});
 
-  EXPECT_TRUE(Skier::inSnowball);
+  EXPECT_TRUE(liveRun().trapped);
   EXPECT_FALSE(ch->eat);
   EXPECT_EQ(chObj->parent(), &ball);
   EXPECT_EQ(zombie.parent(), &ball) << "the zombie rides in the ball too";
@@ -687,7 +688,7 @@ TEST_P(ChMoveSwallow, AHeldSkierIsSwallowedWithItsZombie) {
   EXPECT_EQ(count->outlineColor(), (Color{0, 0, 1, 1}));
   EXPECT_TRUE(hand->activeSelf());
   EXPECT_FALSE(holdFx->activeSelf());
-  EXPECT_EQ(Skier::tapsToBreakFree, 20);
+  EXPECT_EQ(liveRun().tapsToFree, 20);
   EXPECT_FALSE(ch->move);
   EXPECT_EQ(routines("MonsterMove"), 0);
   EXPECT_EQ(routines("EnergyDown"), 1) << "the drain starts again, from where the hold left it";
@@ -726,7 +727,7 @@ TEST_F(ChMoveTest, WhileTrappedEveryContactIsIgnored) {
   EXPECT_EQ(ch->energy(), 0.05f);
   EXPECT_EQ(chObj->parent(), &ball);
   EXPECT_EQ(camAnim->currentState(), "camidle");
-  EXPECT_EQ(GameManager::state, RunState::Running);
+  EXPECT_EQ(liveRun().state, RunState::Running);
 }
 
 TEST_F(ChMoveTest, TwentyTapsBreakOutOfTheBallInTheOldHeadingAndTilt) {
@@ -740,13 +741,13 @@ TEST_F(ChMoveTest, TwentyTapsBreakOutOfTheBallInTheOldHeadingAndTilt) {
   ball.setEuler({0, 0, 140});
   test::TraceCapture trace{engine.trace()};
   for (int i = 0; i < 19; ++i) ch->TouchSwitch();
-  EXPECT_TRUE(Skier::inSnowball);
-  EXPECT_EQ(Skier::tapsToBreakFree, 1);
+  EXPECT_TRUE(liveRun().trapped);
+  EXPECT_EQ(liveRun().tapsToFree, 1);
   EXPECT_EQ(turnSounds(), 0);
   const Vec3 inBall = chObj->position();
 
   ch->TouchSwitch();
-  EXPECT_FALSE(Skier::inSnowball);
+  EXPECT_FALSE(liveRun().trapped);
   EXPECT_EQ(chObj->parent(), nullptr);
   // Out where the ball had taken it, and the descent's first step already
   // taken, down-right at the old tilt.
@@ -762,7 +763,7 @@ TEST_F(ChMoveTest, TwentyTapsBreakOutOfTheBallInTheOldHeadingAndTilt) {
   EXPECT_EQ(chAnim->currentState(), "choutsnow");
   EXPECT_EQ(barAnim->currentState(), "energybaridle");
   EXPECT_FALSE(hand->activeSelf());
-  EXPECT_EQ(Skier::tapsToBreakFree, 20);
+  EXPECT_EQ(liveRun().tapsToFree, 20);
   EXPECT_EQ(routines("EnergyDown"), 0);
   EXPECT_EQ(routines("MonsterMove"), 1);
   EXPECT_TRUE(ch->move);

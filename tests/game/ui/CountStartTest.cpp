@@ -8,6 +8,7 @@
 #include "game/GameTypes.h"
 #include "game/run/GameManager.h"
 #include "game/ui/CountStart.h"
+#include "tests/game/TestRun.h"
 
 namespace fl::game {
 namespace {
@@ -18,18 +19,18 @@ constexpr int kUnwritten = -7;
 
 struct CountRig {
   Engine engine;
+  TestRun testRun{engine};
   SceneObject* obj;
   Text* label;
   CountStart* count;
   CountRig() {
     registerGameTypes();
-    resetGameStatics();
     engine.setLogToStderr(false);
     obj = &engine.createObject("CountOj");
     obj->setActive(false);
     label = &obj->addComponent<Text>();
     count = &obj->addComponent<CountStart>();
-    GameManager::state = kUnwritten;
+    liveRun().state = kUnwritten;
   }
   /// Shown texts: at activation, then after each tick.
   std::vector<std::string> run(int go, int ticks) {
@@ -61,10 +62,10 @@ TEST(CountStart, EachKindCountsDownAndWritesItsRunState) {
     CountRig r;
     const int ticks = int(c.shown.size()) - 1;
     const auto shown = r.run(c.go, ticks - 1);
-    EXPECT_EQ(GameManager::state, kUnwritten) << "nothing before the last tick";
+    EXPECT_EQ(liveRun().state, kUnwritten) << "nothing before the last tick";
     EXPECT_TRUE(r.obj->activeSelf());
     r.count->St();
-    EXPECT_EQ(GameManager::state, c.state);
+    EXPECT_EQ(liveRun().state, c.state);
     EXPECT_FALSE(r.obj->activeSelf());
     EXPECT_EQ(r.label->text(), "0");
     std::vector<std::string> all = shown;
@@ -90,7 +91,7 @@ TEST(CountStart, GoThreeDuringARedCountStartsAFreshThreeTwoOne) {
     shown.push_back(r.label->text());
   }
   EXPECT_EQ(shown, (std::vector<std::string>{"2", "1", "0"}));
-  EXPECT_EQ(GameManager::state, RunState::Resume) << "5 is never written";
+  EXPECT_EQ(liveRun().state, RunState::Resume) << "5 is never written";
   EXPECT_FALSE(r.obj->activeSelf());
 }
 
@@ -104,7 +105,7 @@ TEST(CountStart, TheKindItAlreadyCountsRunsOn) {
   EXPECT_EQ(r.count->count(), 3);
   EXPECT_EQ(r.label->text(), "3");
   for (int i = 0; i < 3; ++i) r.count->St();
-  EXPECT_EQ(GameManager::state, RunState::GameOver);
+  EXPECT_EQ(liveRun().state, RunState::GameOver);
 }
 
 TEST(CountStart, UnknownKindKeepsTheCountAndEndsWithoutARunState) {
@@ -116,7 +117,7 @@ TEST(CountStart, UnknownKindKeepsTheCountAndEndsWithoutARunState) {
   r.count->St();
   r.count->St();
   EXPECT_FALSE(r.obj->activeSelf());
-  EXPECT_EQ(GameManager::state, kUnwritten);
+  EXPECT_EQ(liveRun().state, kUnwritten);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "game/GameTypes.h"
 #include "game/run/GameManager.h"
 #include "game/ui/HintFade.h"
+#include "tests/game/TestRun.h"
 
 namespace fl::game {
 namespace {
@@ -12,12 +13,12 @@ namespace {
 struct Hint {
   static constexpr float kDt = 1.0f / 60.0f;
   Engine engine;
+  TestRun testRun{engine};
   SceneObject* obj;
   Text* text;
   HintFade* hint;
   Hint() {
     registerGameTypes();
-    resetGameStatics();
     engine.setLogToStderr(false);
     obj = &engine.createObject("hint");
     text = &obj->addComponent<Text>();
@@ -26,7 +27,7 @@ struct Hint {
     engine.step(kDt);
   }
   void ride(float seconds) {
-    GameManager::state = RunState::Running;
+    liveRun().state = RunState::Running;
     for (int i = 0; i < int(seconds / kDt + 0.5f); ++i) engine.step(kDt);
   }
   float alpha() const { return text->color().a; }
@@ -36,7 +37,7 @@ TEST(HintFade, GoesOnceThePlayerHasShownTheyKnowIt) {
   {
     SCOPED_TRACE("three taps while riding");
     Hint h;
-    GameManager::state = RunState::Idle;
+    liveRun().state = RunState::Idle;
     for (int i = 0; i < 5; ++i) h.hint->Tapped();  // before the ride: not counted
     h.ride(0.1f);
     EXPECT_FLOAT_EQ(h.alpha(), 0.9f);
@@ -58,7 +59,7 @@ TEST(HintFade, GoesOnceThePlayerHasShownTheyKnowIt) {
   {
     SCOPED_TRACE("time away from the ride doesn't count");
     Hint h;
-    GameManager::state = RunState::Idle;
+    liveRun().state = RunState::Idle;
     for (int i = 0; i < 600; ++i) h.engine.step(Hint::kDt);
     EXPECT_FLOAT_EQ(h.alpha(), 0.9f);
   }

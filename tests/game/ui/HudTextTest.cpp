@@ -6,10 +6,11 @@
 #include "engine/runtime/Engine.h"
 #include "engine/ui/Text.h"
 #include "game/GameTypes.h"
-#include "game/course/GiftCounter.h"
 #include "game/run/GameManager.h"
+#include "game/shared/GiftCounter.h"
 #include "game/skier/Skier.h"
 #include "game/ui/HudLabel.h"
+#include "tests/game/TestRun.h"
 
 namespace fl::game {
 namespace {
@@ -20,7 +21,6 @@ void arrived(int n) {
 }
 
 TEST(HudText, LabelNameChoosesTheText) {
-  using GM = GameManager;
   struct Case {
     const char* name;
     std::function<void()> arrange;
@@ -28,27 +28,23 @@ TEST(HudText, LabelNameChoosesTheText) {
   };
   const Case cases[] = {
       // The attempt's stage: a clear has already advanced `stage`.
-      {"TextTopScore", [] { GM::stage = 13, GM::attemptStage = 12; }, "Stage:12/100"},
-      {"TextTouchC", [] { Skier::tapsToBreakFree = 7; }, "7"},
-      {"TextRecordLineCount", [] {}, "-0"},
-      {"TextNewRecordsc", [] {}, "0"},
-      {"TextGiftBox", [] { GM::giftboxcount = 5; }, "0/5"},
-      {"TextGiftBox", [] { GM::giftboxcount = 5, arrived(4); }, "4/5"},
-      {"TextGiftBox", [] { GM::giftboxcount = 5, arrived(5); }, "OK!"},
-      {"TextGiftBox", [] { GM::giftboxcount = 5, arrived(6); }, "OK!"},
-      {"TextHouse", [] {}, ""},
-      {"TextHouse", [] { GM::house = 3; }, "3"},
-      {"TextStageTitle", [] { GM::stage = 12; }, "Stage 12"},
-      {"TextStageTitleClear", [] { GM::stage = 1; }, "Stage 0"},
-      {"TextGiftBoxCount", [] { GM::giftboxcount = 12; }, "+12"},
-      {"TextStagetitle", [] { GM::stage = 12; }, "editor"},  // names match exactly
+      {"TextTopScore", [] { liveRun().stage = 13, liveRun().attemptStage = 12; }, "Stage:12/100"},
+      {"TextTouchC", [] { liveRun().tapsToFree = 7; }, "7"},
+      {"TextGiftBox", [] { liveRun().giftGoal = 5; }, "0/5"},
+      {"TextGiftBox", [] { liveRun().giftGoal = 5, arrived(4); }, "4/5"},
+      {"TextGiftBox", [] { liveRun().giftGoal = 5, arrived(5); }, "OK!"},
+      {"TextGiftBox", [] { liveRun().giftGoal = 5, arrived(6); }, "OK!"},
+      {"TextStageTitle", [] { liveRun().stage = 12; }, "Stage 12"},
+      {"TextStageTitleClear", [] { liveRun().stage = 1; }, "Stage 0"},
+      {"TextGiftBoxCount", [] { liveRun().giftGoal = 12; }, "+12"},
+      {"TextStagetitle", [] { liveRun().stage = 12; }, "editor"},  // names match exactly
       {"Other", [] {}, "editor"},
   };
   registerGameTypes();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    resetGameStatics();
     Engine engine;
+    TestRun run(engine);
     GiftCounter gifts;
     engine.setService(&gifts);
     SceneObject& o = engine.createObject(c.name);
@@ -63,14 +59,14 @@ TEST(HudText, LabelNameChoosesTheText) {
 
 TEST(HudText, LabelFollowsTheValueEveryFrameButOnlyWhileActive) {
   registerGameTypes();
-  resetGameStatics();
   Engine engine;
+  TestRun run(engine);
   GiftCounter gifts;
   engine.setService(&gifts);
   SceneObject& o = engine.createObject("TextGiftBox");
   auto& label = o.addComponent<Text>();
   o.addComponent<HudLabel>();
-  GameManager::giftboxcount = 3;
+  liveRun().giftGoal = 3;
   engine.step(1 / 60.f);
   gifts.arrived = 1;
   engine.step(1 / 60.f);

@@ -8,6 +8,7 @@
 #include "game/run/GameManager.h"
 #include "game/ui/EffectRecycler.h"
 #include "game/ui/PanelAnimationEnds.h"
+#include "tests/game/TestRun.h"
 
 namespace fl::game {
 namespace {
@@ -28,13 +29,13 @@ TEST(PanelHooks, EachHookByItsNameHandsTheRunBack) {
   registerGameTypes();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.op);
-    resetGameStatics();
-    GameManager::state = RunState::Idle;
     Engine engine;
+    TestRun testRun{engine};
+    liveRun().state = RunState::Idle;
     SceneObject& panel = engine.createObject("panel");
     panel.addComponent<PanelAnimationEnds>();
     ASSERT_TRUE(engine.callOperation(panel, c.op));
-    EXPECT_EQ(GameManager::state, c.state < 0 ? RunState::Idle : c.state);
+    EXPECT_EQ(liveRun().state, c.state < 0 ? RunState::Idle : c.state);
     EXPECT_EQ(panel.activeSelf(), c.staysOn);
   }
 }
@@ -42,6 +43,7 @@ TEST(PanelHooks, EachHookByItsNameHandsTheRunBack) {
 TEST(SpentEffect, SwitchesOffOnceItsParticlesAndItsChildrensAreGone) {
   registerGameTypes();
   Engine engine;
+  TestRun testRun{engine};
   SceneObject& fx = engine.createObject("fx");
   fx.setActive(false);
   auto& burst = fx.addComponent<ParticleSystem>();
@@ -72,6 +74,7 @@ TEST(SpentEffect, SwitchesOffOnceItsParticlesAndItsChildrensAreGone) {
 TEST(SpentEffect, AnObjectWithoutAnEffectGoesOffAtOnce) {
   registerGameTypes();
   Engine engine;
+  TestRun testRun{engine};
   SceneObject& o = engine.createObject("fx");
   o.addComponent<EffectRecycler>();
   engine.step(1 / 60.0f);

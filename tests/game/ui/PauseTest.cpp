@@ -11,6 +11,7 @@
 #include "game/run/GameManager.h"
 #include "game/ui/CountStart.h"
 #include "game/ui/PauseGame.h"
+#include "tests/game/TestRun.h"
 #include "tests/support/TraceCapture.h"
 
 namespace fl::game {
@@ -23,6 +24,7 @@ using Phase = PauseGame::Phase;
 struct Rig {
   static constexpr float kDt = 1.0f / 60.0f;
   Engine engine;
+  TestRun testRun{engine};
   ContentDB db;
   SceneObject *panel, *button, *count, *quit, *runCount;
   CountStart* run = nullptr;
@@ -30,7 +32,6 @@ struct Rig {
 
   Rig() {
     registerGameTypes();
-    resetGameStatics();
     engine.setLogToStderr(false);
     SceneDesc other;
     other.name = "start";
@@ -67,7 +68,7 @@ struct Rig {
 
 TEST(Pause, FreezesGameTimeAndCountsThreeSecondsOfRealTimeBackIn) {
   Rig r;
-  GameManager::state = RunState::Running;
+  liveRun().state = RunState::Running;
   r.step(10);
   const double before = r.engine.time().time;
   r.pause->Pause();
@@ -77,7 +78,7 @@ TEST(Pause, FreezesGameTimeAndCountsThreeSecondsOfRealTimeBackIn) {
   EXPECT_EQ(r.engine.time().time, frozen);
   EXPECT_TRUE(r.panel->activeSelf());
   EXPECT_FALSE(r.button->activeSelf());
-  EXPECT_EQ(GameManager::state, RunState::Running) << "the run state is never touched";
+  EXPECT_EQ(liveRun().state, RunState::Running) << "the run state is never touched";
 
   r.pause->Resume();
   EXPECT_FALSE(r.panel->activeSelf());
@@ -95,14 +96,14 @@ TEST(Pause, FreezesGameTimeAndCountsThreeSecondsOfRealTimeBackIn) {
   EXPECT_TRUE(r.button->activeSelf());
   r.step();
   EXPECT_GT(r.engine.time().time, frozen);
-  EXPECT_EQ(GameManager::state, RunState::Running);
+  EXPECT_EQ(liveRun().state, RunState::Running);
 }
 
 TEST(Pause, EveryWayInPausesARideAndOnlyResumeLeaves) {
   {
     SCOPED_TRACE("the window losing the player");
     Rig r;
-    GameManager::state = RunState::Running;
+    liveRun().state = RunState::Running;
     r.engine.input().pushFocusLost();
     r.step();
     EXPECT_EQ(r.pause->phase(), Phase::Paused);
@@ -110,7 +111,7 @@ TEST(Pause, EveryWayInPausesARideAndOnlyResumeLeaves) {
   {
     SCOPED_TRACE("the quit panel: the game waits for the answer");
     Rig r;
-    GameManager::state = RunState::Running;
+    liveRun().state = RunState::Running;
     r.quit->setActive(true);
     r.step();
     EXPECT_EQ(r.pause->phase(), Phase::Paused);
@@ -122,7 +123,7 @@ TEST(Pause, EveryWayInPausesARideAndOnlyResumeLeaves) {
   {
     SCOPED_TRACE("a second pause, and one during the count");
     Rig r;
-    GameManager::state = RunState::Running;
+    liveRun().state = RunState::Running;
     r.engine.setTimeScale(0.5f);
     r.pause->Pause();
     r.pause->Pause();
@@ -162,7 +163,7 @@ TEST(Pause, WhatTheQuitPanelAndALostWindowDoDependsOnTheRide) {
     SCOPED_TRACE(c.what);
     {
       Rig r;
-      GameManager::state = c.state;
+      liveRun().state = c.state;
       if (c.count) r.showRunCount(c.count);
       r.quit->setActive(true);
       r.step();
@@ -178,7 +179,7 @@ TEST(Pause, WhatTheQuitPanelAndALostWindowDoDependsOnTheRide) {
     }
     {
       Rig r;
-      GameManager::state = c.state;
+      liveRun().state = c.state;
       if (c.count) r.showRunCount(c.count);
       r.engine.input().pushFocusLost();
       r.step();
@@ -194,7 +195,7 @@ TEST(Pause, OnlyAMovingRideCountsBackIn) {
   {
     SCOPED_TRACE("paused in the start count");
     Rig r;
-    GameManager::state = RunState::Idle;
+    liveRun().state = RunState::Idle;
     r.showRunCount(CountStart::kGoRun);
     r.run->St();
     r.pause->Pause();
@@ -209,7 +210,7 @@ TEST(Pause, OnlyAMovingRideCountsBackIn) {
   {
     SCOPED_TRACE("riding");
     Rig r;
-    GameManager::state = RunState::Running;
+    liveRun().state = RunState::Running;
     r.pause->Pause();
     r.pause->Resume();
     EXPECT_TRUE(r.count->activeSelf());

@@ -34,7 +34,6 @@ class SoundPlayerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     registerGameTypes();
-    resetGameStatics();
     engine.setLogToStderr(false);
     engine.audio().setBackend(std::make_unique<Mixer>(&sounding, &played));
   }

@@ -5,11 +5,28 @@
 #include "game/run/RunRig.h"
 #include "game/ui/TutorialPanel.h"
 #include "game/ui/TutorialStartButton.h"
+#include "tests/game/TestRun.h"
 
 namespace fl::game {
 namespace {
 
 using test::RunRig;
+
+// The run with the obstacle tutorial's pictures and caption in its panel.
+struct TutorialRig : RunRig {
+  TutorialPanel* tutoPanel = &tuto02A->addComponent<TutorialPanel>();
+  SceneObject* tutoTree = &engine.createObject("tree", tuto02A);
+  SceneObject* tutoRock = &engine.createObject("rock", tuto02A);
+  SceneObject* tutoSnowball = &engine.createObject("snowball", tuto02A);
+  SceneObject* tutoText = &engine.createObject("texts", tuto02A);
+  TutorialRig() {
+    tutoText->addComponent<Text>().setText("editor");
+    tutoPanel->tree = tutoTree;
+    tutoPanel->rock = tutoRock;
+    tutoPanel->snowball = tutoSnowball;
+    tutoPanel->texts = tutoText;
+  }
+};
 
 TEST(CheckItemBox, ShowsTheStagesPanelOrStartsTheCountdown) {
   enum Panel { None, One, Obstacle, Three };
@@ -26,14 +43,14 @@ TEST(CheckItemBox, ShowsTheStagesPanelOrStartsTheCountdown) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("stage " + std::to_string(c.stage));
-    RunRig r;
+    TutorialRig r;
     r.start();
-    GameManager::stage = c.stage;
-    r.gm->CheckItemBox();
+    liveRun().stage = c.stage;
+    r.gm->gateStage();
     EXPECT_EQ(r.tuto01->activeSelf(), c.panel == One);
     EXPECT_EQ(r.tuto02A->activeSelf(), c.panel == Obstacle);
     EXPECT_EQ(r.tuto03->activeSelf(), c.panel == Three);
-    EXPECT_EQ(GameManager::state, c.panel == None ? RunState::StartCountdown : RunState::Idle);
+    EXPECT_EQ(liveRun().state, c.panel == None ? RunState::StartCountdown : RunState::Idle);
     if (c.panel == Obstacle) {
       EXPECT_EQ(r.tutoPanel->settuto, c.settuto);
       EXPECT_EQ(r.tutoTree->activeSelf(), c.settuto == 1);
@@ -49,7 +66,7 @@ TEST(CheckItemBox, ShowsTheStagesPanelOrStartsTheCountdown) {
 }
 
 TEST(Tutorial, PanelWithoutAKnownObstacleKeepsItsPictures) {
-  RunRig r;
+  TutorialRig r;
   r.tutoRock->setActive(false);
   r.tutoPanel->settuto = 0;
   r.tuto02A->setActive(true);
@@ -60,34 +77,34 @@ TEST(Tutorial, PanelWithoutAKnownObstacleKeepsItsPictures) {
 }
 
 TEST(Tutorial, ButtonsStartTheCountdownAndCloseTheirPanel) {
-  RunRig r;
+  TutorialRig r;
   r.start();
   auto& hook = r.tuto01->addComponent<TutorialStartButton>();
   r.tuto01->setActive(true);
   hook.GoState13();
-  EXPECT_EQ(GameManager::state, RunState::StartCountdown);
+  EXPECT_EQ(liveRun().state, RunState::StartCountdown);
   EXPECT_FALSE(r.tuto01->activeSelf());
 
   r.step();
-  GameManager::state = RunState::Idle;
+  liveRun().state = RunState::Idle;
   r.tuto02A->setActive(true);
   r.tutoPanel->GoState13();
-  EXPECT_EQ(GameManager::state, RunState::StartCountdown);
+  EXPECT_EQ(liveRun().state, RunState::StartCountdown);
   EXPECT_FALSE(r.tuto02A->activeSelf());
 }
 
 TEST(Tutorial, ButtonCountdownAndRideFollowInOrder) {
   RunRig r;
   r.start();
-  r.gm->CheckItemBox();  // stage 1: the first tutorial panel
+  r.gm->gateStage();  // stage 1: the first tutorial panel
   auto& hook = r.tuto01->addComponent<TutorialStartButton>();
   hook.GoState13();
   r.step();
   ASSERT_TRUE(r.countOj->activeSelf());
   for (int i = 0; i < 3; ++i) r.count->St();
-  EXPECT_EQ(GameManager::state, RunState::BeginRun);
+  EXPECT_EQ(liveRun().state, RunState::BeginRun);
   r.step();
-  EXPECT_EQ(GameManager::state, RunState::Running);
+  EXPECT_EQ(liveRun().state, RunState::Running);
   EXPECT_TRUE(r.ch->activeSelf());
 }
 

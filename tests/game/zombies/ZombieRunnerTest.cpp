@@ -13,6 +13,7 @@
 #include "game/ui/SoundEffects.h"
 #include "game/zombies/CommonZombie.h"
 #include "game/zombies/JumpingZombie.h"
+#include "tests/game/TestRun.h"
 
 namespace fl::game {
 namespace {
@@ -33,7 +34,6 @@ class ZombieTest : public ::testing::Test {
  protected:
   void SetUp() override {
     registerGameTypes();
-    resetGameStatics();
     engine.setLogToStderr(false);
     // These steps are long on purpose, to cross events or edges within one
     // frame (as a 60 Hz frame can too); the engine's cutting of long frames
@@ -83,10 +83,11 @@ class ZombieTest : public ::testing::Test {
 
   std::vector<std::string> sounds;
   Engine engine;
+  TestRun testRun{engine};
 };
 
 TEST_F(ZombieTest, LeftEdgeBounceLandsExactlyOnTheBoundAndTurnsInTheSameFrame) {
-  GameManager::setpoint = {6, 20, 0};
+  liveRun().spawnAnchor = {6, 20, 0};
   auto& z = makeZombie<CommonZombie>(0.5f);
   firstLife(z);
   ASSERT_EQ(z.bound().x, 6);
@@ -105,7 +106,7 @@ TEST_F(ZombieTest, LeftEdgeBounceLandsExactlyOnTheBoundAndTurnsInTheSameFrame) {
 }
 
 TEST_F(ZombieTest, RightEdgeBounceSendsTheZombieBackLeft) {
-  GameManager::setpoint = {6, 20, 0};
+  liveRun().spawnAnchor = {6, 20, 0};
   auto& z = makeZombie<CommonZombie>(0.5f);
   firstLife(z);
   spawn(z, {5.0f, 0, 0}, {0, 180, 30}, 4);
@@ -117,7 +118,7 @@ TEST_F(ZombieTest, RightEdgeBounceSendsTheZombieBackLeft) {
 }
 
 TEST_F(ZombieTest, AFreshCopysFirstActivationRunsAgainstABoundOfZero) {
-  GameManager::setpoint = {6, 20, 0};
+  liveRun().spawnAnchor = {6, 20, 0};
   struct Case {
     const char* what;
     Vec3 euler;
@@ -166,7 +167,7 @@ TEST_F(ZombieTest, SpeedUpTwiceThenStopReturnsToTheFirstBoostNotTheStart) {
 }
 
 TEST_F(ZombieTest, SecondKindAddsItsJumpSpeedAndKeepsItsContentHeading) {
-  GameManager::setpoint = {6, 20, 0};
+  liveRun().spawnAnchor = {6, 20, 0};
   auto& z = makeZombie<JumpingZombie>(0.5f);
   z.jumpSpeed = 2.5f;
   z.headingLeft = 1;

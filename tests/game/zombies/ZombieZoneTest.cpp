@@ -33,6 +33,7 @@
 #include "game/zombies/JumpingZombieCatchZone.h"
 #include "game/zombies/JumpingZombieNoticeZone.h"
 #include "game/zombies/ZombieKind.h"
+#include "tests/game/TestRun.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/TraceCapture.h"
 
@@ -69,7 +70,6 @@ class ZoneTest : public ::testing::Test {
   void SetUp() override {
     registerEngineTypes();
     registerGameTypes();
-    resetGameStatics();
     engine.setLogToStderr(false);
     engine.audio().setBackend(std::make_unique<ClipLog>(&sounds));
     ObjectDesc fx;
@@ -103,7 +103,7 @@ class ZoneTest : public ::testing::Test {
     ch->bar->setLocalScale({0.1f, 1, 1});
     ch->imageHandOj = &engine.createObject("hand");
     ch->imageHandOj->setActive(false);
-    GameManager::state = RunState::Running;
+    liveRun().state = RunState::Running;
     skier->setActive(true);
     engine.step(kDt);
     skier->setPosition({0, 0, 0});
@@ -178,6 +178,7 @@ class ZoneTest : public ::testing::Test {
   std::vector<std::string> sounds;
   ContentDB db;
   Engine engine;
+  TestRun testRun{engine};
   SceneObject* camObj = nullptr;
   SceneObject* skier = nullptr;
   BoxCollider* skierCollider = nullptr;

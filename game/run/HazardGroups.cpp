@@ -1,14 +1,14 @@
-// The hazard groups: whatever moves on its own is frozen when the run stops
-// for a continue, a game over or a clear, and set going again when a
-// continue resumes it. Each group is found by its tag among the active
-// objects at the moment of the call.
+#include "game/run/HazardGroups.h"
+
 #include <vector>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Behaviour.h"
 #include "engine/runtime/Engine.h"
+#include "game/course/ObjectPooler.h"
 #include "game/course/SnowStage.h"
-#include "game/run/GameManager.h"
+#include "game/shared/RunContext.h"
+#include "game/shared/SlideControl.h"
 #include "game/zombies/CommonZombie.h"
 #include "game/zombies/JumpingZombie.h"
 #include "game/zombies/ZombieKind.h"
@@ -27,8 +27,15 @@ constexpr const char* kSecondKindHolding = "jombie002ani002";
 // Spawned zombies carry this marker value; placed ones another.
 constexpr int kSpawned = 1;
 
+// Zombies come in this far above the spawn anchor.
+constexpr float kSpawnAbove = 2;
+
+void deactivateTagged(Engine& e, const char* tag) {
+  for (SceneObject* o : e.findAllWithTag(tag)) o->setActive(false);
+}
+
 template <class Run>
-void stopZombies(Engine& e, const char* tag) {
+void freezeKind(Engine& e, const char* tag) {
   for (SceneObject* o : e.findAllWithTag(tag)) {
     if (auto* run = o->getComponent<Run>()) run->stopRoutine("MonsterMove");
     if (auto* a = o->getComponent<Animator>()) a->setEnabled(false);
@@ -36,7 +43,7 @@ void stopZombies(Engine& e, const char* tag) {
 }
 
 template <class Run>
-void startZombies(Engine& e, const char* tag, const char* holding) {
+void runKind(Engine& e, const char* tag, const char* holding) {
   for (SceneObject* o : e.findAllWithTag(tag)) {
     auto* a = o->getComponent<Animator>();
     // Still in the grab after the skier was freed: it has nothing to run on for.
@@ -73,18 +80,18 @@ void freezeBall(SceneObject* o) {
 
 }  // namespace
 
-void GameManager::StopBoxMove() {
-  stopZombies<CommonZombie>(engine(), kFirstKind);
-  stopZombies<JumpingZombie>(engine(), kSecondKind);
+void HazardGroups::stopZombies() {
+  freezeKind<CommonZombie>(engine_, kFirstKind);
+  freezeKind<JumpingZombie>(engine_, kSecondKind);
 }
 
-void GameManager::StartBoxMove() {
-  startZombies<CommonZombie>(engine(), kFirstKind, kFirstKindHolding);
-  startZombies<JumpingZombie>(engine(), kSecondKind, kSecondKindHolding);
+void HazardGroups::startZombies() {
+  runKind<CommonZombie>(engine_, kFirstKind, kFirstKindHolding);
+  runKind<JumpingZombie>(engine_, kSecondKind, kSecondKindHolding);
 }
 
-void GameManager::OutJombies() {
-  for (SceneObject* o : engine().findAllWithTag(kFirstKind)) {
+void HazardGroups::releaseSpawnedZombies() {
+  for (SceneObject* o : engine_.findAllWithTag(kFirstKind)) {
     const auto* marker = o->getComponent<ZombieKind>();
     if (!marker || marker->check != kSpawned || !o->parent()) continue;
     o->setParent(nullptr, true);
@@ -94,14 +101,14 @@ void GameManager::OutJombies() {
 
 // Only the slide stages have a slide to command: elsewhere its control value
 // is left as it is.
-void GameManager::GoSnowStage() {
-  switch (slideOf(gamecycle, stageadd)) {
+void HazardGroups::restartSlide() {
+  switch (slideOf(run_.cycle, run_.stageInCycle)) {
     case Slide::SmallBalls:
-      DestroySmBall();
+      removeSmallBalls();
       slides_.request = SnowStage::kStart;
       break;
     case Slide::BigBall:
-      DestroySnowBall();
+      removeBigBalls();
       slides_.request = SnowStage::kStart;
       break;
     case Slide::None:
@@ -109,14 +116,14 @@ void GameManager::GoSnowStage() {
   }
 }
 
-void GameManager::StopSnowStage() {
-  switch (slideOf(gamecycle, stageadd)) {
+void HazardGroups::stopSlide() {
+  switch (slideOf(run_.cycle, run_.stageInCycle)) {
     case Slide::SmallBalls:
-      StopSnowBalls();
+      freezeSmallBalls();
       slides_.request = SnowStage::kStop;
       break;
     case Slide::BigBall:
-      StopSnowBall();
+      freezeBigBalls();
       slides_.request = SnowStage::kStop;
       break;
     case Slide::None:
@@ -124,13 +131,53 @@ void GameManager::StopSnowStage() {
   }
 }
 
-void GameManager::StopSnowBalls() {
-  for (SceneObject* o : engine().findAllWithTag("smball")) freezeBall(o);
+void HazardGroups::freezeSmallBalls() {
+  for (SceneObject* o : engine_.findAllWithTag("smball")) freezeBall(o);
 }
 
-void GameManager::StopSnowBall() {
+void HazardGroups::freezeBigBalls() {
   // The tag is on the ball's collider; what rolls it is on its parent.
-  for (SceneObject* o : engine().findAllWithTag("snowball")) freezeBall(o->parent());
+  for (SceneObject* o : engine_.findAllWithTag("snowball")) freezeBall(o->parent());
+}
+
+void HazardGroups::removeSpawnedZombies() {
+  for (SceneObject* o : engine_.findAllWithTag(kFirstKind)) {
+    const auto* marker = o->getComponent<ZombieKind>();
+    if (marker && marker->check == kSpawned) o->setActive(false);
+  }
+}
+
+void HazardGroups::removeEffects() {
+  for (SceneObject* o : engine_.findAllWithTag("FX")) o->setActive(false);
+  // A gift still flying to the counter would land in the new attempt and
+  // count there.
+  for (SceneObject* o : engine_.findAllWithTag("giftani")) o->setActive(false);
+}
+
+void HazardGroups::removeSecondKindZombies() {
+  deactivateTagged(engine_, kSecondKind);
+}
+
+void HazardGroups::removeSmallBalls() {
+  deactivateTagged(engine_, "smball");
+}
+
+void HazardGroups::removeBigBalls() {
+  deactivateTagged(engine_, "sball");
+}
+
+void HazardGroups::spawnZombie(float minSpeed, float maxSpeed, float minHeading, float maxHeading) {
+  Random& rnd = engine_.random();
+  const float speed = rnd.range(minSpeed, maxSpeed);
+  const float heading = rnd.range(minHeading, maxHeading);
+  ObjectPooler* pool = engine_.service<ObjectPooler>();
+  SceneObject* z = pool ? pool->GetPooledObject("box") : nullptr;
+  if (!z) return;
+  const float x = rnd.range(0.0f, run_.spawnAnchor.x);
+  z->setPosition({x, run_.spawnAnchor.y + kSpawnAbove, 0});
+  z->setEuler({0, 0, heading});
+  if (auto* m = z->getComponent<CommonZombie>()) m->speed = speed;
+  z->setActive(true);
 }
 
 }  // namespace fl::game

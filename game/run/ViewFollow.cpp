@@ -1,4 +1,5 @@
-// The view follows the skier down, the distance ridden, and the screen fit.
+#include "game/run/ViewFollow.h"
+
 #include <algorithm>
 #include <array>
 #include <string_view>
@@ -6,7 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/runtime/Engine.h"
 #include "engine/ui/RectTransform.h"
-#include "game/run/GameManager.h"
+#include "game/shared/RunContext.h"
 #include "game/skier/Skier.h"
 #include "platform/Platform.h"
 
@@ -30,24 +31,26 @@ constexpr Vec2 kTopBarNotched{0, -135};
 // The standard view's half-width at the usual 9:16 screen: the whole track
 // (half-width 8.6) with room for the skier's turn at either edge. A taller
 // screen gets the same width and shows more of the slope instead.
-constexpr float kViewHalfWidth = GameManager::kStandardCamZoom * 9 / 16;
+constexpr float kViewHalfWidth = view_size::kStandard * 9 / 16;
+// Where every set-up puts the camera rig's root.
+constexpr Vec3 kRigStart{0, -5.5f, -50};
 
 }  // namespace
 
-float GameManager::fittedCamZoom(int width, int height) {
-  if (width <= 0 || height <= 0) return kStandardCamZoom;
+float ViewFollow::fittedSize(int width, int height) {
+  if (width <= 0 || height <= 0) return view_size::kStandard;
   const float aspect = float(width) / float(height);
-  return std::max(kStandardCamZoom, kViewHalfWidth / aspect);
+  return std::max(view_size::kStandard, kViewHalfWidth / aspect);
 }
 
-void GameManager::DistanceRecord() {
-  if (auto* o = ch.get()) distance = Skier::kStartPoint.y - o->position().y;
+void ViewFollow::recordDistance() {
+  if (auto* o = o_.skier.get()) run_.distance = Skier::kStartPoint.y - o->position().y;
 }
 
-void GameManager::CameraMove() {
-  SceneObject* c = cam.get();
-  SceneObject* x = camX.get();
-  SceneObject* f = camfollow.get();
+void ViewFollow::follow() {
+  SceneObject* c = o_.rig.get();
+  SceneObject* x = o_.sideways.get();
+  SceneObject* f = o_.follow.get();
   if (!c || !x || !f) return;
   const Vec3 C = c->position();
   const Vec3 X = x->localPosition();
@@ -55,37 +58,45 @@ void GameManager::CameraMove() {
   // The view only ever goes down; while the follow point is level with it or
   // above, it holds still sideways too.
   if (C.y <= F.y) return;
-  const float t = clamp01(smoothValue * engine().time().deltaTime);
+  const float t = clamp01(rate_ * engine_.time().deltaTime);
   c->setPosition({C.x, C.y + (F.y - C.y) * t, C.z});
-  const Skier* m = character();
+  const SceneObject* skier = o_.skier.get();
+  const Skier* m = skier ? skier->getComponent<Skier>() : nullptr;
   // Moving `cam` can move `camfollow` when the rig carries it, hence the re-read.
   const float nx = (m && m->eat) ? X.x + (f->position().x - X.x) * t : X.x * (1 - t);
   x->setLocalPosition({nx, X.y, X.z});
 }
 
-void GameManager::DeviceSet() {
-  dinfo = Platform::current().deviceModel();
+void ViewFollow::fit() {
+  model_ = Platform::current().deviceModel();
   const bool notched =
-      std::find(kNotchedModels.begin(), kNotchedModels.end(), dinfo) != kNotchedModels.end();
+      std::find(kNotchedModels.begin(), kNotchedModels.end(), model_) != kNotchedModels.end();
   Vec2 barPos = kTopBarStandard;
   // The screen's shape sets the view; the notch list only adds its own
   // taller view where that is still the larger one.
-  CamZoom = fittedCamZoom(Platform::current().screenWidth(), Platform::current().screenHeight());
+  size_ = fittedSize(Platform::current().screenWidth(), Platform::current().screenHeight());
   if (notched) {
     barPos = kTopBarNotched;
-    CamZoom = std::max(CamZoom, kNotchedCamZoom);
+    size_ = std::max(size_, view_size::kNotched);
     Platform::current().showStatusBar(kStatusBarStyle, kStatusBarAnimation);
   }
-  moveRigMarkers(CamZoom - kStandardCamZoom);
-  if (auto* o = topBar.get())
+  moveRigMarkers(size_ - view_size::kStandard);
+  if (auto* o = o_.topBar.get())
     if (auto* r = o->getComponent<RectTransform>()) r->anchoredPosition = barPos;
-  if (auto* o = camera.get())
-    if (auto* c = o->getComponent<Camera>()) c->orthographicSize = CamZoom;
+  if (auto* o = o_.camera.get())
+    if (auto* c = o->getComponent<Camera>()) c->orthographicSize = size_;
 }
 
-void GameManager::moveRigMarkers(float extra) {
-  SceneObject* rig = cam.get();
-  SceneObject* view = camera.get();
+void ViewFollow::placeAtStart() {
+  if (auto* o = o_.rig.get()) o->setPosition(kRigStart);
+  if (auto* o = o_.sideways.get()) o->setLocalPosition({0, 0, 0});
+  if (auto* o = o_.camera.get())
+    if (auto* c = o->getComponent<Camera>()) c->orthographicSize = size_;
+}
+
+void ViewFollow::moveRigMarkers(float extra) {
+  SceneObject* rig = o_.rig.get();
+  SceneObject* view = o_.camera.get();
   const float delta = extra - rigShift_;
   if (!rig || !view || delta == 0) return;
   rigShift_ = extra;
@@ -95,7 +106,7 @@ void GameManager::moveRigMarkers(float extra) {
   const float middle = view->position().y - rig->position().y;
   for (std::size_t i = 0; i < rig->children().size(); ++i) {
     SceneObject* o = rig->child(i);
-    if (!o || o == camX.get() || o->isAncestorOf(*view)) continue;
+    if (!o || o == o_.sideways.get() || o->isAncestorOf(*view)) continue;
     Vec3 p = o->localPosition();
     p.y += p.y > middle ? delta : -delta;
     o->setLocalPosition(p);

@@ -1,13 +1,13 @@
 #pragma once
-// The values of the run state GameManager::state, each named once here.
+// The values of the run state (RunContext::state), each named once here.
 //
 // The state stays a plain int: behaviours write these values, the scene's
-// buttons write them through GameManager::SetState (the give-up button writes
-// 5), and the trace shows them as numbers, so the numbers never change.
-// GameManager::update() acts on the value in its next frame, and answers a
-// one-shot value by writing the value named after "then" below. Any value not
-// listed (0 before the first set-up, 11, whatever else SetState writes) makes
-// the update do nothing. Grep a name to find its writers.
+// buttons write them through the controller's operation "SetState" (the
+// give-up button writes 5), and the trace shows them as numbers, so the
+// numbers never change. GameManager::update() acts on the value in its next
+// frame, and answers a one-shot value by writing the value named after "then"
+// below. Any value not listed (0 before the first set-up, 11, whatever else
+// SetState writes) makes the update do nothing. Grep a name to find its writers.
 namespace fl::game::RunState {
 
 /// Activate the character and its energy bar, start the zombie spawner; then
