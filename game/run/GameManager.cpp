@@ -449,6 +449,7 @@ void GameManager::setState(int value) {
 }
 
 void GameManager::restart() {
+  if (!awoken()) return;
   freeSkier();
   hazards_->releaseSpawnedZombies();
   stages_->unloadStageScene();
@@ -464,23 +465,23 @@ void GameManager::finishTutorial() {
 }
 
 void GameManager::fitView() {
-  view_->fit();
+  if (awoken()) view_->fit();
 }
 
 void GameManager::showAdvert() {
-  continue_->show();
+  if (awoken()) continue_->show();
 }
 
 void GameManager::showRatePanel() {
-  records_->showRatePanel();
+  if (awoken()) records_->showRatePanel();
 }
 
 void GameManager::rate() {
-  records_->rate();
+  if (awoken()) records_->rate();
 }
 
 void GameManager::openLink(int which) {
-  records_->openLink(which);
+  if (awoken()) records_->openLink(which);
 }
 
 // --- the spawner -----------------------------------------------------------------

@@ -129,6 +129,9 @@ class GameManager : public Behaviour {
   ViewFollow& view() { return *view_; }
 
  private:
+  // The parts exist once awake() has run; an operation called on a
+  // controller that never woke (its object never active) does nothing.
+  bool awoken() const { return view_.has_value(); }
   Skier* character() const;
   void traceState(int value);
   /// Loads the stored progress, then the stage's cycle and its scene.
