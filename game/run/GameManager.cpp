@@ -189,22 +189,28 @@ Skier* GameManager::character() const {
 
 void GameManager::awake() {
   Engine& e = engine();
-  hazards_.emplace(e, run_, slides_);
-  stages_.emplace(e, run_, *hazards_);
-  goal_.emplace(e, run_, sleigh);
-  continue_.emplace(e, run_, panelConti, rewardedAdUnit,
+  // The run's values and the slides' command outlive the scene, as a reload
+  // of the game scene keeps them (its set-up writes most of them again).
+  run_ = &world().session<RunContext>();
+  slides_ = &world().session<SlideControl>();
+  hazards_.emplace(e, *run_, *slides_);
+  stages_.emplace(e, *run_, *hazards_);
+  goal_.emplace(e, *run_, sleigh);
+  continue_.emplace(e, *run_, panelConti, rewardedAdUnit,
                     [this] { showCountdown(CountStart::kGoResume); });
-  records_.emplace(e, run_, newRecordtext, panelrate, RunRecords::Links{storeLink, otherGamesLink});
-  view_.emplace(e, run_, ViewFollow::Rig{ch, cam, camX, camera, camfollow, topBar}, smoothValue);
-  e.setService<SlideControl>(&slides_);
-  e.setService<RunContext>(&run_);
+  records_.emplace(e, *run_, newRecordtext, panelrate,
+                   RunRecords::Links{storeLink, otherGamesLink});
+  view_.emplace(e, *run_, ViewFollow::Rig{ch, cam, camX, camera, camfollow, topBar}, smoothValue);
+  e.setService<SlideControl>(slides_);
+  e.setService<RunContext>(run_);
   registerSnapshot();
 }
 
 void GameManager::onDestroy() {
-  if (world().service<SlideControl>() == &slides_) world().setService<SlideControl>(nullptr);
+  if (slides_ && world().service<SlideControl>() == slides_)
+    world().setService<SlideControl>(nullptr);
   // A newer controller that woke before this one went owns the run now.
-  if (engine().service<RunContext>() != &run_) return;
+  if (!run_ || engine().service<RunContext>() != run_) return;
   engine().setService<RunContext>(nullptr);
   for (const SnapshotValue& v : kSnapshotValues) SnapshotRegistry::global().remove(v.key);
 }
@@ -236,8 +242,8 @@ void GameManager::setUp() {
   // course below the reset camera.
   hazards_->removeSmallBalls();
   hazards_->removeBigBalls();
-  run_.continues = 1;
-  run_.distance = 0;
+  run_->continues = 1;
+  run_->distance = 0;
   view_->placeAtStart();
   if (auto* o = mpbar.get()) o->setLocalScale(kBarStart);
   // The anchor's place is copied only in running frames, yet the course's
@@ -245,23 +251,23 @@ void GameManager::setUp() {
   // wakes (the stage count, below). Left at zero on the first set-up after
   // launch, it pinned them to the middle of the slope for that attempt;
   // later set-ups keep the last run's value.
-  if (run_.spawnAnchor == Vec3{})
-    if (auto* o = setpo.get()) run_.spawnAnchor = o->position();
+  if (run_->spawnAnchor == Vec3{})
+    if (auto* o = setpo.get()) run_->spawnAnchor = o->position();
   setActive(ch, false);
   setActive(imageHandOj, false);
   setActive(newRecordtext, false);
   setActive(barmove, false);
   if (GiftCounter* counter = world().service<GiftCounter>()) counter->arrived = 0;
-  run_.gifts = 0;
-  run_.goalMet = false;
+  run_->gifts = 0;
+  run_->goalMet = false;
   stages_->countStage();
-  run_.attemptStage = run_.stage;
+  run_->attemptStage = run_->stage;
   waitAtStart();
   setActive(lockending, records_->stored().clear != 1);
   continue_->close();
   cleared_ = false;
   records_->beginAttempt();
-  run_.state = RunState::Idle;
+  run_->state = RunState::Idle;
 }
 
 // --- the per-frame dispatch --------------------------------------------------
@@ -277,12 +283,12 @@ void GameManager::traceState(int value) {
 void GameManager::update() {
   continue_->tick();
   using namespace RunState;
-  const int s = run_.state;
+  const int s = run_->state;
   if (cleared_ && (s == GameOver || s == CharacterDown || s == ContinueLapsed)) {
     // The sleigh was reached: the attempt has ended, and a late contact (a
     // heart's dropped ball rolling into the stopped skier under the clear
     // panel) must not turn it into a lost one.
-    run_.state = Idle;
+    run_->state = Idle;
     return;
   }
   switch (s) {
@@ -294,16 +300,16 @@ void GameManager::update() {
       freeSkier();
       if (auto* o = setpo.get()) o->setLocalPosition(pointpo);
       startRoutine("GoBox");
-      run_.state = Running;
+      run_->state = Running;
       break;
     case Running: {  // one frame of the ride: everything follows the character
       traceState(s);
-      if (auto* o = setpo.get()) run_.spawnAnchor = o->position();
+      if (auto* o = setpo.get()) run_->spawnAnchor = o->position();
       auto* c = ch.get();
       auto* b = barmove.get();
       if (c && b) {
         b->setPosition(c->position());
-        if (!run_.trapped) b->setLocalScale(c->localScale());
+        if (!run_->trapped) b->setLocalScale(c->localScale());
       }
       view_->recordDistance();
       view_->follow();
@@ -313,7 +319,7 @@ void GameManager::update() {
     case ContinueOffered:  // freeze under the continue panel
       traceState(s);
       haltRun();
-      run_.state = Idle;
+      run_->state = Idle;
       break;
     case Resume:  // the continue was taken: on from where everything stopped
       traceState(s);
@@ -321,7 +327,7 @@ void GameManager::update() {
         if (auto* a = o->getComponent<Animator>()) a->play("choutsnow");
       continue_->close();
       restartAll();
-      run_.state = Running;
+      run_->state = Running;
       break;
     case GameOver:  // freeze and show the game-over panel
       traceState(s);
@@ -334,25 +340,25 @@ void GameManager::update() {
       setActive(CountOj, false);
       setActive(panelGameOver, true);
       records_->topScore();
-      run_.state = Idle;
+      run_->state = Idle;
       break;
     case ContinueLapsed:  // the red count to game over
       traceState(s);
       showCountdown(CountStart::kGoGameOver);
-      run_.state = Idle;
+      run_->state = Idle;
       break;
     case RecordResult:  // a result panel has finished opening
       traceState(s);
       records_->showNewRecord();
-      run_.state = Idle;
+      run_->state = Idle;
       break;
     case GiftGoalMet:  // the sleigh is placed, the goal labels turn, once per attempt
       traceState(s);
       goal_->place();
       setActive(done, true);
       setActive(donetext, false);
-      run_.goalMet = true;
-      run_.state = Running;
+      run_->goalMet = true;
+      run_->state = Running;
       break;
     case StageCleared:  // freeze, show the clear panel, store the next stage
       traceState(s);
@@ -372,7 +378,7 @@ void GameManager::update() {
       stages_->advance();
       records_->reportAchievement();
       records_->topScore();
-      run_.state = Idle;
+      run_->state = Idle;
       break;
     case CharacterDown:  // the energy ran out: a continue, or the end
       traceState(s);
@@ -381,7 +387,7 @@ void GameManager::update() {
     case StartCountdown:  // the blue count before the run
       traceState(s);
       showCountdown(CountStart::kGoRun);
-      run_.state = Idle;
+      run_->state = Idle;
       break;
     default:
       // Idle, and any value without a row, waits for the next write.
@@ -436,16 +442,16 @@ void GameManager::restartAll() {
 void GameManager::freeSkier() {
   if (auto* c = character()) {
     if (c->eat) c->StopEatRestart();
-    if (run_.trapped) c->OutSnowBall();
+    if (run_->trapped) c->OutSnowBall();
   }
-  if (run_.gifts < run_.giftGoal) {
+  if (run_->gifts < run_->giftGoal) {
     setActive(done, false);
     setActive(donetext, true);
   }
 }
 
 void GameManager::setState(int value) {
-  run_.state = value;
+  run_->state = value;
 }
 
 void GameManager::restart() {
@@ -513,7 +519,7 @@ void GameManager::gateStage() {
       o->setActive(true);
     }
   };
-  switch (run_.stage) {
+  switch (run_->stage) {
     case 1:
       setActive(paneltuto01, true);
       break;
@@ -530,7 +536,7 @@ void GameManager::gateStage() {
       setActive(paneltuto03, true);
       break;
     default:
-      run_.state = RunState::StartCountdown;
+      run_->state = RunState::StartCountdown;
       break;
   }
 }

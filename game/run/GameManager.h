@@ -21,8 +21,10 @@
 //  - start() runs the first set-up; restart() runs the next ones. The scene's
 //    buttons and animation events call the operations registered in
 //    reflect(), by their registered names.
-//  - It owns the run context and its parts. From awake() until it is
-//    destroyed the context is the world's RunContext service (unless a newer
+//  - It owns its parts; the run context is the world's session value
+//    (World::session), so it outlives a reload of the game scene as the
+//    run's values always have. From awake() until the controller is
+//    destroyed that value is the world's RunContext service (unless a newer
 //    controller has taken that place meanwhile), and the parts exist.
 //  - While it is awake it provides the run's values to every trace snapshot
 //    and writes the trace event "state" {"value"} when it acts on a value.
@@ -57,8 +59,8 @@ class GameManager : public Behaviour {
   static void reflect(TypeBuilder<GameManager>& t);
 
   /// The run's shared values; the world's RunContext while this is awake.
-  RunContext& run() { return run_; }
-  const RunContext& run() const { return run_; }
+  RunContext& run() { return *run_; }
+  const RunContext& run() const { return *run_; }
 
   // --- scene references -----------------------------------------------------
   ObjectRef ch, barmove, mpbar, setpo, point;
@@ -145,7 +147,7 @@ class GameManager : public Behaviour {
   void showCountdown(int go);
   void registerSnapshot();
 
-  RunContext run_;
+  RunContext* run_ = nullptr;  ///< the world's session value, from awake()
   std::optional<HazardGroups> hazards_;
   std::optional<StageCycle> stages_;
   std::optional<SleighGoal> goal_;
@@ -160,7 +162,7 @@ class GameManager : public Behaviour {
   bool cleared_ = false;
 
   // What the stage's snowball slides are told; theirs to read and answer.
-  SlideControl slides_;
+  SlideControl* slides_ = nullptr;  ///< the world's session value, from awake()
 };
 
 }  // namespace fl::game

@@ -1,16 +1,19 @@
 #pragma once
 // The values one run of the game scene shares between its behaviours: the
 // run state, the stage and its gift goal, the spawn anchor, the skier's
-// stuck condition. One plain struct that the run controller owns and makes
-// the world's service for as long as its scene is loaded; every other
-// behaviour reaches it with world().service<RunContext>().
+// stuck condition. One plain struct the world keeps for the whole session
+// (World::session), so a reload of the game scene keeps the values as the
+// set-up expects to find them; the run controller makes it the world's
+// service for as long as its scene is loaded, and every other behaviour
+// reaches it with world().service<RunContext>().
 //
 // Contract:
 //  - Null before the controller wakes and after it goes: a reader finds no
 //    run and acts as outside one (nothing running, nothing trapped); a
 //    writer's value has nowhere to go and is dropped.
-//  - A fresh scene starts from the values below; nothing carries over from
-//    an earlier load of the scene.
+//  - A new world starts from the values below; a reload of the game scene
+//    keeps them (the set-up writes most of them again; `lastHeart` and
+//    `spawnAnchor` carry over).
 //  - `state` holds the values RunState.h names; the controller's next update
 //    acts on it, and of two writes before that update only the last counts.
 //  - The trace snapshots show these values under their historic keys

@@ -78,10 +78,8 @@ TEST_F(PlacedZombies, ALaterSetUpKeepsTheAnchorsLastValue) {
   engine.step(1 / 60.0f);
   const Vec3 last{8.6f, -140, 50};
   game::liveRun().spawnAnchor = last;
-  // The next attempt: the retry sets the stage up again in the same scene.
-  SceneObject* controller = engine.find("GameManager");
-  ASSERT_NE(controller, nullptr);
-  ASSERT_TRUE(engine.callOperation(*controller, "Restart"));
+  // Back to the game scene from elsewhere: the run's values outlive the scene.
+  ASSERT_TRUE(engine.scenes().loadNow("game"));
   engine.step(1 / 60.0f);
   EXPECT_EQ(game::liveRun().spawnAnchor, last) << "only a running frame moves it";
   for (const game::CommonZombie* z : placed()) EXPECT_EQ(z->bound(), last);

@@ -148,7 +148,7 @@ struct RunRig {
     gm = &gmObj->addComponent<GameManager>();
     // As in the game scene, where the controller wakes before anything reads
     // the run: values a test writes before start() reach what it drives.
-    engine.setService<RunContext>(&gm->run());
+    engine.setService<RunContext>(&engine.session<RunContext>());
     gm->ch = ch;
     gm->barmove = barmove;
     gm->mpbar = mpbar;

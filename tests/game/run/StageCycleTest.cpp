@@ -245,8 +245,7 @@ TEST(StageCycle, StoredValuesOutsideTheirRangeStartFromStageOne) {
   RunRig r;
   r.stored(11, 11);
   r.start();
-  // The ending replaces the game scene, and the run goes with it.
-  EXPECT_EQ(r.loaded(), std::vector<std::string>{"ending"}) << "the ending's cycle is in range";
+  EXPECT_EQ(r.engine.session<RunContext>().cycle, 11) << "the ending's cycle is in range";
 }
 
 // --- the spawner ------------------------------------------------------------------
