@@ -33,14 +33,14 @@ packages=(
 )
 if [[ $mode != --play ]]; then
   # The tests and benchmarks, the desktop test's virtual display, the
-  # install's icons, man page, package and their validators, and the source
-  # format check.
+  # install's icons, man page, package and their validators, the source
+  # format check and the function-size measure (scripts/function-size.py).
   packages+=(
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xdotool x11-utils libx11-dev
     librsvg2-bin help2man gzip dpkg-dev file
     desktop-file-utils appstream lintian
-    clang-format
+    clang-format python3-clang
   )
 fi
 if [[ $mode == --fuzz ]]; then

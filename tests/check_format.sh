@@ -12,7 +12,7 @@ if [ -z "$tool" ]; then
   exit 77
 fi
 cd "$root"
-files=$(find app bench engine fuzz game platform tests -type f \( -name '*.cpp' -o -name '*.h' \) | sort)
+files=$(find app bench engine fuzz game platform tests tools -type f \( -name '*.cpp' -o -name '*.h' \) | sort)
 [ -n "$files" ] || { echo "no C++ sources under $root"; exit 1; }
 # shellcheck disable=SC2086 # one word per file: no source path has a space
 if ! "$tool" --dry-run --Werror $files; then

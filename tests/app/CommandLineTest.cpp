@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/InputScript.h"
+#include "app/OptionTable.h"
 #include "app/Options.h"
 
 namespace fl::app {
@@ -168,6 +169,63 @@ TEST(CommandLine, HelpGroupsTheFlagsOneLineEach) {
       {"--record", "Recording"}, {"--replay", "Recording"},  {"-h, --help", "Options"},
   };
   for (const auto& [flag, want] : expected) EXPECT_EQ(groupOf[flag], want) << flag;
+}
+
+// --help is the table, row for row: each flag under its group with what it
+// takes and its help text, and no flag that isn't a row. The man page is
+// made from --help, so it lists the same.
+TEST(CommandLine, HelpListsEveryRowOfTheOptionTable) {
+  const Parsed help = parse({"--help"});
+  ASSERT_EQ(help.code, 0);
+  std::map<std::string, std::string> lineOf, groupOf;
+  std::istringstream lines(help.out);
+  std::string group;
+  const std::regex flag(R"(  ((-[-a-z]+)(, (--[-a-z]+))?|[a-z]+)\b.*)");
+  for (std::string line; std::getline(lines, line) && line != "Examples:";) {
+    std::smatch m;
+    if (!line.empty() && line.back() == ':' && line[0] != ' ')
+      group = line.substr(0, line.size() - 1);
+    if (!std::regex_match(line, m, flag)) continue;
+    const std::string name = m[4].matched ? m[2].str() + "," + m[4].str() : m[1].str();
+    lineOf[name] = line;
+    groupOf[name] = group;
+  }
+  for (const OptionRow& row : optionTable()) {
+    const std::string name = row.name;
+    ASSERT_TRUE(lineOf.count(name)) << name << " is not in --help";
+    std::string shown = name;
+    if (const auto comma = shown.find(','); comma != std::string::npos)
+      shown.insert(comma + 1, " ");
+    if (*row.takes) shown += std::string(" ") + row.takes;
+    // The name and what it takes, then the gap before the help.
+    EXPECT_EQ(lineOf[name].rfind("  " + shown + "  ", 0), 0u) << lineOf[name];
+    EXPECT_NE(lineOf[name].find(row.help), std::string::npos) << lineOf[name];
+    EXPECT_EQ(groupOf[name], row.group) << name;
+    lineOf.erase(name);
+  }
+  for (const auto& [name, line] : lineOf) ADD_FAILURE() << "not a row of the table: " << line;
+}
+
+// Each row's range is the parser's: the first value past either end is
+// refused with the row's own bounds.
+TEST(CommandLine, EachRowsRangeIsWhatTheParserAccepts) {
+  for (const OptionRow& row : optionTable()) {
+    if (row.accepts != OptionRow::Accepts::Whole && row.accepts != OptionRow::Accepts::Real)
+      continue;
+    const bool whole = row.accepts == OptionRow::Accepts::Whole;
+    const std::string below = whole ? (row.wholeLo == 0 ? "-1" : std::to_string(row.wholeLo - 1))
+                                    : (row.realLoIncluded ? std::to_string(row.realLo - 0.5)
+                                                          : std::to_string(row.realLo));
+    const std::string above = whole ? (row.wholeHi == UINT64_MAX ? "18446744073709551616"
+                                                                 : std::to_string(row.wholeHi + 1))
+                                    : std::to_string(row.realHi * 2);
+    for (const std::string& value : {below, above}) {
+      const Parsed p = parse({row.name, value.c_str()});
+      EXPECT_EQ(p.code, 2) << row.name << " " << value;
+      EXPECT_NE(p.err.find(std::string(row.name) + ": expected"), std::string::npos)
+          << row.name << " " << value << ": " << p.err;
+    }
+  }
 }
 
 TEST(CommandLine, MistakesAreUsageErrorsThatSayWhatIsWrong) {

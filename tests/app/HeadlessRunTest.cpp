@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -22,9 +23,9 @@
 #include "engine/settings/Settings.h"
 #include "game/SceneNames.h"
 #include "platform/HeadlessPlatform.h"
+#include "tests/support/ScratchFolder.h"
 #if FROSTLINE_HAVE_SDL
 #include "platform/DesktopPlatform.h"
-#include "tests/support/ScratchFolder.h"
 #endif
 
 namespace fl::app {

@@ -47,6 +47,7 @@ class Outputs : public ::testing::Test {
 struct OutputCase {
   const char* what;
   std::vector<std::string> args;
+  bool draws = false;  ///< a build without SDL has nothing to write it with
 };
 
 std::vector<std::string> withPath(const OutputCase& c, const std::string& path,
@@ -63,8 +64,9 @@ std::vector<std::string> withPath(const OutputCase& c, const std::string& path,
 const OutputCase kOutputs[] = {
     {"a recording", {"--headless", "--scene", "game", "--seconds", "2", "--record", "PATH"}},
     {"a screenshot",
-     {"--headless", "--scene", "game", "--seconds", "1", "--screenshot", "0.5:PATH"}},
-    {"a course map", {"--course-map", "st01:1", "--cycle", "1", "PATH"}},
+     {"--headless", "--scene", "game", "--seconds", "1", "--screenshot", "0.5:PATH"},
+     true},
+    {"a course map", {"--course-map", "st01:1", "--cycle", "1", "PATH"}, true},
     {"a report and its chart",
      {"--headless", "--autoplay", "--to", "1", "--attempts", "1", "--report", "PATH"}},
 };
@@ -93,6 +95,9 @@ class SmallFileLimit {
 TEST_F(Outputs, AnOutputCutShortFailsTheRunNamingItAndLeavesNoFile) {
   for (const OutputCase& c : kOutputs) {
     SCOPED_TRACE(c.what);
+#if !FROSTLINE_HAVE_SDL
+    if (c.draws) continue;
+#endif
     const std::string out = path("out");
     std::string err;
     int code = 0;

@@ -52,6 +52,8 @@ class SignalWhenGrown {
 struct RunKind {
   const char* what;
   std::vector<std::string> args;
+  bool draws = false;   ///< a build without SDL can't start it
+  bool charts = false;  ///< a build without SDL ends it with 1: no chart to draw
 };
 
 TEST(StopSignals, EndEveryKindOfRunCleanly) {
@@ -69,13 +71,20 @@ TEST(StopSignals, EndEveryKindOfRunCleanly) {
   const RunKind kinds[] = {
       {"a headless run", {"--scene", "game", "--seconds", "100000", "--record", at("r.rec")}},
       {"a run that draws",
-       {"--scene", "game", "--seconds", "100000", "--screenshot", "99999:" + at("late.png")}},
-      {"the autoplay", {"--autoplay", "--attempts", "1000", "--report", at("report.json")}},
+       {"--scene", "game", "--seconds", "100000", "--screenshot", "99999:" + at("late.png")},
+       true},
+      {"the autoplay",
+       {"--autoplay", "--attempts", "1000", "--report", at("report.json")},
+       false,
+       true},
       {"a replay", {"--replay", at("long.rec")}},
   };
   for (const int signal : {SIGINT, SIGTERM}) {
     for (const RunKind& k : kinds) {
       SCOPED_TRACE(std::string(k.what) + (signal == SIGINT ? ", SIGINT" : ", SIGTERM"));
+#if !FROSTLINE_HAVE_SDL
+      if (k.draws) continue;
+#endif
       fs::remove_all(at("data"));
       fs::remove(at("trace.jsonl"));
       std::vector<std::string> args = base;
@@ -87,7 +96,11 @@ TEST(StopSignals, EndEveryKindOfRunCleanly) {
         const SignalWhenGrown sender(at("trace.jsonl"), 200'000, signal);
         code = test::runProgram(args, err);
       }
+#if FROSTLINE_HAVE_SDL
       EXPECT_EQ(code, 128 + signal) << err;
+#else
+      EXPECT_EQ(code, k.charts ? 1 : 128 + signal) << err;
+#endif
       EXPECT_NE(err.find(signal == SIGINT ? "stopped by SIGINT" : "stopped by SIGTERM"),
                 std::string::npos)
           << err;

@@ -15,13 +15,13 @@
 #include "engine/content/ContentDB.h"
 #include "engine/content/EngineTypes.h"
 #include "game/GameTypes.h"
-#include "game/course/CourseCheck.h"
-#include "game/course/CourseModel.h"
-#include "game/course/LineSolver.h"
 #include "game/course/StageManager.h"
 #include "game/shared/GiftGoal.h"
 #include "tests/content/HeadlessRide.h"
 #include "tests/support/ScratchFolder.h"
+#include "tools/CourseCheck.h"
+#include "tools/CourseModel.h"
+#include "tools/LineSolver.h"
 
 namespace fl {
 namespace {

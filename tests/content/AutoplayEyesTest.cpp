@@ -4,11 +4,11 @@
 // sits under a child with its own).
 #include <gtest/gtest.h>
 
-#include "app/AutoplayEyes.h"
 #include "engine/physics/CircleCollider.h"
 #include "engine/render/SpriteRenderer.h"
 #include "tests/game/course/SlideRig.h"
 #include "tests/support/CaseName.h"
+#include "tools/AutoplayEyes.h"
 
 namespace fl::game::test {
 namespace {

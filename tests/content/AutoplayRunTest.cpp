@@ -15,6 +15,14 @@
 #include "tests/content/HeadlessRide.h"
 #include "tests/support/ScratchFolder.h"
 
+// A build without SDL draws no chart: the run says so and fails, its report
+// written all the same.
+#if FROSTLINE_HAVE_SDL
+constexpr bool kDrawsCharts = true;
+#else
+constexpr bool kDrawsCharts = false;
+#endif
+
 namespace fl {
 namespace {
 
@@ -55,7 +63,7 @@ TEST(Autoplay, ClearsStagesOneToTwelveByTapsAndButtonsAlone) {
   std::stringstream saved;
   saved << settings.rdbuf();
 
-  EXPECT_EQ(code, 0) << err;
+  EXPECT_EQ(code, kDrawsCharts ? 0 : 1) << err;
   EXPECT_TRUE(r["all_cleared"].get<bool>());
   ASSERT_EQ(r["stages"].size(), 12u);
   for (std::size_t i = 0; i < 12; ++i) {
@@ -74,7 +82,10 @@ TEST(Autoplay, ClearsStagesOneToTwelveByTapsAndButtonsAlone) {
                 i == "press ButtonLater" || i == "press ButtonGiveUp")
         << i;
   EXPECT_TRUE(inputs.count("press ButtonGo") && inputs.count("press ButtonNext"));
-  EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+  if (kDrawsCharts)
+    EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+  else
+    EXPECT_NE(err.find("no SDL"), std::string::npos) << err;
   // The game itself stored the progress: the thirteenth stage is next.
   EXPECT_NE(saved.str().find("gamecycle=2"), std::string::npos) << saved.str();
   EXPECT_NE(saved.str().find("stageadd=3"), std::string::npos) << saved.str();
@@ -96,8 +107,8 @@ TEST(Autoplay, ALongRunGoesRoundTheStagesAndSamplesEveryMinute) {
   const json r = json::parse(rf);
   const bool chart = fs::exists(dir / "long.png");
 
-  EXPECT_EQ(code, 0) << err;
-  EXPECT_TRUE(chart);
+  EXPECT_EQ(code, kDrawsCharts ? 0 : 1) << err;
+  EXPECT_EQ(chart, kDrawsCharts);
   EXPECT_EQ(r["loop_for"], 180);
   // Each clear starts the stage afresh: separate plays, all of stage 1.
   EXPECT_GE(r["rounds"].get<int>(), 3);

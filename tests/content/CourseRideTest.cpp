@@ -18,13 +18,13 @@
 #include "engine/content/ContentDB.h"
 #include "engine/content/EngineTypes.h"
 #include "game/GameTypes.h"
-#include "game/course/CourseCheck.h"
-#include "game/course/LineSolver.h"
-#include "game/course/Pockets.h"
 #include "game/run/GameManager.h"
 #include "tests/content/HeadlessRide.h"
 #include "tests/content/ShakeOff.h"
 #include "tests/support/ScratchFolder.h"
+#include "tools/CourseCheck.h"
+#include "tools/LineSolver.h"
+#include "tools/Pockets.h"
 
 namespace fl {
 namespace {
