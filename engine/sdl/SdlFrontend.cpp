@@ -155,6 +155,8 @@ class SdlFrontend final : public Frontend {
            0;
   }
 
+  std::uint64_t artMade() const override { return artMadeBefore_ + drawer_->art().made(); }
+
   bool capture(Engine& engine, std::vector<std::uint8_t>& rgb, int& width, int& height) override {
     updateScreen(engine);
     drawer_->draw(engine);
@@ -286,6 +288,7 @@ class SdlFrontend final : public Frontend {
       if (surface) SDL_FreeSurface(surface);
       return;
     }
+    artMadeBefore_ += drawer_->art().made();
     drawer_ = std::move(drawer);
     SDL_DestroyRenderer(renderer_);
     SDL_FreeSurface(surface_);
@@ -342,6 +345,7 @@ class SdlFrontend final : public Frontend {
   SDL_Surface* surface_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<SceneDrawer> drawer_;
+  std::uint64_t artMadeBefore_ = 0;  // by drawers a resize replaced
   std::string artDir_;
   int drawThreads_ = 0;
   ScreenMetrics metrics_;

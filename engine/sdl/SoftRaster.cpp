@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "engine/render/SpanBlend.h"
 
@@ -172,15 +173,45 @@ void SoftTarget::copyOpaque(const Raster& src, int x, int y, int w, int h) {
   const int x0 = std::max(x, 0), x1 = std::min(x + w, w_);
   const int y0 = std::max(y, y0_), y1 = std::min(y + h, y1_);
   if (x0 >= x1 || y0 >= y1) return;
-  const bool sameSize = w == src.width && h == src.height;
+  if (w == src.width && h == src.height) {
+    for (int ty = y0; ty < y1; ++ty)
+      std::memcpy(row(ty) + x0, &src.pixels[std::size_t(ty - y) * src.width + (x0 - x)],
+                  std::size_t(x1 - x0) * 4);
+    return;
+  }
+  // Column tx reads texel (tx - x) * W / w, the same in every row, so the
+  // columns are found once, as runs of neighbouring texels: a row is then a
+  // few block copies. Background tiles are a pixel off their raster's size
+  // at most zooms, which puts the whole screen through here.
+  struct Run {
+    int at, from, n;
+  };
+  thread_local std::vector<Run> runs;
+  runs.clear();
+  const std::int64_t W = src.width, k0 = x0 - x;
+  std::int64_t q = k0 * W / w, r = k0 * W % w;
+  const std::int64_t stepQ = W / w, stepR = W % w;
+  for (int tx = x0; tx < x1; ++tx) {
+    if (!runs.empty() && runs.back().from + runs.back().n == q)
+      ++runs.back().n;
+    else
+      runs.push_back({tx, int(q), 1});
+    q += stepQ;
+    r += stepR;
+    if (r >= w) {
+      r -= w;
+      ++q;
+    }
+  }
   for (int ty = y0; ty < y1; ++ty) {
-    const int sy = sameSize ? ty - y : int(std::int64_t(ty - y) * src.height / h);
+    const int sy = int(std::int64_t(ty - y) * src.height / h);
     const std::uint32_t* s = &src.pixels[std::size_t(sy) * src.width];
     std::uint32_t* d = row(ty);
-    if (sameSize) {
-      std::memcpy(d + x0, s + (x0 - x), std::size_t(x1 - x0) * 4);
-    } else {
-      for (int tx = x0; tx < x1; ++tx) d[tx] = s[std::int64_t(tx - x) * src.width / w];
+    for (const Run& run : runs) {
+      if (run.n == 1)
+        d[run.at] = s[run.from];
+      else
+        std::memcpy(d + run.at, s + run.from, std::size_t(run.n) * 4);
     }
   }
 }
@@ -387,10 +418,46 @@ void SoftTarget::fillTriangle(const Vec2 p[3], const SDL_Color col[3]) {
   };
   const bool ownA = owns(b, c), ownB = owns(c, a), ownC = owns(a, b);
   const float inv = 1 / area;
+  // A trail's triangles are long and thin and lie across the screen, so
+  // their boxes are mostly empty. Each row visits only the columns between
+  // where its edges cross it, widened by more than the float error of the
+  // edge test; that test still decides every pixel, so the triangle is
+  // exactly the one the whole box would give.
+  struct Bound {
+    double ax, ay, dx, dy, slack;
+  };
+  auto boundOf = [&](Vec2 from, Vec2 to) {
+    const double dx = double(to.x) - from.x, dy = double(to.y) - from.y;
+    const double reachX = std::max(std::fabs(x0 - double(from.x)), std::fabs(x1 - double(from.x)));
+    const double reachY = std::max(std::fabs(y0 - double(from.y)), std::fabs(y1 - double(from.y)));
+    // Each float operation of edge() errs by half an ulp of its result;
+    // eight ulps of the largest term covers all of them.
+    const double err = 8 * 0x1p-24 * (std::fabs(dx) * reachY + std::fabs(dy) * reachX) + 1e-30;
+    return Bound{from.x, from.y, dx, dy, dy == 0 ? 0 : 1 + err / std::fabs(dy)};
+  };
+  const Bound bounds[3] = {boundOf(b, c), boundOf(c, a), boundOf(a, b)};
+  const bool narrow = std::isfinite(a.x + a.y + b.x + b.y + c.x + c.y);
   for (int y = y0; y < y1; ++y) {
     std::uint32_t* d = row(y);
     const float cy = y + 0.5f;
-    for (int x = x0; x < x1; ++x) {
+    int xs = x0, xe = x1;
+    if (narrow) {
+      double lo = x0, hi = x1;
+      for (const Bound& e : bounds) {
+        if (e.dy == 0) continue;
+        // Where the edge crosses this row's centre line: inside is to its
+        // right for an edge going up the screen, to its left going down.
+        const double at = e.ax + e.dx * (cy - e.ay) / e.dy;
+        if (e.dy < 0)
+          lo = std::max(lo, at - e.slack - 0.5);
+        else
+          hi = std::min(hi, at + e.slack + 0.5);
+      }
+      if (!(lo < hi)) continue;
+      xs = std::max(x0, int(std::floor(lo)));
+      xe = std::min(x1, int(std::ceil(hi)));
+    }
+    for (int x = xs; x < xe; ++x) {
       const float cx = x + 0.5f;
       const float wa = edge(b, c, cx, cy), wb = edge(c, a, cx, cy), wc = edge(a, b, cx, cy);
       if (wa < 0 || wb < 0 || wc < 0) continue;

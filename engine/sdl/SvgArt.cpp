@@ -191,6 +191,7 @@ const SvgArt::Texture* SvgArt::get(const std::string& name, float pixelWidth, bo
       std::clamp(int(std::lround(std::min(w * e.size.y / e.size.x, float(kMaxRasterSide)))), 1,
                  kMaxRasterSide);
   SDL_Surface* s = rasterise(e.text, w, h);
+  ++made_;
   if (!s) {
     e.broken = true;
     std::fprintf(stderr, "art: %s/%s.svg: %s\n", dir_.c_str(), name.c_str(), IMG_GetError());

@@ -262,6 +262,90 @@ TEST(SoftTarget, AdjacentTrianglesBlendTheirSharedEdgeOnce) {
   EXPECT_EQ(missing, 0) << "and by at least one";
 }
 
+// A stretched copy is nearest-texel: pixel (x, y) of the rectangle shows
+// texel (x * W / w, y * H / h), whatever the ratio and wherever it is cut
+// by the frame's edges.
+TEST(SoftTarget, StretchedCopyReadsTheNearestTexel) {
+  // 7x5 texels, each its own colour.
+  std::vector<std::uint32_t> px(35);
+  for (std::size_t i = 0; i < px.size(); ++i) px[i] = 0xff000000u | std::uint32_t(i * 0x070503u);
+  const Raster r = Raster::fromStraight(px.data(), 7, 5);
+  struct Case {
+    const char* what;
+    SDL_Rect dst;
+  };
+  const Case cases[] = {
+      {"a pixel wider and taller", {10, 10, 8, 6}},
+      {"a pixel narrower and shorter", {10, 10, 6, 4}},
+      {"three times over", {3, 4, 21, 15}},
+      {"by an odd ratio", {5, 5, 30, 11}},
+      {"squeezed below one texel a pixel", {5, 5, 3, 2}},
+      {"cut by the left and top", {-9, -4, 40, 13}},
+      {"cut by the right and bottom", {80, 70, 29, 17}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Frame f;
+    f.target().copyOpaque(r, c.dst.x, c.dst.y, c.dst.w, c.dst.h);
+    int wrong = 0;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        const int u = x - c.dst.x, v = y - c.dst.y;
+        const bool in = u >= 0 && u < c.dst.w && v >= 0 && v < c.dst.h;
+        const std::uint32_t want = in ? px[std::size_t(v * 5 / c.dst.h) * 7 + u * 7 / c.dst.w]
+                                      : kBackground;
+        wrong += f.px[std::size_t(y) * kW + x] != want;
+      }
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
+// Thin triangles at every slant, far-off corners among them: exactly the
+// pixels whose centres the edge test puts inside are drawn, so a faster row
+// walk can neither drop nor add a pixel at a shallow or steep edge.
+TEST(SoftTarget, TriangleCoversExactlyThePixelsInsideIt) {
+  auto edge = [](Vec2 a, Vec2 b, float x, float y) {
+    return (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x);
+  };
+  auto owns = [](Vec2 from, Vec2 to) {
+    const float dy = to.y - from.y, dx = to.x - from.x;
+    return dy > 0 || (dy == 0 && dx < 0);
+  };
+  const SDL_Color col[3] = {{255, 255, 255, 255}, {255, 255, 255, 255}, {255, 255, 255, 255}};
+  std::uint32_t seed = 12345;
+  auto rnd = [&](float lo, float hi) {
+    seed = seed * 1664525u + 1013904223u;
+    return lo + (hi - lo) * float(seed >> 8) / float(1 << 24);
+  };
+  for (int n = 0; n < 300; ++n) {
+    // A ribbon's piece: two points and a third a hair off their line.
+    const Vec2 p0{rnd(-40, kW + 40), rnd(-40, kH + 40)};
+    const float angle = rnd(0, 6.2832f), length = n % 10 == 0 ? rnd(500, 5000) : rnd(5, 150);
+    const Vec2 dir{std::cos(angle), std::sin(angle)};
+    const Vec2 p1 = p0 + dir * length;
+    const float off = n % 3 == 0 ? rnd(0.01f, 0.6f) : rnd(0.5f, 6);
+    const Vec2 p2 = p0 + dir * rnd(0, length) + Vec2{-dir.y, dir.x} * off;
+    const Vec2 tri[3] = {p0, p1, p2};
+    Frame f;
+    f.target().fillTriangle(tri, col);
+    Vec2 a = p0, b = p1, c = p2;
+    const float area = edge(a, b, c.x, c.y);
+    if (std::fabs(area) < 1e-6f) continue;
+    if (area < 0) std::swap(b, c);
+    int wrong = 0, inside = 0;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        const float cx = x + 0.5f, cy = y + 0.5f;
+        const float wa = edge(b, c, cx, cy), wb = edge(c, a, cx, cy), wc = edge(a, b, cx, cy);
+        const bool in = wa >= 0 && wb >= 0 && wc >= 0 && (wa != 0 || owns(b, c)) &&
+                        (wb != 0 || owns(c, a)) && (wc != 0 || owns(a, b));
+        inside += in;
+        wrong += (f.px[std::size_t(y) * kW + x] != kBackground) != in;
+      }
+    EXPECT_EQ(wrong, 0) << "triangle " << n << " (" << inside << " pixels inside)";
+  }
+}
+
 TEST(SoftFrame, ThreadCountDoesNotChangeTheFrame) {
   const Raster r = sprite();
   std::vector<std::uint32_t> first;

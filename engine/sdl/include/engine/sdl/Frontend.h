@@ -76,6 +76,9 @@ class Frontend {
   /// The last drawn frame as 24-bit RGB, rows top to bottom; false when
   /// nothing was drawn yet or reading failed.
   virtual bool readPixels(std::vector<std::uint8_t>& rgb, int& width, int& height) = 0;
+  /// Pictures rasterised from SVG art so far (one per sprite and size), over
+  /// the front end's life: a frame that made one paid for it.
+  virtual std::uint64_t artMade() const { return 0; }
 
  protected:
   std::function<void(bool)> fullscreenToggled_;

@@ -5,6 +5,7 @@
 // art stays sharp at any pixel density without shipping bitmaps.
 #include <SDL.h>
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <utility>
@@ -50,6 +51,8 @@ class SvgArt {
   static constexpr int kMaxExactSizes = 48;
   /// A texture made by the caller under a name of its own (generated art).
   void put(const std::string& name, SDL_Surface* surface);
+  /// Rasterisations so far.
+  std::uint64_t made() const { return made_; }
 
  private:
   struct Entry {
@@ -67,6 +70,7 @@ class SvgArt {
   std::string dir_;
   bool exactSizes_ = false;
   bool cpu_ = false;
+  std::uint64_t made_ = 0;
   std::map<std::string, Entry, std::less<>> entries_;
 };
 
