@@ -33,6 +33,9 @@ class Display {
   /// Measured seconds since the previous call (0 while away).
   virtual float frameSeconds() = 0;
   virtual void draw(Engine& engine) = 0;
+  /// Right after the first scene is loaded: makes the art its first frames
+  /// draw, so that none of them waits for it (a window; off-screen, nothing).
+  virtual void warm(Engine& engine) { (void)engine; }
   /// The last drawn frame as a PNG; false with `why`.
   virtual bool screenshot(const std::string& path, std::string* why) = 0;
   /// Draws the frame as it stands and reads it back as RGB.

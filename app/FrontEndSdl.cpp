@@ -21,6 +21,7 @@ class SdlDisplay : public Display {
   bool takeRedraw() override { return fe_->takeRedraw(); }
   float frameSeconds() override { return fe_->frameSeconds(); }
   void draw(Engine& engine) override { fe_->draw(engine); }
+  void warm(Engine& engine) override { fe_->warm(engine); }
   bool screenshot(const std::string& path, std::string* why) override {
     return fe_->screenshot(path, why);
   }

@@ -366,6 +366,7 @@ std::optional<int> startRun(Session& s) {
     s.err << "frostline: the scene '" << s.scene << "' failed to load\n";
     return 2;
   }
+  if (s.display) s.display->warm(*s.engine);
   s.observer.emplace(*s.engine, s.options, s.display.get(), !s.headless());
   return std::nullopt;
 }

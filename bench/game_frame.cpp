@@ -138,6 +138,8 @@ int main(int argc, char** argv) {
   fc.height = height;
   fc.offscreen = true;
   fc.drawThreads = 1;
+  // As the window makes art: a frame never waits for a new size.
+  fc.artOnWorker = true;
   fc.contentDir = FROSTLINE_CONTENT_DIR;
   std::string error;
   std::unique_ptr<Frontend> fe = makeFrontend(engine, fc, &error);
@@ -158,7 +160,9 @@ int main(int argc, char** argv) {
     w = engine.ui().screenWidth();
     h = engine.ui().screenHeight();
   };
-  screen.read = [&](RgbImage& img) { return fe->capture(engine, img.pixels, img.width, img.height); };
+  screen.read = [&](RgbImage& img) {
+    return fe->capture(engine, img.pixels, img.width, img.height);
+  };
   p.setScreen(std::move(screen));
   p.setCacheDir((data.path / "cache").string());
   p.setAds(std::make_unique<ScriptedAds>(ScriptedAds::Mode::Ready));
@@ -175,17 +179,19 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  fe->warm(engine);
+
   std::vector<double> frames;
   frames.reserve(1 << 14);
   std::uint64_t artInFrames = 0;
   app::AutoplaySettings as;
   as.from = as.to = stage;
   as.afterFrame = [&] {
-    const std::uint64_t artBefore = fe->artMade();
+    const std::uint64_t artBefore = fe->artMadeInFrames();
     const auto start = Clock::now();
     fe->draw(engine);
     frames.push_back(msSince(start));
-    artInFrames += fe->artMade() - artBefore;
+    artInFrames += fe->artMadeInFrames() - artBefore;
     return true;
   };
   app::AutoplayReport report;
@@ -203,6 +209,16 @@ int main(int argc, char** argv) {
   std::printf("stage %d at %dx%d, %s path, one thread: %zu frames drawn, first %.2f ms, %s\n",
               stage, width, height, pathName, frames.size(), frames.front(),
               report.allCleared() ? "cleared" : "not cleared");
+  std::vector<std::size_t> order(frames.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::partial_sort(order.begin(), order.begin() + std::min<std::size_t>(5, order.size()),
+                    order.end(),
+                    [&](std::size_t a, std::size_t b) { return frames[a] > frames[b]; });
+  std::printf("slowest frames:");
+  for (std::size_t i = 0; i < std::min<std::size_t>(5, order.size()); ++i)
+    std::printf(" %.2f ms (frame %zu)", frames[order[i]], order[i] + 1);
+  std::printf("\nsprites left out of a frame until the worker made their first size: %llu\n",
+              static_cast<unsigned long long>(fe->artNotReady()));
   std::printf("the median frame is %.1f times the time to write the frame once\n",
               floor > 0 ? median / floor : 0.0);
   std::printf("median_ms %.3f\n", median);

@@ -138,7 +138,7 @@ SceneDrawer::SceneDrawer(SDL_Renderer* renderer, std::string artDir, std::string
   }
 }
 
-void SceneDrawer::draw(Engine& e) {
+void SceneDrawer::fitView(Engine& e) {
   if (target_) {
     if (!soft_) soft_.emplace(threads_);
     width_ = target_->w;
@@ -146,8 +146,7 @@ void SceneDrawer::draw(Engine& e) {
   } else {
     SDL_GetRendererOutputSize(renderer_, &width_, &height_);
   }
-  const Camera* cam = Camera::main(e);
-  if (cam) {
+  if (const Camera* cam = Camera::main(e)) {
     view_ = cam->view(width_, height_);
   } else {
     Camera fallback;  // no camera in the scene: a default view at the origin
@@ -156,6 +155,45 @@ void SceneDrawer::draw(Engine& e) {
     view_.center = {};
     view_.pixelsPerUnit = height_ / (2 * fallback.orthographicSize);
   }
+}
+
+void SceneDrawer::warm(Engine& e) {
+  fitView(e);
+  // Every sprite at the size its object has now: pooled objects wait
+  // switched off, and each is drawn at that size when it comes on.
+  e.forEachObject([&](SceneObject& o) {
+    for (const auto& c : o.components()) {
+      const auto* r = dynamic_cast<const SpriteRenderer*>(c.get());
+      if (!r || r->sprite.empty()) continue;
+      const Vec2 doc = art_.size(r->sprite.name);
+      if (doc.x <= 0 || doc.y <= 0) continue;
+      // As drawSprite() measures it, so that the size made is the size drawn.
+      const float hx = doc.x * 0.5f / SpriteRenderer::kPixelsPerUnit;
+      const float hy = doc.y * 0.5f / SpriteRenderer::kPixelsPerUnit;
+      const Affine m = r->object().localToWorld();
+      const Vec2 p0 = view_.toPixel(m.apply({-hx, hy, 0}).xy());
+      const Vec2 p1 = view_.toPixel(m.apply({hx, hy, 0}).xy());
+      const Vec2 p3 = view_.toPixel(m.apply({-hx, -hy, 0}).xy());
+      const auto& l = m.linear.m;
+      if (l[0][1] == 0 && l[1][0] == 0 && l[1][1] > 0 && !r->flipY) {
+        art_.warm(r->sprite.name, std::fabs(p1.x - p0.x), (l[0][0] < 0) != r->flipX);
+      } else {
+        const float w = std::hypot(p1.x - p0.x, p1.y - p0.y);
+        const float h = std::hypot(p3.x - p0.x, p3.y - p0.y);
+        art_.warm(r->sprite.name, std::max(w, h * doc.x / doc.y));
+      }
+    }
+  });
+  // And everything else the frame shows: the slope, its sides, the UI.
+  art_.setWarming(true);
+  draw(e);
+  art_.setWarming(false);
+}
+
+void SceneDrawer::draw(Engine& e) {
+  art_.beginFrame();
+  fitView(e);
+  const Camera* cam = Camera::main(e);
 
   layered_.clear();
   effects_.clear();
@@ -212,6 +250,7 @@ void SceneDrawer::draw(Engine& e) {
     soft_->run(target);
   }
   text_.endFrame();
+  art_.endFrame();
 }
 
 void SceneDrawer::drawBackground(const Camera* cam) {
@@ -323,7 +362,12 @@ void SceneDrawer::drawSprite(const SpriteRenderer& r) {
     minY = std::min(minY, px[i].y);
     maxY = std::max(maxY, px[i].y);
   }
-  if (maxX < 0 || maxY < 0 || minX > width_ || minY > height_) return;
+  const bool offScreen = maxX < 0 || maxY < 0 || minX > width_ || minY > height_;
+  // Half a screen out, a sprite is about to come into view: its art is
+  // made ahead, off the frame's time, where art is made on a worker.
+  if (offScreen && (maxX < -width_ / 2 || maxY < -height_ / 2 || minX > width_ * 3 / 2 ||
+                    minY > height_ * 3 / 2))
+    return;
   const float w = std::hypot(px[1].x - px[0].x, px[1].y - px[0].y);
   const float h = std::hypot(px[3].x - px[0].x, px[3].y - px[0].y);
   if (w < 0.5f && h < 0.5f) return;
@@ -332,6 +376,13 @@ void SceneDrawer::drawSprite(const SpriteRenderer& r) {
   // Unrotated and not flipped upside down, mirrored or not: a plain copy of
   // a (mirrored) raster, the cheapest draw there is.
   const bool axisAligned = l[0][1] == 0 && l[1][0] == 0 && l[1][1] > 0 && !r.flipY;
+  if (offScreen) {
+    if (axisAligned)
+      art_.prefetch(r.sprite.name, std::fabs(px[1].x - px[0].x), (l[0][0] < 0) != r.flipX);
+    else
+      art_.prefetch(r.sprite.name, std::max(w, h * doc.x / doc.y));
+    return;
+  }
   if (axisAligned) {
     const bool mirrored = (l[0][0] < 0) != r.flipX;
     const SvgArt::Texture* tex = art_.get(r.sprite.name, std::fabs(px[1].x - px[0].x), mirrored);

@@ -84,6 +84,7 @@ class SdlFrontend final : public Frontend {
     }
     artDir_ = artDirOf(engine, config);
     drawThreads_ = config.drawThreads;
+    artOnWorker_ = !offscreen_ || config.artOnWorker;
     // Off-screen frames are drawn by our own blitter straight into the
     // surface; the renderer stays for reading it back.
     drawer_ = std::make_unique<SceneDrawer>(renderer_, artDir_, FROSTLINE_FONT_FILE,
@@ -92,6 +93,7 @@ class SdlFrontend final : public Frontend {
       error = drawer_->error();
       return false;
     }
+    drawer_->setArtOnWorker(artOnWorker_);
     // From here on the off-screen surface follows the engine's size.
     if (offscreen_) engine.ui().setScreenSize(w, h);
     updateScreen(engine);
@@ -155,7 +157,18 @@ class SdlFrontend final : public Frontend {
            0;
   }
 
-  std::uint64_t artMade() const override { return artMadeBefore_ + drawer_->art().made(); }
+  void warm(Engine& engine) override {
+    if (!artOnWorker_) return;
+    updateScreen(engine);
+    drawer_->warm(engine);
+  }
+
+  std::uint64_t artMadeInFrames() const override {
+    return artMadeBefore_ + drawer_->art().madeInFrames();
+  }
+  std::uint64_t artNotReady() const override {
+    return artNotReadyBefore_ + drawer_->art().notReady();
+  }
 
   bool capture(Engine& engine, std::vector<std::uint8_t>& rgb, int& width, int& height) override {
     updateScreen(engine);
@@ -288,7 +301,9 @@ class SdlFrontend final : public Frontend {
       if (surface) SDL_FreeSurface(surface);
       return;
     }
-    artMadeBefore_ += drawer_->art().made();
+    artMadeBefore_ += drawer_->art().madeInFrames();
+    artNotReadyBefore_ += drawer_->art().notReady();
+    drawer->setArtOnWorker(artOnWorker_);
     drawer_ = std::move(drawer);
     SDL_DestroyRenderer(renderer_);
     SDL_FreeSurface(surface_);
@@ -345,9 +360,10 @@ class SdlFrontend final : public Frontend {
   SDL_Surface* surface_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<SceneDrawer> drawer_;
-  std::uint64_t artMadeBefore_ = 0;  // by drawers a resize replaced
+  std::uint64_t artMadeBefore_ = 0, artNotReadyBefore_ = 0;  // by drawers a resize replaced
   std::string artDir_;
   int drawThreads_ = 0;
+  bool artOnWorker_ = false;
   ScreenMetrics metrics_;
   Uint64 last_ = 0;
   bool paused_ = false, resync_ = false;

@@ -292,8 +292,8 @@ TEST(SoftTarget, StretchedCopyReadsTheNearestTexel) {
       for (int x = 0; x < kW; ++x) {
         const int u = x - c.dst.x, v = y - c.dst.y;
         const bool in = u >= 0 && u < c.dst.w && v >= 0 && v < c.dst.h;
-        const std::uint32_t want = in ? px[std::size_t(v * 5 / c.dst.h) * 7 + u * 7 / c.dst.w]
-                                      : kBackground;
+        const std::uint32_t want =
+            in ? px[std::size_t(v * 5 / c.dst.h) * 7 + u * 7 / c.dst.w] : kBackground;
         wrong += f.px[std::size_t(y) * kW + x] != want;
       }
     EXPECT_EQ(wrong, 0);

@@ -26,6 +26,10 @@ struct FrontendConfig {
   /// Off-screen only: threads drawing each frame (0: one per CPU the process
   /// may use, up to 8).
   int drawThreads = 0;
+  /// Art a frame needs at a size not yet made is made on a worker thread
+  /// while frames draw the nearest size made. The window always works so;
+  /// off-screen only when asked, since a picture would depend on timing.
+  bool artOnWorker = false;
   /// Where art/ is found when the engine has no content set.
   std::string contentDir;
 };
@@ -76,9 +80,17 @@ class Frontend {
   /// The last drawn frame as 24-bit RGB, rows top to bottom; false when
   /// nothing was drawn yet or reading failed.
   virtual bool readPixels(std::vector<std::uint8_t>& rgb, int& width, int& height) = 0;
-  /// Pictures rasterised from SVG art so far (one per sprite and size), over
-  /// the front end's life: a frame that made one paid for it.
-  virtual std::uint64_t artMade() const { return 0; }
+  /// Right after a scene is loaded, before its first frame: makes the art
+  /// its sprites and first frame will draw, so that no frame waits for it.
+  /// Nothing when art isn't made on a worker (every frame makes its own).
+  virtual void warm(Engine& engine) { (void)engine; }
+  /// Pictures rasterised from SVG art while a frame waited for them (one
+  /// per sprite and size), over the front end's life; warm() and the worker
+  /// don't count.
+  virtual std::uint64_t artMadeInFrames() const { return 0; }
+  /// Sprites a frame left out because the worker hadn't made their first
+  /// size yet, over the front end's life.
+  virtual std::uint64_t artNotReady() const { return 0; }
 
  protected:
   std::function<void(bool)> fullscreenToggled_;

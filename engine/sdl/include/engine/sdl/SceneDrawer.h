@@ -46,12 +46,19 @@ class SceneDrawer {
 
   /// Draws the frame at the renderer's output size. Doesn't present.
   void draw(Engine& e);
+  /// Rasterises, now, the art the scene's sprites (shown or not yet) and
+  /// this frame would ask for, so the frames after a load don't.
+  void warm(Engine& e);
+  /// Sizes of art missing in a frame are made on a worker meanwhile (see
+  /// SvgArt::setBackground).
+  void setArtOnWorker(bool on) { art_.setBackground(on); }
   /// The view the last frame was drawn with.
   const CameraView& view() const { return view_; }
   TextCache& text() { return text_; }
   SvgArt& art() { return art_; }
 
  private:
+  void fitView(Engine& e);
   void drawBackground(const Camera* cam);
   void drawSides(const Camera& cam);
   float tileOutward(const SpriteRef& art, int side, float from, bool once);
