@@ -3,12 +3,17 @@
 // way a phone without spare cores meets it. Only the drawing is timed; the
 // player's looking and deciding and the game's step are not.
 //
-//   bench_game_frame [--size WxH] [--path avx2|sse2|scalar] [--stage N]
+//   bench_game_frame [--size WxH] [--path avx2|sse2|scalar] [--stage N] [--to M]
+//
+// With --to, stages N to M are ridden one after another (a hundred-stage
+// run's memory is read this way).
 //
 // The last six lines are for tools: median, p99 and max frame time, frames
 // over a 120 Hz phone's budget, art rasterised while a frame was drawn, and
 // the median frame over the time to write the frame's pixels once (the floor
 // no drawing gets under), measured in the same run.
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -90,7 +95,7 @@ int usage(const char* why) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int width = 1080, height = 1920, stage = 91;
+  int width = 1080, height = 1920, stage = 91, last = 0;
   BlendPath path = bestBlendPath();
   const char* pathName = "best";
   for (int i = 1; i < argc; ++i) {
@@ -111,13 +116,15 @@ int main(int argc, char** argv) {
         path = BlendPath::Scalar;
       else
         return usage("--path is avx2, sse2 or scalar");
-    } else if (a == "--stage") {
-      stage = std::atoi(v);
-      if (stage < 1 || stage > 100) return usage("--stage is 1 to 100");
+    } else if (a == "--stage" || a == "--to") {
+      (a == "--stage" ? stage : last) = std::atoi(v);
+      if (std::atoi(v) < 1 || std::atoi(v) > 100) return usage("stages are 1 to 100");
     } else {
       return usage("unknown option");
     }
   }
+  if (last == 0) last = stage;
+  if (last < stage) return usage("--to comes after --stage");
   setBlendPath(path);
   if (blendPath() != path) return usage("this CPU can't take that path");
 
@@ -185,7 +192,8 @@ int main(int argc, char** argv) {
   frames.reserve(1 << 14);
   std::uint64_t artInFrames = 0;
   app::AutoplaySettings as;
-  as.from = as.to = stage;
+  as.from = stage;
+  as.to = last;
   as.afterFrame = [&] {
     const std::uint64_t artBefore = fe->artMadeInFrames();
     const auto start = Clock::now();
@@ -206,9 +214,12 @@ int main(int argc, char** argv) {
   const double floor = floorMs(width, height);
   const double median = quantile(frames, 0.5);
   const auto over = std::count_if(frames.begin(), frames.end(), [](double t) { return t > 8.3; });
-  std::printf("stage %d at %dx%d, %s path, one thread: %zu frames drawn, first %.2f ms, %s\n",
-              stage, width, height, pathName, frames.size(), frames.front(),
-              report.allCleared() ? "cleared" : "not cleared");
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  std::printf("stage %d-%d at %dx%d, %s path, one thread: %zu frames drawn, first %.2f ms, %s\n",
+              stage, last, width, height, pathName, frames.size(), frames.front(),
+              report.allCleared() ? "all cleared" : "not all cleared");
+  std::printf("peak memory: %.0f MB\n", double(usage.ru_maxrss) / 1024);
   std::vector<std::size_t> order(frames.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
   std::partial_sort(order.begin(), order.begin() + std::min<std::size_t>(5, order.size()),

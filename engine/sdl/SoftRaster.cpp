@@ -10,6 +10,11 @@
 
 #include "engine/render/SpanBlend.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#define FL_SSE2 1
+#endif
+
 namespace fl {
 
 namespace {
@@ -104,6 +109,124 @@ void keepTexels(std::int64_t a, std::int64_t step, int lo, int hi, int max, int&
   }
   k0 = int(from);
   k1 = int(to + 1);
+}
+
+// One row of a triangle: each edge's function along the row is
+// across - up * (cx - x), as edge() in fillTriangle computes it.
+struct TriangleRow {
+  struct Edge {
+    float across, up, x;
+    bool owned;  // a pixel centre on it is inside (top-left rule)
+  } e[3];
+  float cy, inv;
+  SDL_Color ca, cb, cc;
+};
+
+// The premultiplied colour fillTriangle blends at column x, 0 outside.
+inline std::uint32_t shadePixel(const TriangleRow& r, int x) {
+  const float cx = x + 0.5f;
+  float w[3];
+  for (int i = 0; i < 3; ++i) {
+    w[i] = r.e[i].across - r.e[i].up * (cx - r.e[i].x);
+    if (w[i] < 0 || (w[i] == 0 && !r.e[i].owned)) return 0;
+  }
+  const float ka = w[0] * r.inv, kb = w[1] * r.inv, kc = w[2] * r.inv;
+  auto mix = [&](std::uint8_t SDL_Color::*ch) {
+    return std::uint32_t(roundHalfAway(ka * (r.ca.*ch) + kb * (r.cb.*ch) + kc * (r.cc.*ch)));
+  };
+  const std::uint32_t al = std::min<std::uint32_t>(255, mix(&SDL_Color::a));
+  if (al == 0) return 0;
+  const std::uint32_t straight = al << 24 | std::min<std::uint32_t>(255, mix(&SDL_Color::r)) << 16 |
+                                 std::min<std::uint32_t>(255, mix(&SDL_Color::g)) << 8 |
+                                 std::min<std::uint32_t>(255, mix(&SDL_Color::b));
+  return al << 24 | div255Pairs((straight & 0x00ff00ffu) * al) |
+         div255Pairs(((straight >> 8) & 0xff) * al) << 8;
+}
+
+#if FL_SSE2
+// Four columns at once with the very same float operations, in the same
+// order, so every lane rounds as shadePixel() does. A group whose colour
+// sums leave the range the lanes' rounding covers is done one by one.
+void shadeRowSse2(const TriangleRow& r, int x, int n, std::uint32_t* out) {
+  int i = 0;
+  const __m128 half = _mm_set1_ps(0.5f);
+  const __m128 limit = _mm_set1_ps(1073741824.0f);
+  const __m128 absMask = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
+  const __m128i c255 = _mm_set1_epi32(255);
+  auto channel = [](const SDL_Color& c, std::uint8_t SDL_Color::*ch) {
+    return _mm_set1_ps(float(c.*ch));
+  };
+  std::uint8_t SDL_Color::*const chans[4] = {&SDL_Color::a, &SDL_Color::r, &SDL_Color::g,
+                                             &SDL_Color::b};
+  __m128 fa[4], fb[4], fc[4];
+  for (int k = 0; k < 4; ++k) {
+    fa[k] = channel(r.ca, chans[k]);
+    fb[k] = channel(r.cb, chans[k]);
+    fc[k] = channel(r.cc, chans[k]);
+  }
+  const __m128 inv = _mm_set1_ps(r.inv);
+  for (; i + 4 <= n; i += 4) {
+    const int x0 = x + i;
+    const __m128 cx = _mm_add_ps(_mm_cvtepi32_ps(_mm_setr_epi32(x0, x0 + 1, x0 + 2, x0 + 3)), half);
+    __m128 w[3];
+    __m128i outside = _mm_setzero_si128();
+    for (int e = 0; e < 3; ++e) {
+      const TriangleRow::Edge& g = r.e[e];
+      w[e] = _mm_sub_ps(_mm_set1_ps(g.across),
+                        _mm_mul_ps(_mm_set1_ps(g.up), _mm_sub_ps(cx, _mm_set1_ps(g.x))));
+      __m128 out = _mm_cmplt_ps(w[e], _mm_setzero_ps());
+      if (!g.owned) out = _mm_or_ps(out, _mm_cmpeq_ps(w[e], _mm_setzero_ps()));
+      outside = _mm_or_si128(outside, _mm_castps_si128(out));
+    }
+    if (_mm_movemask_epi8(outside) == 0xffff) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_setzero_si128());
+      continue;
+    }
+    const __m128 ka = _mm_mul_ps(w[0], inv), kb = _mm_mul_ps(w[1], inv), kc = _mm_mul_ps(w[2], inv);
+    __m128i v[4];  // a, r, g, b: 0..255
+    __m128 far = _mm_setzero_ps();
+    for (int k = 0; k < 4; ++k) {
+      const __m128 sum = _mm_add_ps(_mm_add_ps(_mm_mul_ps(ka, fa[k]), _mm_mul_ps(kb, fb[k])),
+                                    _mm_mul_ps(kc, fc[k]));
+      // Not below 2^30 in size (or not a number): the library's rounding.
+      far = _mm_or_ps(far, _mm_cmpnlt_ps(_mm_and_ps(sum, absMask), limit));
+      __m128i t = _mm_cvttps_epi32(sum);
+      const __m128 frac = _mm_sub_ps(sum, _mm_cvtepi32_ps(t));
+      t = _mm_sub_epi32(t, _mm_castps_si128(_mm_cmpge_ps(frac, half)));
+      t = _mm_add_epi32(t, _mm_castps_si128(_mm_cmple_ps(frac, _mm_set1_ps(-0.5f))));
+      // As an unsigned min with 255: a negative value is far above it.
+      const __m128i big =
+          _mm_or_si128(_mm_cmpgt_epi32(t, c255), _mm_cmplt_epi32(t, _mm_setzero_si128()));
+      v[k] = _mm_or_si128(_mm_and_si128(big, c255), _mm_andnot_si128(big, t));
+    }
+    if (_mm_movemask_ps(_mm_andnot_ps(_mm_castsi128_ps(outside), far)) != 0) {
+      for (int k = 0; k < 4; ++k) out[i + k] = shadePixel(r, x0 + k);
+      continue;
+    }
+    // Premultiplied, rounded as div255Pairs(): products stay below 2^16.
+    auto div255 = [](__m128i p) {
+      p = _mm_add_epi32(p, _mm_set1_epi32(128));
+      return _mm_srli_epi32(_mm_add_epi32(p, _mm_srli_epi32(p, 8)), 8);
+    };
+    const __m128i al = v[0];
+    const __m128i pr = div255(_mm_mullo_epi16(v[1], al));
+    const __m128i pg = div255(_mm_mullo_epi16(v[2], al));
+    const __m128i pb = div255(_mm_mullo_epi16(v[3], al));
+    __m128i px = _mm_or_si128(_mm_or_si128(_mm_slli_epi32(al, 24), _mm_slli_epi32(pr, 16)),
+                              _mm_or_si128(_mm_slli_epi32(pg, 8), pb));
+    const __m128i none = _mm_or_si128(outside, _mm_cmpeq_epi32(al, _mm_setzero_si128()));
+    px = _mm_andnot_si128(none, px);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), px);
+  }
+  for (; i < n; ++i) out[i] = shadePixel(r, x + i);
+}
+#endif
+
+void shadeRow(const TriangleRow& r, int x, int n, std::uint32_t* out) {
+#if FL_SSE2
+  if (blendPath() != BlendPath::Scalar) return shadeRowSse2(r, x, n, out);
+#endif
+  for (int i = 0; i < n; ++i) out[i] = shadePixel(r, x + i);
 }
 
 }  // namespace
@@ -457,25 +580,20 @@ void SoftTarget::fillTriangle(const Vec2 p[3], const SDL_Color col[3]) {
       xs = std::max(x0, int(std::floor(lo)));
       xe = std::min(x1, int(std::ceil(hi)));
     }
-    for (int x = xs; x < xe; ++x) {
-      const float cx = x + 0.5f;
-      const float wa = edge(b, c, cx, cy), wb = edge(c, a, cx, cy), wc = edge(a, b, cx, cy);
-      if (wa < 0 || wb < 0 || wc < 0) continue;
-      if ((wa == 0 && !ownA) || (wb == 0 && !ownB) || (wc == 0 && !ownC)) continue;
-      const float ka = wa * inv, kb = wb * inv, kc = wc * inv;
-      auto mix = [&](std::uint8_t SDL_Color::*ch) {
-        return std::uint32_t(roundHalfAway(ka * (ca.*ch) + kb * (cb.*ch) + kc * (cc.*ch)));
-      };
-      const std::uint32_t al = std::min<std::uint32_t>(255, mix(&SDL_Color::a));
-      if (al == 0) continue;
-      const std::uint32_t straight = al << 24 |
-                                     std::min<std::uint32_t>(255, mix(&SDL_Color::r)) << 16 |
-                                     std::min<std::uint32_t>(255, mix(&SDL_Color::g)) << 8 |
-                                     std::min<std::uint32_t>(255, mix(&SDL_Color::b));
-      const std::uint32_t pm = al << 24 | div255Pairs((straight & 0x00ff00ffu) * al) |
-                               div255Pairs(((straight >> 8) & 0xff) * al) << 8;
-      d[x] = over(d[x], pm);
-    }
+    if (xs >= xe) continue;
+    TriangleRow r;
+    r.cy = cy;
+    r.e[0] = {(c.x - b.x) * (cy - b.y), c.y - b.y, b.x, ownA};
+    r.e[1] = {(a.x - c.x) * (cy - c.y), a.y - c.y, c.x, ownB};
+    r.e[2] = {(b.x - a.x) * (cy - a.y), b.y - a.y, a.x, ownC};
+    r.inv = inv;
+    r.ca = ca;
+    r.cb = cb;
+    r.cc = cc;
+    thread_local std::vector<std::uint32_t> shaded;
+    if (shaded.size() < std::size_t(xe - xs)) shaded.resize(std::size_t(xe - xs));
+    shadeRow(r, xs, xe - xs, shaded.data());
+    blendSpan(d + xs, shaded.data(), xe - xs, SpanTint{});
   }
 }
 

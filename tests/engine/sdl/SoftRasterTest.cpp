@@ -346,6 +346,49 @@ TEST(SoftTarget, TriangleCoversExactlyThePixelsInsideIt) {
   }
 }
 
+// Shaded four columns at a time or one by one, a ribbon of blended,
+// coloured triangles gives the same bytes: corners of every alpha and hue,
+// slivers, and corners far off the frame.
+TEST(SoftTarget, TrianglesAreTheSameOnEveryPath) {
+  std::uint32_t seed = 99;
+  auto rnd = [&](float lo, float hi) {
+    seed = seed * 1664525u + 1013904223u;
+    return lo + (hi - lo) * float(seed >> 8) / float(1 << 24);
+  };
+  auto byte = [&] { return std::uint8_t(rnd(0, 256)); };
+  struct Tri {
+    Vec2 p[3];
+    SDL_Color c[3];
+  };
+  std::vector<Tri> tris;
+  for (int n = 0; n < 200; ++n) {
+    Tri t;
+    const float far = n % 20 == 0 ? 4000.0f : 60.0f;
+    for (int k = 0; k < 3; ++k) {
+      t.p[k] = {rnd(-far, kW + far), rnd(-far, kH + far)};
+      t.c[k] = {byte(), byte(), byte(), n % 4 == 0 ? std::uint8_t(255) : byte()};
+    }
+    tris.push_back(t);
+  }
+  const BlendPath was = blendPath();
+  std::vector<std::uint32_t> first;
+  for (const BlendPath path : {BlendPath::Scalar, BlendPath::Sse2, BlendPath::Avx2}) {
+    setBlendPath(path);
+    if (blendPath() != path) continue;  // this CPU lacks it
+    SCOPED_TRACE(int(path));
+    Frame f;
+    SoftTarget t = f.target();
+    for (const Tri& tri : tris) t.fillTriangle(tri.p, tri.c);
+    if (first.empty()) {
+      first = f.px;
+      EXPECT_GT(differing(first, std::vector<std::uint32_t>(first.size(), kBackground), 0), 5000);
+    } else {
+      EXPECT_EQ(differing(f.px, first, 0), 0);
+    }
+  }
+  setBlendPath(was);
+}
+
 TEST(SoftFrame, ThreadCountDoesNotChangeTheFrame) {
   const Raster r = sprite();
   std::vector<std::uint32_t> first;
