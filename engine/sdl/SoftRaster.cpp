@@ -146,7 +146,9 @@ inline std::uint32_t shadePixel(const TriangleRow& r, int x) {
 #if FL_SSE2
 // Four columns at once with the very same float operations, in the same
 // order, so every lane rounds as shadePixel() does. A group whose colour
-// sums leave the range the lanes' rounding covers is done one by one.
+// sums leave the range the lanes' rounding covers is done one by one. The
+// last group may reach up to three columns past the row's end: `out` has
+// room for them, and they are never blended.
 void shadeRowSse2(const TriangleRow& r, int x, int n, std::uint32_t* out) {
   int i = 0;
   const __m128 half = _mm_set1_ps(0.5f);
@@ -165,7 +167,7 @@ void shadeRowSse2(const TriangleRow& r, int x, int n, std::uint32_t* out) {
     fc[k] = channel(r.cc, chans[k]);
   }
   const __m128 inv = _mm_set1_ps(r.inv);
-  for (; i + 4 <= n; i += 4) {
+  for (; i < n; i += 4) {
     const int x0 = x + i;
     const __m128 cx = _mm_add_ps(_mm_cvtepi32_ps(_mm_setr_epi32(x0, x0 + 1, x0 + 2, x0 + 3)), half);
     __m128 w[3];
@@ -218,7 +220,6 @@ void shadeRowSse2(const TriangleRow& r, int x, int n, std::uint32_t* out) {
     px = _mm_andnot_si128(none, px);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), px);
   }
-  for (; i < n; ++i) out[i] = shadePixel(r, x + i);
 }
 #endif
 
@@ -457,6 +458,30 @@ void SoftTarget::drawMapped(const Raster& src, const RasterPlacement& at, Tint t
       keepTexels(v, stepV, src.top, std::min(src.bottom, src.height), maxV, k0, k1);
     }
     if (k0 >= k1) continue;
+    if (stepV == 0 && stepU > 65536 - 8192 && stepU <= 65536) {
+      // Hardly magnified, as a tile reaching a pixel into the next is: the
+      // texels come in long runs of neighbours along one raster row, each
+      // blended straight from the raster instead of gathered first.
+      const std::uint32_t* texRow =
+          &src.pixels[std::size_t(std::clamp(v >> 16, 0, maxV)) * src.width];
+      // Each step moves on one texel less `lag` in 16.16: from a texel's
+      // fraction f, the next f / lag steps move on a whole texel each, and
+      // the one after reads the same texel again.
+      const std::int32_t lag = 65536 - stepU;
+      std::int32_t pos = u + k0 * stepU;
+      for (int x = xs + k0, end = xs + k1; x < end;) {
+        const int texel = pos >> 16;
+        int n = 1;
+        if (texel >= 0 && texel <= maxU) {
+          const int steps = lag == 0 ? end - x : (pos & 0xffff) / lag;
+          n = std::min({steps + 1, end - x, maxU - texel + 1});
+        }
+        blendSpan(d + x, texRow + std::clamp(texel, 0, maxU), n, t);
+        x += n;
+        pos += n * stepU;
+      }
+      continue;
+    }
     TexelWalk walk{src.pixels.data(), src.width,      maxU,  maxV,
                    u + k0 * stepU,    v + k0 * stepV, stepU, stepV};
     for (int x = xs + k0, end = xs + k1; x < end;) {
@@ -591,7 +616,7 @@ void SoftTarget::fillTriangle(const Vec2 p[3], const SDL_Color col[3]) {
     r.cb = cb;
     r.cc = cc;
     thread_local std::vector<std::uint32_t> shaded;
-    if (shaded.size() < std::size_t(xe - xs)) shaded.resize(std::size_t(xe - xs));
+    if (shaded.size() < std::size_t(xe - xs) + 3) shaded.resize(std::size_t(xe - xs) + 3);
     shadeRow(r, xs, xe - xs, shaded.data());
     blendSpan(d + xs, shaded.data(), xe - xs, SpanTint{});
   }

@@ -122,6 +122,39 @@ TEST_P(SpanBlend, DrawsTheSameFrameAsTheScalarPath) {
   EXPECT_EQ(frame(GetParam()), frame(BlendPath::Scalar));
 }
 
+// A tile stretched a pixel or so wider than its raster reads runs of
+// neighbouring texels, which the faster paths blend straight from the
+// raster: every stretch up to the largest that takes that way, from
+// fractional origins, tinted or not, hanging off either side.
+TEST_P(SpanBlend, DrawsAHardlyStretchedRowAsTheScalarPathDoes) {
+  if (GetParam() == BlendPath::Avx2 && bestBlendPath() != BlendPath::Avx2)
+    GTEST_SKIP() << "no AVX2 on this CPU";
+  Random rng(7);
+  constexpr int kSide = 37;
+  std::vector<std::uint32_t> art(kSide * kSide);
+  for (auto& p : art) {
+    const std::uint32_t t = texel(rng), a = t >> 24;
+    p = a == 0 ? 0 : a << 24 | (t & 0x00ffffffu);
+  }
+  const Raster r = Raster::fromStraight(art.data(), kSide, kSide);
+  const float stretches[] = {1.0f, 1.0005f, 186.0f / 185, 38.0f / 37, 1.07f, 1.13f, 1.15f, 1.3f};
+  const float lefts[] = {3.25f, 10.5f, -9.7f, 170.4f, 0.0f};
+  for (const float k : stretches)
+    for (const float left : lefts) {
+      SCOPED_TRACE(testing::Message() << "stretch " << k << " from " << left);
+      auto frame = [&](BlendPath p) {
+        PathScope scope(p);
+        constexpr int kW = 200, kH = 60;
+        std::vector<std::uint32_t> px(kW * kH, 0xff204060u);
+        SoftTarget t(px.data(), kW, kH, kW * 4);
+        t.draw(r, {{left, 4.4f}, {k, 0}, {0, 1.2f}});
+        t.draw(r, {{left + 0.3f, 9.6f}, {k, 0}, {0, 1}}, {255, 90, 200, 170});
+        return px;
+      };
+      EXPECT_EQ(frame(GetParam()), frame(BlendPath::Scalar));
+    }
+}
+
 // Walks in every direction, from well before a raster's edge to well past
 // the other, so the clamps at both ends are read too.
 TEST_P(SpanBlend, GathersTheScalarReferencesTexels) {
