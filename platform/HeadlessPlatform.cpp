@@ -1,13 +1,13 @@
 #include "platform/HeadlessPlatform.h"
 
 #include <sys/stat.h>
-#include <zlib.h>
 
 #include <array>
 #include <cstdlib>
 #include <filesystem>
 
 #include "engine/core/AtomicFile.h"
+#include "engine/core/PngPixels.h"
 #include "platform/WebLink.h"
 #if defined(__APPLE__)
 #include <TargetConditionals.h>
@@ -59,54 +59,13 @@ bool HeadlessPlatform::readScreen(RgbImage& out) {
   return screen_.read && screen_.read(out);
 }
 
-namespace {
-
-void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(std::uint8_t(v >> shift));
-}
-
-void chunk(std::vector<std::uint8_t>& out, const char type[4], const std::uint8_t* data,
-           std::size_t size) {
-  put32(out, std::uint32_t(size));
-  const std::size_t start = out.size();
-  out.insert(out.end(), type, type + 4);
-  out.insert(out.end(), data, data + size);
-  put32(out, std::uint32_t(crc32(0, out.data() + start, uInt(size + 4))));
-}
-
-}  // namespace
-
 bool HeadlessPlatform::encodePng(const RgbImage& image, std::vector<std::uint8_t>& out) {
   out.clear();
   const std::size_t row = std::size_t(image.width) * 3;
   if (image.width <= 0 || image.height <= 0 ||
       image.pixels.size() < row * std::size_t(image.height))
     return false;
-  // Each row is filtered by its difference to the row above ("up"): flat art
-  // and long gradients then deflate to little.
-  std::vector<std::uint8_t> filtered((row + 1) * std::size_t(image.height));
-  for (int y = 0; y < image.height; ++y) {
-    std::uint8_t* dst = &filtered[(row + 1) * std::size_t(y)];
-    const std::uint8_t* src = &image.pixels[row * std::size_t(y)];
-    dst[0] = y == 0 ? 0 : 2;
-    for (std::size_t i = 0; i < row; ++i) dst[1 + i] = y == 0 ? src[i] : src[i] - src[i - row];
-  }
-  uLongf packedSize = compressBound(uLong(filtered.size()));
-  std::vector<std::uint8_t> packed(packedSize);
-  if (compress2(packed.data(), &packedSize, filtered.data(), uLong(filtered.size()), 6) != Z_OK)
-    return false;
-
-  static constexpr std::array<std::uint8_t, 8> kSignature{0x89, 'P',  'N',  'G',
-                                                          '\r', '\n', 0x1a, '\n'};
-  out.assign(kSignature.begin(), kSignature.end());
-  std::vector<std::uint8_t> header;
-  put32(header, std::uint32_t(image.width));
-  put32(header, std::uint32_t(image.height));
-  header.insert(header.end(), {8, 2, 0, 0, 0});  // 8 bits, RGB, deflate, adaptive, no interlace
-  chunk(out, "IHDR", header.data(), header.size());
-  chunk(out, "IDAT", packed.data(), packedSize);
-  chunk(out, "IEND", nullptr, 0);
-  return true;
+  return encodePngPixels({image.pixels.data(), image.width, image.height, 3, row}, out);
 }
 
 std::string HeadlessPlatform::configuredCacheDir() const {

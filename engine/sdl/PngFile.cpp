@@ -1,59 +1,11 @@
 #include "engine/sdl/PngFile.h"
 
-#include <SDL_image.h>
-
-#include <algorithm>
-#include <cstring>
+#include <vector>
 
 #include "engine/core/AtomicFile.h"
+#include "engine/core/PngPixels.h"
 
 namespace fl {
-
-namespace {
-
-// An SDL stream that grows a string: SDL2 has none of its own.
-struct Growing {
-  std::string* bytes;
-  std::size_t at = 0;
-};
-
-Growing& growing(SDL_RWops* rw) {
-  return *static_cast<Growing*>(rw->hidden.unknown.data1);
-}
-
-Sint64 SDLCALL growingSize(SDL_RWops* rw) {
-  return Sint64(growing(rw).bytes->size());
-}
-
-Sint64 SDLCALL growingSeek(SDL_RWops* rw, Sint64 offset, int whence) {
-  Growing& g = growing(rw);
-  const Sint64 base = whence == RW_SEEK_SET   ? 0
-                      : whence == RW_SEEK_CUR ? Sint64(g.at)
-                                              : Sint64(g.bytes->size());
-  if (base + offset < 0) return SDL_SetError("seek before the start");
-  g.at = std::size_t(base + offset);
-  return Sint64(g.at);
-}
-
-size_t SDLCALL growingRead(SDL_RWops*, void*, size_t, size_t) {
-  return 0;
-}
-
-size_t SDLCALL growingWrite(SDL_RWops* rw, const void* data, size_t size, size_t count) {
-  Growing& g = growing(rw);
-  const std::size_t n = size * count;
-  if (g.bytes->size() < g.at + n) g.bytes->resize(g.at + n);
-  std::memcpy(g.bytes->data() + g.at, data, n);
-  g.at += n;
-  return count;
-}
-
-int SDLCALL growingClose(SDL_RWops* rw) {
-  SDL_FreeRW(rw);
-  return 0;
-}
-
-}  // namespace
 
 bool encodePng(SDL_Surface* surface, std::string& out, std::string* why) {
   out.clear();
@@ -61,24 +13,25 @@ bool encodePng(SDL_Surface* surface, std::string& out, std::string* why) {
     if (why) *why = "nothing drawn";
     return false;
   }
-  Growing g{&out};
-  SDL_RWops* rw = SDL_AllocRW();
-  if (!rw) {
-    if (why) *why = SDL_GetError();
-    return false;
-  }
-  rw->type = SDL_RWOPS_UNKNOWN;
-  rw->size = growingSize;
-  rw->seek = growingSeek;
-  rw->read = growingRead;
-  rw->write = growingWrite;
-  rw->close = growingClose;
-  rw->hidden.unknown.data1 = &g;
-  if (IMG_SavePNG_RW(surface, rw, 1) != 0 || out.empty()) {
+  // Byte order R, G, B(, A) whatever the surface's own layout; alpha only
+  // where the surface has it.
+  const bool alpha = SDL_ISPIXELFORMAT_ALPHA(surface->format->format);
+  SDL_Surface* rows =
+      SDL_ConvertSurfaceFormat(surface, alpha ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24, 0);
+  if (!rows) {
     if (why) *why = std::string("can't encode the PNG: ") + SDL_GetError();
-    out.clear();
     return false;
   }
+  std::vector<std::uint8_t> bytes;
+  const bool ok = encodePngPixels({static_cast<const std::uint8_t*>(rows->pixels), rows->w, rows->h,
+                                   alpha ? 4 : 3, std::size_t(rows->pitch)},
+                                  bytes);
+  SDL_FreeSurface(rows);
+  if (!ok) {
+    if (why) *why = "can't encode the PNG";
+    return false;
+  }
+  out.assign(bytes.begin(), bytes.end());
   return true;
 }
 

@@ -9,6 +9,8 @@
 #include <utility>
 
 #include "engine/content/ContentDB.h"
+#include "engine/core/AtomicFile.h"
+#include "engine/core/PngPixels.h"
 #include "engine/input/Input.h"
 #include "engine/runtime/Engine.h"
 #include "engine/sdl/Frontend.h"
@@ -405,15 +407,17 @@ bool writeRgbPng(const std::string& path, const std::vector<std::uint8_t>& rgb, 
     if (why) *why = "no picture to write";
     return false;
   }
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgb.data()), width,
-                                                      height, 24, width * 3, SDL_PIXELFORMAT_RGB24);
-  if (!s) {
-    if (why) *why = SDL_GetError();
+  std::vector<std::uint8_t> bytes;
+  if (!encodePngPixels({rgb.data(), width, height, 3, 0}, bytes)) {
+    if (why) *why = "can't encode the PNG";
     return false;
   }
-  const bool ok = savePngFile(s, path, why);
-  SDL_FreeSurface(s);
-  return ok;
+  AtomicOutput file;
+  if (file.open(path, Replacing::RegularFile) &&
+      file.append({reinterpret_cast<const char*>(bytes.data()), bytes.size()}) && file.commit())
+    return true;
+  if (why) *why = file.error().text();
+  return false;
 }
 
 }  // namespace fl

@@ -2,12 +2,14 @@
 // and what a headless frame looks like once written as a PNG.
 #include <SDL_image.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
 #include "SdlFixture.h"
 #include "engine/content/ContentDB.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/sdl/PngFile.h"
 #include "engine/sdl/SvgArt.h"
 #include "tests/support/ScratchFolder.h"
 
@@ -125,6 +127,52 @@ TEST_F(Screenshot, WritesThePixelsOfTheFrameAsPng) {
   SDL_FreeSurface(rgb);
   SDL_FreeSurface(png);
   fs::remove(path);
+}
+
+// Every picture the program writes goes through one encoder: whatever the
+// surface's layout, padding or alpha, a reader gets its pixels back exactly.
+TEST(PngWriter, ASurfaceReadsBackAsItsPixels) {
+  struct Case {
+    const char* what;
+    Uint32 format;
+    int width, height;
+  };
+  const Case cases[] = {{"opaque RGB, rows padded", SDL_PIXELFORMAT_RGB24, 13, 7},
+                        {"ARGB with translucent pixels", SDL_PIXELFORMAT_ARGB8888, 9, 11},
+                        {"one pixel", SDL_PIXELFORMAT_RGB888, 1, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, c.width, c.height, 32, c.format);
+    ASSERT_NE(s, nullptr);
+    const bool alpha = SDL_ISPIXELFORMAT_ALPHA(c.format);
+    for (int y = 0; y < c.height; ++y)
+      for (int x = 0; x < c.width; ++x) {
+        const SDL_Rect px{x, y, 1, 1};
+        SDL_FillRect(s, &px,
+                     SDL_MapRGBA(s->format, Uint8(x * 19), Uint8(y * 23), Uint8(x * y + 7),
+                                 alpha ? Uint8(x * 27 + y) : 255));
+      }
+    std::string bytes;
+    ASSERT_TRUE(encodePng(s, bytes));
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    SDL_Surface* back = IMG_LoadTyped_RW(rw, 1, "PNG");
+    ASSERT_NE(back, nullptr) << IMG_GetError();
+    EXPECT_EQ(SDL_ISPIXELFORMAT_ALPHA(back->format->format), alpha) << "alpha only where it was";
+    SDL_Surface* want = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_Surface* got = SDL_ConvertSurfaceFormat(back, SDL_PIXELFORMAT_RGBA32, 0);
+    ASSERT_EQ(got->w, c.width);
+    ASSERT_EQ(got->h, c.height);
+    int wrong = 0;
+    for (int y = 0; y < c.height; ++y)
+      wrong += std::memcmp(static_cast<Uint8*>(want->pixels) + y * want->pitch,
+                           static_cast<Uint8*>(got->pixels) + y * got->pitch,
+                           std::size_t(c.width) * 4) != 0;
+    EXPECT_EQ(wrong, 0) << "rows differing";
+    SDL_FreeSurface(got);
+    SDL_FreeSurface(want);
+    SDL_FreeSurface(back);
+    SDL_FreeSurface(s);
+  }
 }
 
 }  // namespace
