@@ -211,6 +211,20 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  // A screenshot of the last frame, as --screenshot and a share take one:
+  // read back, encoded and written.
+  std::vector<double> shots;
+  const std::string shot = (data.path / "shot.png").string();
+  for (int i = 0; i < 7; ++i) {
+    const auto start = Clock::now();
+    std::string why;
+    if (!fe->screenshot(shot, &why)) {
+      std::fprintf(stderr, "bench_game_frame: screenshot: %s\n", why.c_str());
+      return 1;
+    }
+    shots.push_back(msSince(start));
+  }
+
   const double floor = floorMs(width, height);
   const double median = quantile(frames, 0.5);
   const auto over = std::count_if(frames.begin(), frames.end(), [](double t) { return t > 8.3; });
@@ -220,6 +234,8 @@ int main(int argc, char** argv) {
               stage, last, width, height, pathName, frames.size(), frames.front(),
               report.allCleared() ? "all cleared" : "not all cleared");
   std::printf("peak memory: %.0f MB\n", double(usage.ru_maxrss) / 1024);
+  std::printf("a screenshot of the frame: %.1f ms (median of %zu)\n", quantile(shots, 0.5),
+              shots.size());
   std::vector<std::size_t> order(frames.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
   std::partial_sort(order.begin(), order.begin() + std::min<std::size_t>(5, order.size()),

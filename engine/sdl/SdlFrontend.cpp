@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -40,6 +42,7 @@ std::string artDirOf(const Engine& e, const FrontendConfig& c) {
 class SdlFrontend final : public Frontend {
  public:
   ~SdlFrontend() override {
+    if (frameLog_) std::fclose(frameLog_);
     drawer_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -87,6 +90,10 @@ class SdlFrontend final : public Frontend {
     artDir_ = artDirOf(engine, config);
     drawThreads_ = config.drawThreads;
     artOnWorker_ = !offscreen_ || config.artOnWorker;
+    // A developer's look at what each frame costs to draw, one line of
+    // milliseconds a frame (scripts/bench.sh reads it from the window).
+    if (const char* log = std::getenv("FROSTLINE_FRAME_LOG"); log && *log)
+      frameLog_ = std::fopen(log, "w");
     // Off-screen frames are drawn by our own blitter straight into the
     // surface; the renderer stays for reading it back.
     drawer_ = std::make_unique<SceneDrawer>(renderer_, artDir_, FROSTLINE_FONT_FILE,
@@ -142,9 +149,16 @@ class SdlFrontend final : public Frontend {
   }
 
   void draw(Engine& engine) override {
+    const Uint64 start = SDL_GetPerformanceCounter();
     updateScreen(engine);
     drawer_->draw(engine);
     drawn_ = &engine;
+    if (frameLog_) {
+      // Before the present: with vsync it waits for the screen, not for us.
+      const double ms = double(SDL_GetPerformanceCounter() - start) * 1000 /
+                        double(SDL_GetPerformanceFrequency());
+      std::fprintf(frameLog_, "%.3f\n", ms);
+    }
     if (!offscreen_) SDL_RenderPresent(renderer_);
   }
 
@@ -366,6 +380,7 @@ class SdlFrontend final : public Frontend {
   std::string artDir_;
   int drawThreads_ = 0;
   bool artOnWorker_ = false;
+  std::FILE* frameLog_ = nullptr;
   ScreenMetrics metrics_;
   Uint64 last_ = 0;
   bool paused_ = false, resync_ = false;
