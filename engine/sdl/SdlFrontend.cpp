@@ -44,6 +44,8 @@ class SdlFrontend final : public Frontend {
   ~SdlFrontend() override {
     if (frameLog_) std::fclose(frameLog_);
     drawer_.reset();
+    if (frameTexture_) SDL_DestroyTexture(frameTexture_);
+    if (frame_) SDL_FreeSurface(frame_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     if (surface_) SDL_FreeSurface(surface_);
@@ -96,8 +98,18 @@ class SdlFrontend final : public Frontend {
       frameLog_ = std::fopen(log, "w");
     // Off-screen frames are drawn by our own blitter straight into the
     // surface; the renderer stays for reading it back.
+    // SDL's own software renderer (a window without GL) draws rotated and
+    // blended art several times slower than our CPU blitter: the window then
+    // gets a frame drawn by the blitter and shown as one texture.
+    SDL_RendererInfo info;
+    softWindow_ = !offscreen_ && SDL_GetRendererInfo(renderer_, &info) == 0 &&
+                  (info.flags & SDL_RENDERER_SOFTWARE);
+    if (softWindow_ && !fitWindowFrame()) {
+      error = std::string("SDL: ") + SDL_GetError();
+      return false;
+    }
     drawer_ = std::make_unique<SceneDrawer>(renderer_, artDir_, FROSTLINE_FONT_FILE,
-                                            offscreen_ ? surface_ : nullptr, drawThreads_);
+                                            offscreen_ ? surface_ : frame_, drawThreads_);
     if (!drawer_->ok()) {
       error = drawer_->error();
       return false;
@@ -151,7 +163,7 @@ class SdlFrontend final : public Frontend {
   void draw(Engine& engine) override {
     const Uint64 start = SDL_GetPerformanceCounter();
     updateScreen(engine);
-    drawer_->draw(engine);
+    drawFrame(engine);
     drawn_ = &engine;
     if (frameLog_) {
       // Before the present: with vsync it waits for the screen, not for us.
@@ -166,7 +178,7 @@ class SdlFrontend final : public Frontend {
     if (!drawn_) return false;
     // A presented window buffer can't be read back reliably, so the frame is
     // drawn once more into the back buffer, unchanged since it was shown.
-    if (!offscreen_) drawer_->draw(*drawn_);
+    if (!offscreen_) drawFrame(*drawn_);
     SDL_GetRendererOutputSize(renderer_, &width, &height);
     rgb.resize(std::size_t(width) * height * 3);
     return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, rgb.data(), width * 3) ==
@@ -188,7 +200,7 @@ class SdlFrontend final : public Frontend {
 
   bool capture(Engine& engine, std::vector<std::uint8_t>& rgb, int& width, int& height) override {
     updateScreen(engine);
-    drawer_->draw(engine);
+    drawFrame(engine);
     drawn_ = &engine;
     SDL_GetRendererOutputSize(renderer_, &width, &height);
     rgb.resize(std::size_t(width) * height * 3);
@@ -278,6 +290,40 @@ class SdlFrontend final : public Frontend {
       SDL_GameControllerClose(it->second.controller);
       pads_.erase(it);
     }
+  }
+
+  // The frame the blitter draws for a software-rendered window, at the
+  // window's drawable size; made again when that changes. False when SDL
+  // can't make it (the old one, if any, stays).
+  bool fitWindowFrame() {
+    int w = 1, h = 1;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    if (frame_ && frame_->w == w && frame_->h == h) return true;
+    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Texture* texture = frame ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                                     SDL_TEXTUREACCESS_STREAMING, w, h)
+                                 : nullptr;
+    if (!texture) {
+      SDL_FreeSurface(frame);
+      return false;
+    }
+    if (drawer_) drawer_->retarget(frame);
+    SDL_DestroyTexture(frameTexture_);
+    SDL_FreeSurface(frame_);
+    frame_ = frame;
+    frameTexture_ = texture;
+    return true;
+  }
+
+  void drawFrame(Engine& engine) {
+    if (!softWindow_) {
+      drawer_->draw(engine);
+      return;
+    }
+    fitWindowFrame();
+    drawer_->draw(engine);
+    SDL_UpdateTexture(frameTexture_, nullptr, frame_->pixels, frame_->pitch);
+    SDL_RenderCopy(renderer_, frameTexture_, nullptr, nullptr);
   }
 
   void openWindow(int w, int h) {
@@ -376,6 +422,9 @@ class SdlFrontend final : public Frontend {
   SDL_Surface* surface_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<SceneDrawer> drawer_;
+  bool softWindow_ = false;                                  // drawn by the blitter into frame_
+  SDL_Surface* frame_ = nullptr;                             // softWindow_: the frame drawn
+  SDL_Texture* frameTexture_ = nullptr;                      // and the texture that shows it
   std::uint64_t artMadeBefore_ = 0, artNotReadyBefore_ = 0;  // by drawers a resize replaced
   std::string artDir_;
   int drawThreads_ = 0;

@@ -44,6 +44,9 @@ class SceneDrawer {
   bool ok() const { return text_.ok(); }
   const std::string& error() const { return text_.error(); }
 
+  /// CPU drawing: draws into this surface from the next frame on (the same
+  /// format; a window's frame made again at a new size). Art and labels stay.
+  void retarget(SDL_Surface* target) { target_ = target; }
   /// Draws the frame at the renderer's output size. Doesn't present.
   void draw(Engine& e);
   /// Rasterises, now, the art the scene's sprites (shown or not yet) and

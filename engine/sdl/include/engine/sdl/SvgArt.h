@@ -93,7 +93,7 @@ class SvgArt {
   /// Bytes of pixels held (rasters, or textures as the GPU holds them).
   std::size_t bytes() const { return bytes_; }
   void setBudget(std::size_t bytes) { budget_ = bytes; }
-  static constexpr std::size_t kDefaultBudget = std::size_t(40) << 20;
+  static constexpr std::size_t kDefaultBudget = std::size_t(24) << 20;
 
  private:
   struct Entry {
