@@ -8,8 +8,8 @@
 #    had to wait for, and the frame against the time to write its pixels once;
 #  - a screenshot's cost and the peak memory of drawing a stage every frame
 #    (with BENCH_HUNDRED=1 also of all hundred stages, which takes long);
-#  - the peak memory of the window, GL and SDL's software renderer, at
-#    1139x2024 on a virtual display (when Xvfb is there);
+#  - the window, GL and SDL's software renderer, at 1139x2024 on a virtual
+#    display (when Xvfb is there): peak memory and each frame's drawing time;
 #  - the trigger pass against b2World::Step and its frame-by-frame check;
 #  - the headless autoplay over ten minutes of stage 91, how many times
 #    faster than real time, the game's steps alone and with the player's
@@ -68,29 +68,37 @@ else
   echo "peak memory, all hundred stages drawn every frame: not measured (BENCH_HUNDRED=1 measures it)"
 fi
 
-# The window's peak resident memory over 20 s of the game scene.
-windowPeak() {
-  local driver=$1
-  SDL_VIDEODRIVER=x11 SDL_RENDER_DRIVER=$driver "$game" --data-dir "$work/data-$driver" \
-    --scene game --size 1139x2024 >"$work/window-$driver.log" 2>&1 &
+# The window over 20 s of the game scene: its peak resident memory, and
+# from its frame log (FROSTLINE_FRAME_LOG) the frames that took over 8.3 ms
+# to draw after the first.
+window() {
+  local driver=$1 log=$work/frames-$1.txt
+  SDL_VIDEODRIVER=x11 SDL_RENDER_DRIVER=$driver FROSTLINE_FRAME_LOG=$log "$game" \
+    --data-dir "$work/data-$driver" --scene game --size 1139x2024 >"$work/window-$driver.log" 2>&1 &
   local pid=$!
   sleep 20
   local peak
   peak=$(awk '/^VmHWM/ { printf "%.0f MB", $2 / 1024 }' "/proc/$pid/status" 2>/dev/null || echo "?")
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
-  echo "$peak"
+  echo "peak memory, the window on $driver at 1139x2024 (goal <= 150 MB): $peak"
+  sort -n "$log" | awk -v d="$driver" '{ t[NR] = $1 } END {
+    printf "the window on %s, ms to draw a frame: median %.2f, p99 %.2f over %d frames\n", d,
+      t[int(NR / 2) + 1], t[int(NR * 0.99) + 1], NR }'
+  awk -v d="$driver" 'NR > 1 { if ($1 > 8.3) n++; if ($1 > m) m = $1 } END {
+    printf "the window on %s after its first frame (goal: none over 8.3 ms): %d over, the longest %.2f ms\n", d, n, m }' "$log"
 }
 if command -v Xvfb >/dev/null; then
-  Xvfb -displayfd 3 -screen 0 1200x2100x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  # Tall enough that the window, fitted to 92% of the screen, is 2024 high.
+  Xvfb -displayfd 3 -screen 0 1300x2200x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
   xvfb=$!
   for _ in $(seq 100); do grep -q . "$work/display" 2>/dev/null && break; sleep 0.1; done
   DISPLAY=:$(head -1 "$work/display")
   export DISPLAY
-  echo "peak memory, the window on GL at 1139x2024 (goal <= 150 MB): $(windowPeak opengl)"
-  echo "peak memory, the window on SDL's software renderer at 1139x2024 (goal <= 150 MB): $(windowPeak software)"
+  window opengl
+  window software
 else
-  echo "peak memory of the window: not measured (no Xvfb)"
+  echo "the window: not measured (no Xvfb)"
 fi
 
 echo
