@@ -5,9 +5,11 @@
 // sensor fixtures. Every frame both get the same new positions; ours runs
 // TriggerWorld::step(), Box2D b2World::Step(). The begin events of the two
 // are compared frame by frame, then the medians of several timed rounds are
-// printed, the speed-up last.
+// printed, the speed-up last. With more colliders the course is longer, as
+// a longer stage would be, so the crowd around each collider stays the same
+// and the far end lies further down (8000 colliders reach 3200 units).
 //
-//   bench_trigger_vs_box2d [frames per round, default 2000]
+//   bench_trigger_vs_box2d [frames per round, default 2000] [colliders, default 500]
 #include <box2d/b2_body.h>
 #include <box2d/b2_circle_shape.h>
 #include <box2d/b2_contact.h>
@@ -36,8 +38,10 @@ namespace {
 using namespace fl;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kMovers = 200, kStill = 300;
-constexpr float kHalfWidth = 9, kLength = 200, kDt = 1 / 60.0f;
+// Two in five colliders move; 500 of them fill 200 units of course.
+int g_movers = 200, g_still = 300;
+float g_length = 200;
+constexpr float kHalfWidth = 9, kDt = 1 / 60.0f;
 
 struct Mover {
   float x, y, angle, vx, vy;
@@ -48,7 +52,7 @@ void advance(Mover& m) {
   m.x += m.vx * kDt;
   m.y += m.vy * kDt;
   if (m.x < -kHalfWidth || m.x > kHalfWidth) m.vx = -m.vx;
-  if (m.y < 10 - kLength) m.y = 10;
+  if (m.y < 10 - g_length) m.y = 10;
 }
 
 int g_ourBegins = 0;
@@ -72,17 +76,21 @@ double median(std::vector<double> v) {
 
 int main(int argc, char** argv) {
   const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 2000;
+  const int colliders = argc > 2 ? std::clamp(std::atoi(argv[2]), 5, 100000) : 500;
+  g_movers = colliders * 2 / 5;
+  g_still = colliders - g_movers;
+  g_length = 200.0f * float(colliders) / 500;
   Random rng(5);
   std::vector<Mover> movers;
   std::vector<Vec2> still;
-  for (int i = 0; i < kMovers; ++i) {
+  for (int i = 0; i < g_movers; ++i) {
     const float speed = rng.range(6.0f, 12.0f), heading = rng.range(-1.2f, 1.2f);
-    movers.push_back({rng.range(-kHalfWidth, kHalfWidth), rng.range(10 - kLength, 10.0f),
+    movers.push_back({rng.range(-kHalfWidth, kHalfWidth), rng.range(10 - g_length, 10.0f),
                       rng.range(15.0f, 30.0f), speed * std::sin(heading),
                       -speed * std::cos(heading)});
   }
-  for (int i = 0; i < kStill; ++i)
-    still.push_back({rng.range(-kHalfWidth, kHalfWidth), rng.range(10 - kLength, 10.0f)});
+  for (int i = 0; i < g_still; ++i)
+    still.push_back({rng.range(-kHalfWidth, kHalfWidth), rng.range(10 - g_length, 10.0f)});
 
   // Ours.
   Engine engine;
@@ -183,6 +191,7 @@ int main(int argc, char** argv) {
     }
     motion = a;
   }
+  std::printf("%d colliders over %.0f units of course\n", colliders, g_length);
   std::printf("frames compared: %d, begin events: ours %ld, b2World %ld, frames differing: %d\n",
               frames, ourTotal, theirTotal, framesDiffering);
 

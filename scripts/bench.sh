@@ -10,7 +10,8 @@
 #    (with BENCH_HUNDRED=1 also of all hundred stages, which takes long);
 #  - the window, GL and SDL's software renderer, at 1139x2024 on a virtual
 #    display (when Xvfb is there): peak memory and each frame's drawing time;
-#  - the trigger pass against b2World::Step and its frame-by-frame check;
+#  - the trigger pass against b2World::Step and its frame-by-frame check, at
+#    500, 2000 and 8000 colliders (a course 200, 800 and 3200 units long);
 #  - the headless autoplay over ten minutes of stage 91, how many times
 #    faster than real time, the game's steps alone and with the player's
 #    looking and deciding, and what each minute's step costs.
@@ -102,8 +103,11 @@ else
 fi
 
 echo
-echo "== The trigger pass (goal: the same begin events as b2World frame by frame)"
-"${pin[@]}" "$trigger" | sed 's/^/  /' || echo "  the frame-by-frame check FAILED"
+echo "== The trigger pass (goal: the same begin events as b2World frame by frame, 500 to 8000 colliders)"
+for n in 500 2000 8000; do
+  "${pin[@]}" "$trigger" 1000 "$n" >"$work/trigger-$n.txt" || echo "  $n colliders: the frame-by-frame check FAILED"
+  sed 's/^/  /' "$work/trigger-$n.txt"
+done
 
 echo
 echo "== The headless autoplay, 600 s of stage 91 round and round (goal: >= 1000x real time with the player's deciding)"
