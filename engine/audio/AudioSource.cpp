@@ -13,14 +13,20 @@ AudioBackend* backendOf(const World& w) {
   const AudioSystem* a = w.service<AudioSystem>();
   return a ? a->backend() : nullptr;
 }
+
+float levelOf(const AudioSystem* audio, bool bed) {
+  if (!audio) return 1.0f;
+  return bed ? audio->musicLevel() : audio->level();
+}
 }  // namespace
 
 void AudioSource::playOneShot(const SoundRef& clip, float volumeScale) {
   if (clip.empty()) return;
   World& w = world();
-  const AudioSystem* audio = w.service<AudioSystem>();
+  AudioSystem* audio = w.service<AudioSystem>();
   const bool muted = audio && audio->muted();
-  const float level = audio ? audio->level() : 1.0f;
+  const float level = levelOf(audio, bed);
+  if (audio && !bed) audio->noteEffectPlay();
   w.trace().emit("sound", [&](nlohmann::json& j) {
     j["op"] = "play";
     j["clip"] = clip.name;
@@ -40,6 +46,12 @@ void AudioSource::stop() {
     j["clip"] = nullptr;
   });
   if (AudioBackend* b = backendOf(w)) b->stopSource(this);
+}
+
+void AudioSource::setPlayingScale(float volumeScale) {
+  const AudioSystem* audio = world().service<AudioSystem>();
+  if (AudioBackend* b = audio ? audio->backend() : nullptr)
+    b->setSourceVolume(this, std::clamp(volume * volumeScale, 0.0f, 1.0f) * levelOf(audio, bed));
 }
 
 void AudioSource::onDestroy() {

@@ -8,6 +8,7 @@ namespace fl {
 void AudioSource::reflect(TypeBuilder<AudioSource>& t) {
   t.field("volume", &AudioSource::volume)
       .field("clip", &AudioSource::clip)
+      .field("bed", &AudioSource::bed)
       .op("PlaySound", &AudioSource::play)
       .op("StopSound", &AudioSource::stop);
 }

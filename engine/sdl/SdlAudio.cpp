@@ -92,6 +92,12 @@ class SdlAudio final : public AudioBackend {
     owner_[static_cast<std::size_t>(ch)] = source;
   }
 
+  void setSourceVolume(const void* source, float volume) override {
+    for (std::size_t ch = 0; ch < owner_.size(); ++ch)
+      if (owner_[ch] == source && Mix_Playing(static_cast<int>(ch)))
+        Mix_Volume(static_cast<int>(ch), static_cast<int>(volume * MIX_MAX_VOLUME + 0.5f));
+  }
+
   // A finished channel keeps its owner until reused; halting an idle channel
   // is harmless, and a reused one has been re-tagged by its new play.
   void stopSource(const void* source) override {

@@ -7,6 +7,7 @@
 #include "game/course/ObjectPooler.h"
 #include "game/shared/RunContext.h"
 #include "game/shared/RunState.h"
+#include "game/ui/HeartNotice.h"
 #include "game/ui/SoundEffects.h"
 
 namespace fl::game {
@@ -55,6 +56,7 @@ void Heart::Boom() {
   RandomCheck();
   if (auto* run = world().service<RunContext>()) run->lastHeart = item;
   engine().trace().emit("heart", [&](nlohmann::json& j) { j["item"] = item; });
+  if (auto* notice = world().service<HeartNotice>()) notice->Show(item);
   SoundEffects* se = world().service<SoundEffects>();
   switch (item) {
     case kRefill:

@@ -1,5 +1,6 @@
 #include "engine/core/TypeBuilder.h"
 #include "game/GameTypes.h"
+#include "game/services/AchievementToast.h"
 #include "game/services/AdCard.h"
 #include "game/services/LeaderboardManager.h"
 #include "game/services/ServicesPanel.h"
@@ -12,6 +13,7 @@ namespace fl::game {
 
 void registerServiceTypes() {
   registerType<AdCard>("AdCard");
+  registerType<AchievementToast>("AchievementToast");
   registerType<LeaderboardManager>("LeaderboardManager");
   registerType<ServicesPanel>("ServicesPanel");
   registerType<ShareScreenshot>("shareSS");  // shares a screenshot of the run

@@ -27,6 +27,9 @@ inline constexpr StoredKey kSound{"sound", 1, 0, 1};
 // The effects' level in percent (the settings panel moves it in tens); 0 is
 // silent without touching the sound switch.
 inline constexpr StoredKey kEffectsVolume{"effectsvolume", 100, 0, 100};
+// The sound bed's level (music and wind) in percent, kept apart from the
+// effects' so a player can have one without the other.
+inline constexpr StoredKey kMusicVolume{"musicvolume", 70, 0, 100};
 // 1: the camera never shakes, and a zombie's grab zooms in only part of the
 // way and eases back out from wherever the view stands, never snapping.
 inline constexpr StoredKey kReducedMotion{"reducedmotion", 0, 0, 1};

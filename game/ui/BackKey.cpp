@@ -5,6 +5,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/ui/Button.h"
 #include "game/services/HouseAdCard.h"
+#include "game/ui/SoundEffects.h"
 #include "platform/Platform.h"
 
 namespace fl::game {
@@ -27,7 +28,11 @@ void BackKey::update() {
       return;
     }
   }
-  if (auto* o = AppOver.get()) o->setActive(true);
+  if (auto* o = AppOver.get()) {
+    // The key is a press like any other, and is heard as one.
+    if (auto* se = world().service<SoundEffects>()) se->PlayBottonDownSE();
+    o->setActive(true);
+  }
 }
 
 void BackKey::AppExit() {

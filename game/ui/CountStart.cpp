@@ -3,9 +3,12 @@
 #include <string>
 
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
+#include "engine/runtime/Engine.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/shared/RunContext.h"
 #include "game/shared/RunState.h"
@@ -13,8 +16,6 @@
 namespace fl::game {
 
 namespace {
-constexpr Color kBlue{0, 0, 1, 1};
-constexpr Color kRed{1, 0, 0, 1};
 // Seconds of each count: the run's start and the resume are short, the last
 // chance before game over longer.
 constexpr int kShortCount = 3;
@@ -22,7 +23,13 @@ constexpr int kGiveUpCount = 5;
 }  // namespace
 
 void CountStart::reflect(TypeBuilder<CountStart>& t) {
-  t.op("SetGo", &CountStart::SetGo).op("St", &CountStart::St);
+  t.field("goText", &CountStart::goText)
+      .field("goClip", &CountStart::goClip)
+      .field("goSeconds", &CountStart::goSeconds)
+      .field("giveUpY", &CountStart::giveUpY)
+      .field("giveUpFontSize", &CountStart::giveUpFontSize)
+      .op("SetGo", &CountStart::SetGo)
+      .op("St", &CountStart::St);
 }
 
 void CountStart::SetGo(int go) {
@@ -33,17 +40,30 @@ void CountStart::SetGo(int go) {
   // would buy the player five more seconds.
   if (showing && known && go == countgo) return;
   countgo = go;
+  goLeft = 0;
+  if (go == kGoRun || go == kGoResume)
+    startcount = kShortCount;
+  else if (go == kGoGameOver)
+    startcount = kGiveUpCount;
+  if (known) place(go == kGoGameOver);
+  if (showing && known) restart();
+}
+
+void CountStart::place(bool giveUp) {
   // The label may not have been taken yet: SetGo comes before the first
   // activation.
   Text* label = text ? text : object().getComponent<Text>();
-  if (go == kGoRun || go == kGoResume) {
-    startcount = kShortCount;
-    if (label) label->setOutlineColor(kBlue);
-  } else if (go == kGoGameOver) {
-    startcount = kGiveUpCount;
-    if (label) label->setOutlineColor(kRed);
+  auto* rt = object().getComponent<RectTransform>();
+  if (!label || !rt || giveUpFontSize <= 0) return;
+  if (!placed_) {
+    ownY_ = rt->anchoredPosition.y;
+    ownFontSize_ = label->fontSize();
+    placed_ = true;
   }
-  if (showing && known) restart();
+  // The give-up count shows with the continue panel up: it goes where the
+  // panel leaves room, so it covers neither the panel nor the skier above it.
+  rt->anchoredPosition.y = giveUp ? giveUpY : ownY_;
+  label->setFontSize(giveUp ? giveUpFontSize : ownFontSize_);
 }
 
 void CountStart::restart() {
@@ -53,12 +73,35 @@ void CountStart::restart() {
   // up until a tick already part-way through, and the resume would read
   // "5, 2, 1" in a little over two seconds.
   show();
-  if (auto* a = object().getComponent<Animator>()) a->play(a->currentState());
+  if (auto* a = object().getComponent<Animator>()) {
+    a->setEnabled(true);
+    a->play(a->currentState());
+  }
 }
 
 void CountStart::onEnable() {
   text = object().getComponent<Text>();
+  goLeft = 0;
+  if (auto* a = object().getComponent<Animator>()) a->setEnabled(true);
   show();
+}
+
+bool CountStart::sayGo() {
+  if (goText.empty() || goSeconds <= 0) return false;
+  // The ride is already under way: the word only sends it off. The ticks
+  // stop, so the next loop's beep doesn't sound over it.
+  if (auto* a = object().getComponent<Animator>()) a->setEnabled(false);
+  object().setLocalScale({1, 1, 1});
+  if (text) text->setText(goText);
+  if (auto* source = object().getComponent<AudioSource>()) source->playOneShot(goClip);
+  goLeft = goSeconds;
+  return true;
+}
+
+void CountStart::update() {
+  if (goLeft <= 0) return;
+  goLeft -= engine().time().deltaTime;
+  if (goLeft <= 0) object().setActive(false);
 }
 
 void CountStart::St() {
@@ -72,6 +115,7 @@ void CountStart::St() {
       case kGoResume:
         write(RunState::Resume);
         countgo = 0;
+        if (sayGo()) return;
         break;
       case kGoGameOver:
         write(RunState::GameOver);
@@ -80,6 +124,7 @@ void CountStart::St() {
       case kGoRun:
         write(RunState::BeginRun);
         countgo = 0;
+        if (sayGo()) return;
         break;
       default:
         break;

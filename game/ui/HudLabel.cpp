@@ -24,7 +24,7 @@ void HudLabel::update() {
   if (!run) return;
   const std::string& n = textname;
   if (n == "TextTopScore") {
-    text->setText("Stage:" + std::to_string(run->attemptStage) + "/100");
+    text->setText("Stage: " + std::to_string(run->attemptStage) + "/100");
   } else if (n == "TextTouchC") {
     text->setText(std::to_string(run->tapsToFree));
   } else if (n == "TextGiftBox") {

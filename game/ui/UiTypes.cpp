@@ -4,9 +4,12 @@
 #include "game/ui/CountStart.h"
 #include "game/ui/EffectRecycler.h"
 #include "game/ui/HandFollow.h"
+#include "game/ui/HeartNotice.h"
+#include "game/ui/HideUnderPanels.h"
 #include "game/ui/HintFade.h"
 #include "game/ui/HudLabel.h"
 #include "game/ui/LeaveConfirm.h"
+#include "game/ui/MusicSetting.h"
 #include "game/ui/OpeningSequence.h"
 #include "game/ui/PanelAnimationEnds.h"
 #include "game/ui/PanelSounds.h"
@@ -14,6 +17,7 @@
 #include "game/ui/ResetProgress.h"
 #include "game/ui/SaveNotice.h"
 #include "game/ui/SettingsPanel.h"
+#include "game/ui/SoundBed.h"
 #include "game/ui/SoundEffects.h"
 #include "game/ui/SoundSwitch.h"
 #include "game/ui/SplashScreen.h"
@@ -44,6 +48,10 @@ void registerUiTypes() {
   registerType<SaveNotice>("SaveNotice");
   registerType<SettingsPanel>("SettingsPanel");
   registerType<ResetProgress>("ResetProgress");
+  registerType<SoundBed>("SoundBed");
+  registerType<HeartNotice>("HeartNotice");
+  registerType<HideUnderPanels>("HideUnderPanels");
+  registerType<MusicSetting>("MusicSetting");
 }
 
 }  // namespace fl::game

@@ -251,6 +251,12 @@ TEST_F(AroundRuns, ThePauseLeavesTheRideExactlyAsItWouldHaveGone) {
       const std::string e = l["event"];
       if (e == "input" || e == "pause" || e == "log") continue;
       if (e == "sound" && l["clip"] == "buttonpush") continue;
+      // The sound bed keeps real time: it plays on under the pause panel.
+      if (e == "sound" && l["clip"].is_string()) {
+        const std::string clip = l["clip"];
+        if (clip.find("music") != std::string::npos || clip.find("wind") != std::string::npos)
+          continue;
+      }
       if (l["time"].get<double>() > until) break;
       l.erase("frame");
       out.push_back(l);

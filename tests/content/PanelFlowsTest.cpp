@@ -33,6 +33,7 @@
 #include "tests/game/TestRun.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/TraceCapture.h"
 
 namespace fl {
 namespace {
@@ -424,8 +425,9 @@ Shown watchCount(Game& g, double limit) {
   return out;
 }
 
-// The advert watched to its end buys the resume: a blue 3, 2, 1 of a second
-// each, taking over from the red count the advert froze.
+// The advert watched to its end buys the resume: 3, 2, 1 of a second each,
+// taking over from the give-up count the advert froze, and a short GO as the
+// ride moves again.
 TEST(ContinueFlow, TheResumeCountReadsThreeTwoOneOverThreeSeconds) {
   Game g(3);
   advertCard(g);
@@ -433,8 +435,8 @@ TEST(ContinueFlow, TheResumeCountReadsThreeTwoOneOverThreeSeconds) {
   ASSERT_TRUE(
       g.until([&] { return g.runCount() && g.runCount()->go() == CountStart::kGoResume; }, 7));
   const Shown s = watchCount(g, 6);
-  EXPECT_EQ(s.numbers, (std::vector<std::string>{"3", "2", "1"}));
-  EXPECT_NEAR(s.seconds, 3.0, 0.1);
+  EXPECT_EQ(s.numbers, (std::vector<std::string>{"3", "2", "1", "GO!"}));
+  EXPECT_NEAR(s.seconds, 3.6, 0.1);
   g.run(0.1);
   EXPECT_EQ(game::liveRun().state, RunState::Running);
 }
@@ -490,10 +492,12 @@ TEST(SettingsFlow, AResetOverARideStartsTheGameAfreshAndItsClearStoresStageTwo) 
   EXPECT_EQ(g.engine.settings().getInt("stageadd", -1), 2);
 }
 
+// The effects' levels given to the mixer; the sound bed has a level of its own.
 struct LevelLog : AudioBackend {
   std::vector<float> levels;
-  void playOneShot(const void*, const std::string&, float volume) override {
-    levels.push_back(volume);
+  void playOneShot(const void*, const std::string& clip, float volume) override {
+    if (clip.find("music") == std::string::npos && clip.find("wind") == std::string::npos)
+      levels.push_back(volume);
   }
   void stopSource(const void*) override {}
 };
@@ -535,6 +539,26 @@ TEST(SettingsFlow, ReducedMotionFromThePanelTakesTheShakeAway) {
     ASSERT_NE(shake, nullptr);
     EXPECT_EQ(shake->currentState() == "camshake", !reduced);
   }
+}
+
+}  // namespace
+}  // namespace fl
+
+namespace fl {
+namespace {
+
+// The back key is a press: opening the quit panel and closing it again are
+// heard as the low "down" press, as the panel's No button is.
+TEST(PressSounds, TheBackKeyIsHeardOpeningAndClosingTheQuitPanel) {
+  Game g(1);
+  ASSERT_TRUE(g.loaded);
+  test::TraceCapture trace(g.engine.trace());
+  g.input("back");
+  ASSERT_TRUE(g.showing("QuitPanel"));
+  EXPECT_EQ(trace.count("sound", "clip", "buttondown"), 1);
+  g.input("back");
+  EXPECT_FALSE(g.showing("QuitPanel"));
+  EXPECT_EQ(trace.count("sound", "clip", "buttondown"), 2);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // bigger than its rect, so this keeps every text off its panel's border.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "engine/content/ContentDB.h"
@@ -66,6 +67,65 @@ TEST(PanelLayout, EveryLabelFitsItsPanelWithAMarginAtEverySize) {
             << f.y + f.h;
       });
       EXPECT_GT(labels, 0);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace fl
+
+namespace fl {
+namespace {
+
+// One layout for every panel: a panel's title sits in its banner (its middle
+// near the banner's, its box inside it) and every button lies wholly inside
+// the panel, off its border. A title is the label of a panel named for it; a
+// panel with one has a banner, a panel without one has none.
+TEST(PanelLayout, TitlesSitInTheBannerAndButtonsInsideThePanel) {
+  registerEngineTypes();
+  game::registerGameTypes();
+  ContentDB db;
+  ASSERT_NO_THROW(db.load(FROSTLINE_CONTENT_DIR));
+  for (const char* scene : {"start", "opening", "ending", "game", "adcard"}) {
+    for (const auto& [w, h] : {std::pair{540, 960}, {720, 1560}, {1080, 1920}, {1600, 900}}) {
+      SCOPED_TRACE(std::string(scene) + " at " + std::to_string(w) + "x" + std::to_string(h));
+      Engine engine;
+      engine.setLogToStderr(false);
+      engine.setContent(&db);
+      engine.ui().setScreenSize(w, h);
+      ASSERT_TRUE(engine.scenes().loadNow(scene));
+      engine.forEachObject([&](SceneObject& o) {
+        const Vec3 k = o.localScale();
+        if (engine.ui().canvasOf(o) && (k.x == 0 || k.y == 0)) o.setLocalScale({1, 1, 1});
+      });
+      engine.forEachObject([&](const SceneObject& o) {
+        const SceneObject* panel = panelOf(o);
+        if (!panel || !engine.ui().canvasOf(o)) return;
+        const UiRect p = engine.ui().rectOf(*panel);
+        const UiRect r = engine.ui().rectOf(o);
+        const auto* img = o.getComponent<Image>();
+        if (img && img->sprite.name == "ui_button" && o.parent() == panel) {
+          constexpr float kBorder = 6 / 300.0f;
+          EXPECT_TRUE(r.x >= p.x && r.x + r.w <= p.x + p.w && r.y >= p.y + kBorder * p.h &&
+                      r.y + r.h <= p.y + p.h)
+              << pathOf(o) << ": " << r.x << ".." << r.x + r.w << " x " << r.y << ".." << r.y + r.h
+              << " leaves " << p.x << ".." << p.x + p.w << " x " << p.y << ".." << p.y + p.h;
+        }
+        const auto* t = o.getComponent<Text>();
+        const bool title = o.name().find("Title") != std::string::npos || o.name() == "Brand";
+        if (!t || !title || o.parent() != panel) return;
+        const SceneObject* banner = nullptr;
+        for (std::size_t i = 0; i < panel->children().size(); ++i)
+          if (const SceneObject* c = panel->child(i); c && c->name() == "Banner") banner = c;
+        ASSERT_TRUE(banner) << pathOf(o) << " has no banner";
+        const UiRect b = engine.ui().rectOf(*banner);
+        const float cy = r.y + r.h / 2, bannerMiddle = b.y + b.h / 2;
+        EXPECT_TRUE(std::abs(cy - bannerMiddle) <= b.h / 8 && r.y >= b.y &&
+                    r.y + r.h <= b.y + b.h && r.x >= b.x && r.x + r.w <= b.x + b.w)
+            << pathOf(o) << " \"" << t->text() << "\": " << r.x << ".." << r.x + r.w << " x " << r.y
+            << ".." << r.y + r.h << "; banner " << b.x << ".." << b.x + b.w << " x " << b.y << ".."
+            << b.y + b.h;
+      });
     }
   }
 }

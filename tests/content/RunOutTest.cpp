@@ -113,8 +113,8 @@ TEST_F(RunOut, TheFirstDownIsContinuedAfterTheAdvertAndTheSecondEndsTheAttempt) 
   step();
   EXPECT_FALSE(panel->activeSelf()) << "the tap puts the panel away";
   step();
-  EXPECT_EQ(count->go(), CountStart::kGoResume) << "the reward turns the count into the blue 3-2-1";
-  EXPECT_EQ(find("CountOj")->getComponent<Text>()->outlineColor(), (Color{0, 0, 1, 1}));
+  EXPECT_EQ(count->go(), CountStart::kGoResume)
+      << "the reward turns the count into the 3-2-1 resume";
   EXPECT_EQ(game::liveRun().continues, 2);
   ASSERT_TRUE(until(RunState::Running, 4));
   EXPECT_FLOAT_EQ(energy(), 0.1f);

@@ -50,7 +50,11 @@ TEST(SynthRender, EveryContentRecipeRendersAudibleUnclippedClipsOfItsLength) {
     SCOPED_TRACE(name);
     const float seconds = recipeLength(r);
     EXPECT_GT(seconds, 0.03f);
-    EXPECT_LT(seconds, 3.0f);
+    // The sound bed's loops are long by nature; an effect is a moment.
+    const bool bed = name.find("music") != std::string::npos ||
+                     name.find("wind") != std::string::npos ||
+                     name.find("ambience") != std::string::npos;
+    EXPECT_LT(seconds, bed ? 12.0f : 3.0f);
     const auto s = renderRecipe(r, kRate);
     EXPECT_EQ(s.size(), static_cast<std::size_t>(std::lround(seconds * kRate)));
     EXPECT_GT(rms(s, 0, s.size()), 0.01f) << "practically silent";

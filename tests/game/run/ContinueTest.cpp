@@ -142,8 +142,7 @@ TEST(Continue, FlowsFromTheDownForEachNetwork) {
         << "an advert that ends without its reward gives the offer back";
     if (c.resumed) {
       EXPECT_EQ(r.count->go(), CountStart::kGoResume)
-          << "the reward turns the count into the blue 3-2-1";
-      EXPECT_EQ(r.countOj->getComponent<Text>()->outlineColor(), (Color{0, 0, 1, 1}));
+          << "the reward turns the count into the 3-2-1 resume";
       EXPECT_EQ(liveRun().continues, 2);
       tick(r, 2);
       EXPECT_EQ(liveRun().state, RunState::Idle) << "three ticks, not four: " << r.count->count();
@@ -241,7 +240,8 @@ TEST(Continue, TheContinueTapKeepsARunStateWaitingToBeActedOn) {
          EXPECT_EQ(r.count->go(), CountStart::kGoGameOver) << "the red count started";
        },
        [](RunRig& r) {
-         EXPECT_EQ(r.count->go(), CountStart::kGoResume) << "and the reward turned it blue";
+         EXPECT_EQ(r.count->go(), CountStart::kGoResume)
+             << "and the reward turned it into the resume";
        }},
       {RunState::GameOver,
        [](RunRig& r) { EXPECT_TRUE(on(r.panelGameOver)) << "the attempt ended"; },

@@ -145,7 +145,6 @@ TEST(RunStateTable, EachRowActsAndWritesItsNextValue) {
          EXPECT_TRUE(on(r.countOj));
          EXPECT_EQ(r.count->go(), CountStart::kGoRun);
          EXPECT_EQ(r.countOj->getComponent<Text>()->text(), "3");
-         EXPECT_EQ(r.countOj->getComponent<Text>()->outlineColor(), (Color{0, 0, 1, 1}));
        }},
   };
   for (const Row& row : rows) {
@@ -284,10 +283,10 @@ TEST(StageClear, TheTopBarShowsTheClearedStageUntilTheNextAttemptBegins) {
   r.act(RunState::StageCleared);
   r.step();
   ASSERT_EQ(liveRun().stage, 5) << "the clear stores the next stage at once";
-  EXPECT_EQ(label.text(), "Stage:4/100");
+  EXPECT_EQ(label.text(), "Stage: 4/100");
   r.gm->restart();
   r.step();
-  EXPECT_EQ(label.text(), "Stage:5/100");
+  EXPECT_EQ(label.text(), "Stage: 5/100");
 }
 
 TEST(SetUp, TheSkierWaitsInSightAtItsStartUntilTheCountEnds) {

@@ -3,18 +3,21 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/runtime/Engine.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/GameTypes.h"
 #include "game/run/GameManager.h"
 #include "game/ui/CountStart.h"
 #include "tests/game/TestRun.h"
+#include "tests/support/TraceCapture.h"
 
 namespace fl::game {
 namespace {
 
-constexpr Color kBlue{0, 0, 1, 1};
-constexpr Color kRed{1, 0, 0, 1};
+// The content's one count style; no kind of count repaints it.
+constexpr Color kStyle{0.133f, 0.2f, 0.31f, 1};
 constexpr int kUnwritten = -7;
 
 struct CountRig {
@@ -29,6 +32,7 @@ struct CountRig {
     obj = &engine.createObject("CountOj");
     obj->setActive(false);
     label = &obj->addComponent<Text>();
+    label->setOutlineColor(kStyle);
     count = &obj->addComponent<CountStart>();
     liveRun().state = kUnwritten;
   }
@@ -49,13 +53,12 @@ TEST(CountStart, EachKindCountsDownAndWritesItsRunState) {
   struct Case {
     int go;
     std::vector<std::string> shown;
-    Color outline;
     int state;
   };
   const Case cases[] = {
-      {CountStart::kGoRun, {"3", "2", "1", "0"}, kBlue, RunState::BeginRun},
-      {CountStart::kGoGameOver, {"5", "4", "3", "2", "1", "0"}, kRed, RunState::GameOver},
-      {CountStart::kGoResume, {"3", "2", "1", "0"}, kBlue, RunState::Resume},
+      {CountStart::kGoRun, {"3", "2", "1", "0"}, RunState::BeginRun},
+      {CountStart::kGoGameOver, {"5", "4", "3", "2", "1", "0"}, RunState::GameOver},
+      {CountStart::kGoResume, {"3", "2", "1", "0"}, RunState::Resume},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("go " + std::to_string(c.go));
@@ -71,7 +74,7 @@ TEST(CountStart, EachKindCountsDownAndWritesItsRunState) {
     std::vector<std::string> all = shown;
     all.push_back(r.label->text());
     EXPECT_EQ(all, c.shown);
-    EXPECT_EQ(r.label->outlineColor(), c.outline);
+    EXPECT_EQ(r.label->outlineColor(), kStyle);
     EXPECT_EQ(r.count->go(), 0);
   }
 }
@@ -83,7 +86,7 @@ TEST(CountStart, GoThreeDuringARedCountStartsAFreshThreeTwoOne) {
   r.run(CountStart::kGoGameOver, 1);
   ASSERT_EQ(r.label->text(), "4");
   r.count->SetGo(CountStart::kGoResume);
-  EXPECT_EQ(r.label->outlineColor(), kBlue);
+  EXPECT_EQ(r.label->outlineColor(), kStyle);
   EXPECT_EQ(r.label->text(), "3") << "the new count shows its first number at once";
   std::vector<std::string> shown;
   for (int i = 0; i < 3; ++i) {
@@ -113,11 +116,71 @@ TEST(CountStart, UnknownKindKeepsTheCountAndEndsWithoutARunState) {
   r.run(CountStart::kGoRun, 1);
   r.count->SetGo(7);
   EXPECT_EQ(r.count->count(), 2);
-  EXPECT_EQ(r.label->outlineColor(), kBlue);
+  EXPECT_EQ(r.label->outlineColor(), kStyle);
   r.count->St();
   r.count->St();
   EXPECT_FALSE(r.obj->activeSelf());
   EXPECT_EQ(liveRun().state, kUnwritten);
+}
+
+}  // namespace
+}  // namespace fl::game
+
+namespace fl::game {
+namespace {
+
+// A ride's count ends on its word and sound, with the run state written at
+// once; the word goes after its time. The give-up count ends on nothing.
+TEST(CountStart, ARideCountEndsOnGoWhileTheRideStarts) {
+  struct Case {
+    int go;
+    bool saysGo;
+    int state;
+  };
+  for (const Case& c : {Case{CountStart::kGoRun, true, RunState::BeginRun},
+                        Case{CountStart::kGoResume, true, RunState::Resume},
+                        Case{CountStart::kGoGameOver, false, RunState::GameOver}}) {
+    SCOPED_TRACE("go " + std::to_string(c.go));
+    CountRig r;
+    r.count->goText = "GO!";
+    r.count->goClip = SoundRef{"countdown_go"};
+    r.count->goSeconds = 0.5f;
+    r.obj->addComponent<AudioSource>();
+    fl::test::TraceCapture trace(r.engine.trace());
+    r.run(c.go, c.go == CountStart::kGoGameOver ? 5 : 3);
+    EXPECT_EQ(liveRun().state, c.state);
+    EXPECT_EQ(r.obj->activeSelf(), c.saysGo);
+    EXPECT_EQ(trace.count("sound", "clip", "countdown_go"), c.saysGo ? 1 : 0);
+    if (!c.saysGo) continue;
+    EXPECT_EQ(r.label->text(), "GO!");
+    for (int i = 0; i < 20; ++i) r.engine.step(1.0f / 60);  // a third of a second
+    EXPECT_TRUE(r.obj->activeSelf());
+    for (int i = 0; i < 20; ++i) r.engine.step(1.0f / 60);
+    EXPECT_FALSE(r.obj->activeSelf()) << "the word stays its half second only";
+  }
+}
+
+}  // namespace
+}  // namespace fl::game
+
+namespace fl::game {
+namespace {
+
+// The give-up count stands where content says, at its own size, clear of the
+// continue panel; the resume that takes over goes back to the count's place.
+TEST(CountStart, TheGiveUpCountStandsApartAndTheResumeComesBack) {
+  CountRig r;
+  auto& rt = r.obj->addComponent<RectTransform>();
+  rt.anchoredPosition = {0, 120};
+  r.label->setFontSize(380);
+  r.count->giveUpY = -850;
+  r.count->giveUpFontSize = 170;
+  r.run(CountStart::kGoGameOver, 1);
+  EXPECT_FLOAT_EQ(rt.anchoredPosition.y, -850);
+  EXPECT_FLOAT_EQ(r.label->fontSize(), 170);
+  r.count->SetGo(CountStart::kGoResume);
+  EXPECT_FLOAT_EQ(rt.anchoredPosition.y, 120);
+  EXPECT_FLOAT_EQ(r.label->fontSize(), 380);
 }
 
 }  // namespace

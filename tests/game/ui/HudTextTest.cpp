@@ -28,7 +28,7 @@ TEST(HudText, LabelNameChoosesTheText) {
   };
   const Case cases[] = {
       // The attempt's stage: a clear has already advanced `stage`.
-      {"TextTopScore", [] { liveRun().stage = 13, liveRun().attemptStage = 12; }, "Stage:12/100"},
+      {"TextTopScore", [] { liveRun().stage = 13, liveRun().attemptStage = 12; }, "Stage: 12/100"},
       {"TextTouchC", [] { liveRun().tapsToFree = 7; }, "7"},
       {"TextGiftBox", [] { liveRun().giftGoal = 5; }, "0/5"},
       {"TextGiftBox", [] { liveRun().giftGoal = 5, arrived(4); }, "4/5"},

@@ -23,9 +23,13 @@ class AudioSource final : public Component {
   /// The source's own clip (content: "clip"), what play() plays: lets an
   /// animation event or a button sound a clip with no behaviour in between.
   SoundRef clip;
+  /// Part of the sound bed (content: "bed"): plays at the player's music
+  /// level rather than the effects' level, and never counts as an effect.
+  bool bed = false;
 
   /// Plays `clip` once at volume × volumeScale (clamped to 0..1) × the
-  /// player's effects level (AudioSystem::level). An empty
+  /// player's effects level (AudioSystem::level; the music level for a bed
+  /// source). An empty
   /// clip plays nothing and leaves no trace.
   void playOneShot(const SoundRef& clip, float volumeScale = 1);
   /// Plays the source's own clip once (scene operation "PlaySound"; "StopSound"
@@ -33,6 +37,9 @@ class AudioSource final : public Component {
   void play() { playOneShot(clip); }
   /// Stops every sound this source is playing.
   void stop();
+  /// Re-levels what the source is playing now to volume × volumeScale, as
+  /// playOneShot levels a new play; not traced, since it changes no sound.
+  void setPlayingScale(float volumeScale);
 
   /// A destroyed source takes its sounds with it; the back end never holds
   /// on to a source that no longer exists.
