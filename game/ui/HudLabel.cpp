@@ -3,9 +3,11 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeBuilder.h"
 #include "engine/core/World.h"
+#include "engine/runtime/Engine.h"
 #include "engine/ui/Text.h"
 #include "game/shared/GiftCounter.h"
 #include "game/shared/RunContext.h"
+#include "game/shared/StoredKeys.h"
 
 namespace fl::game {
 
@@ -39,6 +41,13 @@ void HudLabel::update() {
     text->setText("Stage " + std::to_string(run->stage - 1));
   } else if (n == "TextGiftBoxCount") {
     text->setText("+" + std::to_string(run->giftGoal));
+  } else if (n == "TextGameOverRun") {
+    // How far the attempt got, in the units the player can picture.
+    text->setText("Gifts " + std::to_string(run->gifts) + "   " +
+                  std::to_string(static_cast<int>(run->distance)) + " m");
+  } else if (n == "TextGameOverBest") {
+    text->setText("Best: Stage " +
+                  std::to_string(readStored(engine().settings(), stored::kTopStage)));
   }
 }
 

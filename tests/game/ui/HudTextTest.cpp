@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/runtime/Engine.h"
+#include "engine/settings/Settings.h"
 #include "engine/ui/Text.h"
 #include "game/GameTypes.h"
 #include "game/run/GameManager.h"
@@ -18,6 +19,11 @@ namespace {
 // Gifts arrived at the live world's counter.
 void arrived(int n) {
   World::current()->service<GiftCounter>()->arrived = n;
+}
+
+// The live engine's stored settings.
+Settings& stored() {
+  return static_cast<Engine*>(World::current())->settings();
 }
 
 TEST(HudText, LabelNameChoosesTheText) {
@@ -37,6 +43,11 @@ TEST(HudText, LabelNameChoosesTheText) {
       {"TextStageTitle", [] { liveRun().stage = 12; }, "Stage 12"},
       {"TextStageTitleClear", [] { liveRun().stage = 1; }, "Stage 0"},
       {"TextGiftBoxCount", [] { liveRun().giftGoal = 12; }, "+12"},
+      // The game-over panel: how far this attempt got, and the stored best.
+      {"TextGameOverRun", [] { liveRun().gifts = 4, liveRun().distance = 412.7f; },
+       "Gifts 4   412 m"},
+      {"TextGameOverBest", [] { stored().setInt("topstage", 17); }, "Best: Stage 17"},
+      {"TextGameOverBest", [] {}, "Best: Stage 1"},
       {"TextStagetitle", [] { liveRun().stage = 12; }, "editor"},  // names match exactly
       {"Other", [] {}, "editor"},
   };
