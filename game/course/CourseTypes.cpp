@@ -7,10 +7,10 @@
 #include "game/course/Heart.h"
 #include "game/course/ObjectPooler.h"
 #include "game/course/Rock.h"
-#include "game/course/SnowBallMove.h"
 #include "game/course/SnowStage.h"
 #include "game/course/SnowTrap.h"
 #include "game/course/Snowball.h"
+#include "game/course/SnowballRoll.h"
 #include "game/course/StageManager.h"
 #include "game/course/Tree.h"
 #include "game/sleigh/GameOverLine.h"
@@ -33,8 +33,8 @@ void registerCourseTypes() {
   registerType<Sleigh>("hut");                      // the sleigh at the end of a stage
   registerType<GameOverLine>("sleightOver");        // the line past the sleigh
   registerType<SnowStage>("SnowStage");
-  registerType<SnowBallMove>("SnowBallMove");
-  registerType<Snowball>("ball");  // the ball itself; SnowBallMove rolls it
+  registerType<SnowballRoll>("SnowBallMove");  // rolls a snowball down, bouncing at the edges
+  registerType<Snowball>("ball");              // the ball itself; SnowballRoll rolls it
   registerType<SnowTrap>("SnowTrap");
   registerType<Heart>("heartbonus");
 }

@@ -16,7 +16,7 @@ void hitCharacter(SceneObject& skier, const char* by, bool bounce) {
     j["by"] = by;
     j["energy"] = c->energy();
   });
-  if (bounce) c->SwitchVec();
+  if (bounce) c->reverse();
 }
 
 }  // namespace fl::game

@@ -6,7 +6,7 @@ class SceneObject;
 
 namespace fl::game {
 
-/// The skier's TouchTree, then (with `bounce`) its SwitchVec, and the trace
+/// The skier's TouchTree, then (with `bounce`) its reverse(), and the trace
 /// {"event":"hit","by":by,"energy":E}, E being the bar after the hit. Does
 /// nothing when `skier` carries no Skier.
 void hitCharacter(SceneObject& skier, const char* by, bool bounce);

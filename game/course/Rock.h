@@ -2,7 +2,7 @@
 // A rock of the course: like a tree (four pictures never repeated, a random
 // mirrored size) but one size range for all pictures, no tree effect, no
 // `pass`, and zombies run through it. Every "ch" contact knocks the skier:
-// TouchTree, then SwitchVec, traced as {"event":"hit","by":"rock",...}.
+// TouchTree, then reverse(), traced as {"event":"hit","by":"rock",...}.
 // "endlineset" and "topland" switch it off.
 #include "game/course/RockPictures.h"
 

@@ -6,7 +6,7 @@
 #include "engine/core/TypeBuilder.h"
 #include "engine/runtime/Engine.h"
 #include "game/course/ObjectPooler.h"
-#include "game/course/SnowBallMove.h"
+#include "game/course/SnowballRoll.h"
 #include "game/shared/RunContext.h"
 #include "game/shared/RunState.h"
 #include "game/shared/SlideControl.h"
@@ -107,11 +107,12 @@ Routine SnowStage::GoSnowBall() {
     co_await wait(maketime + timeadd);
     const auto* run = world().service<RunContext>();
     if (!(run && run->trapped))
-      SnowSet(bspeedmin, bspeedmax, brotatemin, brotatemax, bscalemin, bscalemax);
+      setBallRanges(bspeedmin, bspeedmax, brotatemin, brotatemax, bscalemin, bscalemax);
   }
 }
 
-void SnowStage::SnowSet(float smin, float smax, float rmin, float rmax, float scmin, float scmax) {
+void SnowStage::setBallRanges(float smin, float smax, float rmin, float rmax, float scmin,
+                              float scmax) {
   Random& rnd = engine().random();
   const float speed = rnd.range(smin, smax);
   const float tilt = rnd.range(rmin, rmax);
@@ -125,7 +126,7 @@ void SnowStage::SnowSet(float smin, float smax, float rmin, float rmax, float sc
   b->setPosition({x, setpoint.y + kLaunchAbove, 0});
   b->setEuler({0, 0, tilt + rotateadd});
   b->setLocalScale({size + scadd, size + scadd, 1});
-  if (auto* m = b->getComponent<SnowBallMove>()) m->speed = speed + speedadd;
+  if (auto* m = b->getComponent<SnowballRoll>()) m->speed = speed + speedadd;
   b->setActive(true);
 }
 

@@ -62,7 +62,7 @@ class SnowStage : public Behaviour {
 
  private:
   Routine GoSnowBall();
-  void SnowSet(float smin, float smax, float rmin, float rmax, float scmin, float scmax);
+  void setBallRanges(float smin, float smax, float rmin, float rmax, float scmin, float scmax);
 
   Vec3 setpoint{};
   float maketime = 0;

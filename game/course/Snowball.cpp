@@ -9,7 +9,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/runtime/Engine.h"
 #include "game/course/ObjectPooler.h"
-#include "game/course/SnowBallMove.h"
+#include "game/course/SnowballRoll.h"
 #include "game/skier/Skier.h"
 #include "game/ui/SoundEffects.h"
 #include "game/zombies/ZombieRunner.h"
@@ -68,7 +68,7 @@ void Snowball::onTriggerEnter(Collider& other) {
     // ball, and with it the drain that ends a trapped run.
     setDownRider();
     if (SceneObject* root = object().parent())
-      if (auto* m = root->getComponent<SnowBallMove>()) m->DelSelf();
+      if (auto* m = root->getComponent<SnowballRoll>()) m->DelSelf();
   } else if (o.compareTag("gameover")) {
     DropZombies(1);
     DropSkier();
@@ -117,7 +117,7 @@ void Snowball::Burst() {
   setDownRider();
   burstAt(world(), object().position());
   if (SceneObject* root = object().parent())
-    if (auto* m = root->getComponent<SnowBallMove>()) m->DelSelf();
+    if (auto* m = root->getComponent<SnowballRoll>()) m->DelSelf();
 }
 
 float Snowball::radius() const {

@@ -1,6 +1,6 @@
 #pragma once
 // The collider part of a rolling snowball, a child of the root that carries
-// SnowBallMove. Its tag says the kind: "snowball" swallows the skier (the
+// SnowballRoll. Its tag says the kind: "snowball" swallows the skier (the
 // character rides inside it, as a child of this object, and zombies it rolls
 // over are stuck to it), "snowballs" only hits.
 //

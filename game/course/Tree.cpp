@@ -70,7 +70,7 @@ void Tree::onTriggerEnter(Collider& other) {
   } else if (o.compareTag("zombietouch03")) {
     if (pass != 0) return;
     if (SceneObject* zombie = o.parent())
-      if (auto* m = zombie->getComponent<CommonZombie>()) m->SwitchVec();
+      if (auto* m = zombie->getComponent<CommonZombie>()) m->reverse();
   } else if (o.compareTag("endlineset") || o.compareTag("topland")) {
     object().setActive(false);
   }

@@ -5,7 +5,7 @@
 //
 // Contacts, by the other collider's tag:
 //  - "ch": a tree effect below the tree, then the character's TouchTree, and
-//    unless `pass` is set its SwitchVec (the skier bounces off). Traced as
+//    unless `pass` is set its reverse() (the skier bounces off). Traced as
 //    {"event":"hit","by":"tree","energy":E} with the bar after the hit.
 //  - "zombietouch03" (a first-kind zombie's body zone): the zombie turns,
 //    unless `pass` is set.

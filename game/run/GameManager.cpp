@@ -57,12 +57,12 @@ const SnapshotValue kSnapshotValues[] = {
     {"insnowball", [](const GM* gm, nlohmann::json& j) { j = gm->run().trapped; }},
     {"energy",
      [](const GM* gm, nlohmann::json& j) {
-       auto* bar = gm ? gm->mpbar.get() : nullptr;
+       auto* bar = gm ? gm->energyBar.get() : nullptr;
        j = bar ? nlohmann::json(bar->localScale().x) : nlohmann::json();
      }},
     {"ch",
      [](const GM* gm, nlohmann::json& j) {
-       auto* o = gm ? gm->ch.get() : nullptr;
+       auto* o = gm ? gm->skierObject.get() : nullptr;
        if (!o) {
          j = nullptr;
          return;
@@ -136,30 +136,30 @@ const SnapshotValue kSnapshotValues[] = {
 }  // namespace
 
 void GameManager::reflect(TypeBuilder<GameManager>& t) {
-  t.field("ch", &GameManager::ch)
-      .field("barmove", &GameManager::barmove)
-      .field("mpbar", &GameManager::mpbar)
-      .field("setpo", &GameManager::setpo)
-      .field("point", &GameManager::point)
-      .field("cam", &GameManager::cam)
-      .field("camX", &GameManager::camX)
+  t.field("ch", &GameManager::skierObject)
+      .field("barmove", &GameManager::energyBarHolder)
+      .field("mpbar", &GameManager::energyBar)
+      .field("setpo", &GameManager::spawnAnchorObject)
+      .field("point", &GameManager::spawnAnchorStart)
+      .field("cam", &GameManager::viewRig)
+      .field("camX", &GameManager::viewSideways)
       .field("camera", &GameManager::camera)
-      .field("camfollow", &GameManager::camfollow)
-      .field("CountOj", &GameManager::CountOj)
-      .field("imageHandOj", &GameManager::imageHandOj)
-      .field("newRecordtext", &GameManager::newRecordtext)
+      .field("camfollow", &GameManager::viewFollowPoint)
+      .field("CountOj", &GameManager::countdown)
+      .field("imageHandOj", &GameManager::tapHand)
+      .field("newRecordtext", &GameManager::newRecordLabel)
       .field("topLineText", &GameManager::topLineText)
-      .field("panelConti", &GameManager::panelConti)
-      .field("panelGameOver", &GameManager::panelGameOver)
-      .field("panelclear", &GameManager::panelclear)
+      .field("panelConti", &GameManager::continuePanel)
+      .field("panelGameOver", &GameManager::gameOverPanel)
+      .field("panelclear", &GameManager::clearPanel)
       .field("done", &GameManager::done)
-      .field("donetext", &GameManager::donetext)
-      .field("lockending", &GameManager::lockending)
+      .field("donetext", &GameManager::doneLabel)
+      .field("lockending", &GameManager::endingLock)
       .field("topBar", &GameManager::topBar)
-      .field("panelrate", &GameManager::panelrate)
-      .field("paneltuto01", &GameManager::paneltuto01)
-      .field("paneltuto02A", &GameManager::paneltuto02A)
-      .field("paneltuto03", &GameManager::paneltuto03)
+      .field("panelrate", &GameManager::ratePanel)
+      .field("paneltuto01", &GameManager::tutorialPanel1)
+      .field("paneltuto02A", &GameManager::tutorialPanel2)
+      .field("paneltuto03", &GameManager::tutorialPanel3)
       .field("sleigh", &GameManager::sleigh)
       .field("smoothValue", &GameManager::smoothValue)
       .field("storeLink", &GameManager::storeLink)
@@ -181,7 +181,7 @@ void GameManager::reflect(TypeBuilder<GameManager>& t) {
 }
 
 Skier* GameManager::character() const {
-  auto* o = ch.get();
+  auto* o = skierObject.get();
   return o ? o->getComponent<Skier>() : nullptr;
 }
 
@@ -196,11 +196,14 @@ void GameManager::awake() {
   hazards_.emplace(e, *run_, *slides_);
   stages_.emplace(e, *run_, *hazards_);
   goal_.emplace(e, *run_, sleigh);
-  continue_.emplace(e, *run_, panelConti, rewardedAdUnit,
+  continue_.emplace(e, *run_, continuePanel, rewardedAdUnit,
                     [this] { showCountdown(CountStart::kGoResume); });
-  records_.emplace(e, *run_, newRecordtext, panelrate,
+  records_.emplace(e, *run_, newRecordLabel, ratePanel,
                    RunRecords::Links{storeLink, otherGamesLink});
-  view_.emplace(e, *run_, ViewFollow::Rig{ch, cam, camX, camera, camfollow, topBar}, smoothValue);
+  view_.emplace(
+      e, *run_,
+      ViewFollow::Rig{skierObject, viewRig, viewSideways, camera, viewFollowPoint, topBar},
+      smoothValue);
   e.setService<SlideControl>(slides_);
   e.setService<RunContext>(run_);
   registerSnapshot();
@@ -220,8 +223,8 @@ void GameManager::start() {
   fitView();
   setUp();
   continue_->request();
-  if (auto* s = setpo.get()) {
-    if (auto* p = point.get()) s->setPosition(p->position());
+  if (auto* s = spawnAnchorObject.get()) {
+    if (auto* p = spawnAnchorStart.get()) s->setPosition(p->position());
     pointpo = s->localPosition();
   }
 }
@@ -245,25 +248,25 @@ void GameManager::setUp() {
   run_->continues = 1;
   run_->distance = 0;
   view_->placeAtStart();
-  if (auto* o = mpbar.get()) o->setLocalScale(kBarStart);
+  if (auto* o = energyBar.get()) o->setLocalScale(kBarStart);
   // The anchor's place is copied only in running frames, yet the course's
   // own zombies take the playfield's bound from it when their layout first
   // wakes (the stage count, below). Left at zero on the first set-up after
   // launch, it pinned them to the middle of the slope for that attempt;
   // later set-ups keep the last run's value.
   if (run_->spawnAnchor == Vec3{})
-    if (auto* o = setpo.get()) run_->spawnAnchor = o->position();
-  setActive(ch, false);
-  setActive(imageHandOj, false);
-  setActive(newRecordtext, false);
-  setActive(barmove, false);
+    if (auto* o = spawnAnchorObject.get()) run_->spawnAnchor = o->position();
+  setActive(skierObject, false);
+  setActive(tapHand, false);
+  setActive(newRecordLabel, false);
+  setActive(energyBarHolder, false);
   if (GiftCounter* counter = world().service<GiftCounter>()) counter->arrived = 0;
   run_->gifts = 0;
   run_->goalMet = false;
   stages_->countStage();
   run_->attemptStage = run_->stage;
   waitAtStart();
-  setActive(lockending, records_->stored().clear != 1);
+  setActive(endingLock, records_->stored().clear != 1);
   continue_->close();
   cleared_ = false;
   records_->beginAttempt();
@@ -294,19 +297,19 @@ void GameManager::update() {
   switch (s) {
     case BeginRun:  // the countdown ended: the character rides, zombies come
       traceState(s);
-      setActive(ch, true);
+      setActive(skierObject, true);
       if (auto* c = character()) c->speed = Skier::kRideSpeed;
-      setActive(barmove, true);
+      setActive(energyBarHolder, true);
       freeSkier();
-      if (auto* o = setpo.get()) o->setLocalPosition(pointpo);
+      if (auto* o = spawnAnchorObject.get()) o->setLocalPosition(pointpo);
       startRoutine("GoBox");
       run_->state = Running;
       break;
     case Running: {  // one frame of the ride: everything follows the character
       traceState(s);
-      if (auto* o = setpo.get()) run_->spawnAnchor = o->position();
-      auto* c = ch.get();
-      auto* b = barmove.get();
+      if (auto* o = spawnAnchorObject.get()) run_->spawnAnchor = o->position();
+      auto* c = skierObject.get();
+      auto* b = energyBarHolder.get();
       if (c && b) {
         b->setPosition(c->position());
         if (!run_->trapped) b->setLocalScale(c->localScale());
@@ -323,7 +326,7 @@ void GameManager::update() {
       break;
     case Resume:  // the continue was taken: on from where everything stopped
       traceState(s);
-      if (auto* o = ch.get())
+      if (auto* o = skierObject.get())
         if (auto* a = o->getComponent<Animator>()) a->play("choutsnow");
       continue_->close();
       restartAll();
@@ -334,11 +337,11 @@ void GameManager::update() {
       continue_->close();
       haltRun();
       setActive(topLineText, false);
-      setActive(panelConti, false);
+      setActive(continuePanel, false);
       // A count still running ends with the attempt: the red one after a
       // give-up would end it a second time over the game-over panel.
-      setActive(CountOj, false);
-      setActive(panelGameOver, true);
+      setActive(countdown, false);
+      setActive(gameOverPanel, true);
       records_->topScore();
       run_->state = Idle;
       break;
@@ -356,7 +359,7 @@ void GameManager::update() {
       traceState(s);
       goal_->place();
       setActive(done, true);
-      setActive(donetext, false);
+      setActive(doneLabel, false);
       run_->goalMet = true;
       run_->state = Running;
       break;
@@ -369,12 +372,12 @@ void GameManager::update() {
       // stopAll, so the view's zoom back out still runs.
       if (auto* c = character(); c && c->eat) c->releaseHold("sleigh");
       // The energy bar stays on the slope where the skier left it otherwise.
-      setActive(barmove, false);
+      setActive(energyBarHolder, false);
       // The slide's balls stop with the run; a heart's dropped ball rolls on
       // any stage, and would roll on into the skier under the panel.
       hazards_->freezeSmallBalls();
       hazards_->freezeBigBalls();
-      setActive(panelclear, true);
+      setActive(clearPanel, true);
       stages_->advance();
       records_->reportAchievement();
       records_->topScore();
@@ -401,18 +404,18 @@ void GameManager::waitAtStart() {
   // The player sees the skier through the stage title and the countdown:
   // placed at its start and riding at no speed until the count ends.
   c->speed = 0;
-  setActive(ch, true);
+  setActive(skierObject, true);
   c->speed = 0;
 }
 
 void GameManager::haltRun() {
   stopAll();
-  setActive(imageHandOj, false);
+  setActive(tapHand, false);
   if (SoundEffects* se = world().service<SoundEffects>()) se->StopZombieGrab();
 }
 
 void GameManager::showCountdown(int go) {
-  if (auto* o = CountOj.get()) {
+  if (auto* o = countdown.get()) {
     if (auto* c = o->getComponent<CountStart>()) c->SetGo(go);
     o->setActive(true);
   }
@@ -430,7 +433,7 @@ void GameManager::stopAll() {
 }
 
 void GameManager::restartAll() {
-  if (auto* o = mpbar.get()) o->setLocalScale(kBarStart);
+  if (auto* o = energyBar.get()) o->setLocalScale(kBarStart);
   freeSkier();
   hazards_->startZombies();
   hazards_->releaseSpawnedZombies();
@@ -441,12 +444,12 @@ void GameManager::restartAll() {
 
 void GameManager::freeSkier() {
   if (auto* c = character()) {
-    if (c->eat) c->StopEatRestart();
-    if (run_->trapped) c->OutSnowBall();
+    if (c->eat) c->endHoldForRestart();
+    if (run_->trapped) c->breakOut();
   }
   if (run_->gifts < run_->giftGoal) {
     setActive(done, false);
-    setActive(donetext, true);
+    setActive(doneLabel, true);
   }
 }
 
@@ -514,14 +517,14 @@ Routine GameManager::spawnZombies() {
 
 void GameManager::gateStage() {
   auto showTuto = [this](int kind) {
-    if (auto* o = paneltuto02A.get()) {
+    if (auto* o = tutorialPanel2.get()) {
       if (auto* t = o->getComponent<TutorialPanel>()) t->settuto = kind;
       o->setActive(true);
     }
   };
   switch (run_->stage) {
     case 1:
-      setActive(paneltuto01, true);
+      setActive(tutorialPanel1, true);
       break;
     case 2:
       showTuto(TutorialPanel::kTree);
@@ -533,7 +536,7 @@ void GameManager::gateStage() {
       showTuto(TutorialPanel::kSnowball);
       break;
     case 17:
-      setActive(paneltuto03, true);
+      setActive(tutorialPanel3, true);
       break;
     default:
       run_->state = RunState::StartCountdown;

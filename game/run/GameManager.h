@@ -63,12 +63,12 @@ class GameManager : public Behaviour {
   const RunContext& run() const { return *run_; }
 
   // --- scene references -----------------------------------------------------
-  ObjectRef ch, barmove, mpbar, setpo, point;
-  ObjectRef cam, camX, camera, camfollow;
-  ObjectRef CountOj, imageHandOj, newRecordtext, topLineText;
-  ObjectRef panelConti, panelGameOver, panelclear, done, donetext, lockending;
-  ObjectRef topBar, panelrate;
-  ObjectRef paneltuto01, paneltuto02A, paneltuto03;
+  ObjectRef skierObject, energyBarHolder, energyBar, spawnAnchorObject, spawnAnchorStart;
+  ObjectRef viewRig, viewSideways, camera, viewFollowPoint;
+  ObjectRef countdown, tapHand, newRecordLabel, topLineText;
+  ObjectRef continuePanel, gameOverPanel, clearPanel, done, doneLabel, endingLock;
+  ObjectRef topBar, ratePanel;
+  ObjectRef tutorialPanel1, tutorialPanel2, tutorialPanel3;
   /// The stage's delivery target, placed once the gift goal is met.
   ObjectRef sleigh;
   /// Follow rate of the view, per second.
@@ -83,7 +83,7 @@ class GameManager : public Behaviour {
 
   // --- engine callbacks -----------------------------------------------------
   void awake() override;
-  /// Scene start: the first set-up, then the spawn anchor is put on `point`.
+  /// Scene start: the first set-up, then the spawn anchor is put on `spawnAnchorStart`.
   void start() override;
   /// Acts on the run state.
   void update() override;

@@ -93,7 +93,7 @@ void HazardGroups::startZombies() {
 void HazardGroups::releaseSpawnedZombies() {
   for (SceneObject* o : engine_.findAllWithTag(kFirstKind)) {
     const auto* marker = o->getComponent<ZombieKind>();
-    if (!marker || marker->check != kSpawned || !o->parent()) continue;
+    if (!marker || marker->kind != kSpawned || !o->parent()) continue;
     o->setParent(nullptr, true);
     o->setActive(false);
   }
@@ -143,7 +143,7 @@ void HazardGroups::freezeBigBalls() {
 void HazardGroups::removeSpawnedZombies() {
   for (SceneObject* o : engine_.findAllWithTag(kFirstKind)) {
     const auto* marker = o->getComponent<ZombieKind>();
-    if (marker && marker->check == kSpawned) o->setActive(false);
+    if (marker && marker->kind == kSpawned) o->setActive(false);
   }
 }
 

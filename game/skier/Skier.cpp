@@ -74,40 +74,40 @@ void setTrailTime(const ObjectRef& r, float t) {
 }  // namespace
 
 void Skier::reflect(fl::TypeBuilder<Skier>& t) {
-  t.field("snoweffectpo", &Skier::snoweffectpo)
+  t.field("snoweffectpo", &Skier::sprayAnchor)
       .required()
-      .field("cam", &Skier::cam)
+      .field("cam", &Skier::gameCamera)
       .required()
       .field("energyDownFx", &Skier::energyDownFx)
       .field("trail", &Skier::trail)
       .required()
-      .field("textTouchCOj", &Skier::textTouchCOj)
-      .field("imageHandOj", &Skier::imageHandOj)
-      .field("fxOj", &Skier::fxOj)
+      .field("textTouchCOj", &Skier::tapsLabel)
+      .field("imageHandOj", &Skier::tapHand)
+      .field("fxOj", &Skier::holdEffect)
       .field("posinfo", &Skier::marginMarker)
       .required()
       .field("setposinfo", &Skier::trackEdgeMarker)
       .required()
       .field("bar", &Skier::bar)
       .required()
-      .field("camfollow", &Skier::camfollow)
+      .field("camfollow", &Skier::viewFollowPoint)
       .field("monvec", &Skier::headingLeft)
-      .field("power", &Skier::power)
+      .field("power", &Skier::unreadPower)
       .field("sp", &Skier::speed)
       .field("eat", &Skier::eat)
       .field("move", &Skier::move)
       .field("moveTime", &Skier::moveTime)
       .field("curve", &Skier::curve)
       .op("Countsetpox", &Skier::measureMargin)
-      .op("SwitchVec", &Skier::SwitchVec)
-      .op("TouchSwitch", &Skier::TouchSwitch)
-      .op("StopEat", &Skier::StopEat)
-      .op("StopEatRestart", &Skier::StopEatRestart)
+      .op("SwitchVec", &Skier::reverse)
+      .op("TouchSwitch", &Skier::tap)
+      .op("StopEat", &Skier::endHold)
+      .op("StopEatRestart", &Skier::endHoldForRestart)
       .op("TouchTree", &Skier::TouchTree)
       .op("TouchSnowballs", &Skier::TouchSnowballs)
       .op("TouchSnowBall", &Skier::TouchSnowBall)
-      .op("InSnowBall", &Skier::InSnowBall)
-      .op("OutSnowBall", &Skier::OutSnowBall)
+      .op("InSnowBall", &Skier::tapWhileTrapped)
+      .op("OutSnowBall", &Skier::breakOut)
       .op("EffectOn", &Skier::EffectOn)
       .op("CamZoom", &Skier::CamZoom)
       .op("ScaleUp", &Skier::ScaleUp)
@@ -134,7 +134,7 @@ bool Skier::trapped() const {
 }
 
 void Skier::onEnable() {
-  const Camera* camera = cam ? cam->getComponent<Camera>() : nullptr;
+  const Camera* camera = gameCamera ? gameCamera->getComponent<Camera>() : nullptr;
   camnow = camera ? camera->orthographicSize : 0;
   CheckCam();
   CheckZombie();
@@ -186,17 +186,17 @@ void Skier::MoveDown() {
   Vec3 p = o.position();
   if (headingLeft == 1 && p.x - margin < -limit.x) {
     o.setPosition({margin - limit.x, p.y, p.z});
-    SwitchVec();
+    reverse();
   }
   // The heading may just have flipped: the far edge is tested with the new one.
   p = o.position();
   if (headingLeft == 0 && p.x + margin > limit.x) {
     o.setPosition({limit.x - margin, p.y, p.z});
-    SwitchVec();
+    reverse();
   }
 }
 
-void Skier::SwitchVec() {
+void Skier::reverse() {
   if (!running()) return;
   SnowEffectSet();
   tiltAtReversal = object().euler().z;
@@ -211,14 +211,14 @@ void Skier::SwitchVec() {
   handZombieToSnowball();
 }
 
-void Skier::TouchSwitch() {
+void Skier::tap() {
   if (!running()) return;
   const float x = object().position().x;
   if (x - margin < -limit.x || limit.x < x + margin) return;
   if (trapped())
-    InSnowBall();
+    tapWhileTrapped();
   else
-    SwitchVec();
+    reverse();
 }
 
 void Skier::SnowEffectSet() {
@@ -226,11 +226,11 @@ void Skier::SnowEffectSet() {
                      : headingLeft == 0 ? kSprayUpright + kSprayLean
                                         : kSprayUpright;
   ObjectPooler* pool = world().service<ObjectPooler>();
-  if (!pool || !snoweffectpo) return;
+  if (!pool || !sprayAnchor) return;
   SceneObject* spray = pool->GetPooledObject("snoweffect");
   if (!spray) return;
-  spray->setPosition(snoweffectpo->position());
-  spray->setParent(snoweffectpo.get(), true);
+  spray->setPosition(sprayAnchor->position());
+  spray->setParent(sprayAnchor.get(), true);
   spray->setEuler({tilt, kSprayYaw, kSprayRoll});
   spray->setActive(true);
 }
@@ -245,19 +245,19 @@ void Skier::handZombieToSnowball() {
 // --- held by a zombie ----------------------------------------------------------
 
 void Skier::EffectOn() {
-  if (textTouchCOj)
-    if (auto* t = textTouchCOj->getComponent<Text>()) t->setOutlineColor(kHeldOutline);
-  setActive(imageHandOj, true);
-  setActive(fxOj, true);
+  if (tapsLabel)
+    if (auto* t = tapsLabel->getComponent<Text>()) t->setOutlineColor(kHeldOutline);
+  setActive(tapHand, true);
+  setActive(holdEffect, true);
 }
 
-void Skier::StopEat() {
+void Skier::endHold() {
   if (SoundEffects* se = world().service<SoundEffects>()) se->StopZombieGrab();
-  setActive(imageHandOj, false);
-  setActive(fxOj, false);
+  setActive(tapHand, false);
+  setActive(holdEffect, false);
   stopRoutine("EnergyDown");
   playBar("energybaridle");
-  if (ZombieRunner* z = holdingZombie()) z->StopEat();
+  if (ZombieRunner* z = holdingZombie()) z->endHold();
   CamZoom(kZoomOut);
   speed = kRideSpeed;
   if (RunContext* r = run()) r->tapsToFree = kTapsToBreakFree;
@@ -268,19 +268,19 @@ ZombieRunner* Skier::holdingZombie() const {
   // other value names no one.
   const auto* marker = object().getComponentInChildren<ZombieKind>();
   if (!marker) return nullptr;
-  if (marker->check == ZombieKind::kSecondKind)
+  if (marker->kind == ZombieKind::kSecondKind)
     return object().getComponentInChildren<JumpingZombie>();
-  if (marker->check < ZombieKind::kSecondKind)
+  if (marker->kind < ZombieKind::kSecondKind)
     return object().getComponentInChildren<CommonZombie>();
   return nullptr;
 }
 
-void Skier::StopEatRestart() {
+void Skier::endHoldForRestart() {
   if (eat) releaseHold("reset");
 }
 
 void Skier::releaseHold(const char* how) {
-  StopEat();
+  endHold();
   eat = false;
   engine().trace().emit("release", [how](nlohmann::json& j) { j["how"] = how; });
 }
@@ -332,8 +332,8 @@ void Skier::TouchSnowballs() {
 
 void Skier::knock(float damage) {
   if (SoundEffects* se = world().service<SoundEffects>()) se->PlayZombieBurst();
-  if (cam && !reducedMotion(engine()))
-    if (auto* a = cam->getComponent<Animator>()) a->play("camshake");
+  if (gameCamera && !reducedMotion(engine()))
+    if (auto* a = gameCamera->getComponent<Animator>()) a->play("camshake");
   setActive(energyDownFx, true);
   barsc = energy();
   if (barsc > damage) {
@@ -362,14 +362,14 @@ void Skier::TouchSnowBall() {
   if (RunContext* r = run()) r->trapped = true;
   chrotate = self.euler();
   headingWhenSwallowed = headingLeft;
-  if (textTouchCOj)
-    if (auto* t = textTouchCOj->getComponent<Text>()) t->setOutlineColor(kTrappedOutline);
-  setActive(imageHandOj, true);
+  if (tapsLabel)
+    if (auto* t = tapsLabel->getComponent<Text>()) t->setOutlineColor(kTrappedOutline);
+  setActive(tapHand, true);
   // The descent, a running drain and a running zoom all end here.
   stopForGood();
   if (RunContext* r = run()) r->tapsToFree = kTapsToBreakFree;
   self.setParent(touchsnowOj.get(), true);
-  setActive(fxOj, false);
+  setActive(holdEffect, false);
   if (eat) {
     // The zombie rides into the ball still eating; only the hold on the
     // character ends, so nothing tells it to let go.
@@ -384,24 +384,24 @@ void Skier::TouchSnowBall() {
   engine().trace().write("trapped");
 }
 
-void Skier::InSnowBall() {
+void Skier::tapWhileTrapped() {
   RunContext* r = run();
   if (!r) return;
   --r->tapsToFree;
   if (r->tapsToFree == 0) {
-    OutSnowBall();
+    breakOut();
     r->tapsToFree = kTapsToBreakFree;
     engine().trace().write("breakout");
   }
 }
 
-void Skier::OutSnowBall() {
+void Skier::breakOut() {
   if (SoundEffects* se = world().service<SoundEffects>()) se->StopZombieGrab();
   if (RunContext* r = run()) r->trapped = false;
   SceneObject& self = object();
   self.setEuler(chrotate);
   headingLeft = headingWhenSwallowed;
-  setActive(imageHandOj, false);
+  setActive(tapHand, false);
   self.setParent(nullptr, true);
   stopRoutine("EnergyDown");
   if (auto* a = self.getComponent<Animator>()) {
@@ -430,7 +430,7 @@ fl::Routine Skier::EnergyDown() {
     if (bar) bar->setLocalScale({barsc, 1, 1});
     if (barsc < 0) {
       playBar("energybaridle");
-      setActive(fxOj, false);
+      setActive(holdEffect, false);
       if (RunContext* r = run())
         r->state = r->trapped ? RunState::GameOver : RunState::CharacterDown;
       stopForGood();
@@ -480,13 +480,13 @@ void Skier::CamZoom(int cz) {
 }
 
 float Skier::cameraSize() const {
-  const Camera* c = cam ? cam->getComponent<Camera>() : nullptr;
+  const Camera* c = gameCamera ? gameCamera->getComponent<Camera>() : nullptr;
   return c ? c->orthographicSize : 0.0f;
 }
 
 void Skier::setCameraSize(float size) {
-  if (cam)
-    if (auto* c = cam->getComponent<Camera>()) c->orthographicSize = size;
+  if (gameCamera)
+    if (auto* c = gameCamera->getComponent<Camera>()) c->orthographicSize = size;
 }
 
 fl::Routine Skier::CzoomIn() {

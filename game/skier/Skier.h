@@ -62,19 +62,19 @@ class Skier : public fl::Behaviour {
   static constexpr int kZoomOut = 2;
 
   // --- fields, in declared order ------------------------------------------
-  fl::ObjectRef snoweffectpo;     ///< anchor at the skis where a turn's spray goes
-  fl::ObjectRef cam;              ///< the game camera (orthographic camera, "camshake")
+  fl::ObjectRef sprayAnchor;      ///< anchor at the skis where a turn's spray goes
+  fl::ObjectRef gameCamera;       ///< the game camera (orthographic camera, "camshake")
   fl::ObjectRef energyDownFx;     ///< hit effect
   fl::ObjectRef trail;            ///< carries the ski trail renderer
-  fl::ObjectRef textTouchCOj;     ///< label of the remaining taps
-  fl::ObjectRef imageHandOj;      ///< tap-to-escape hand picture
-  fl::ObjectRef fxOj;             ///< effect shown while a zombie holds the character
+  fl::ObjectRef tapsLabel;        ///< label of the remaining taps
+  fl::ObjectRef tapHand;          ///< tap-to-escape hand picture
+  fl::ObjectRef holdEffect;       ///< effect shown while a zombie holds the character
   fl::ObjectRef marginMarker;     ///< its world X distance from the character is the edge margin
   fl::ObjectRef trackEdgeMarker;  ///< its world X is the track's half-width
   fl::ObjectRef bar;              ///< the energy bar; its local X scale is the energy
-  fl::ObjectRef camfollow;        ///< set by the scene; no operation reads it
+  fl::ObjectRef viewFollowPoint;  ///< set by the scene; no operation reads it
   int headingLeft = 0;            ///< 1: riding down-left (towards -x); 0: down-right
-  int power = 0;                  ///< set by the scene; no operation reads it
+  int unreadPower = 0;            ///< set by the scene; no operation reads it
 
  private:
   float tiltAtReversal = 0;  // Z angle read at the last reversal
@@ -117,11 +117,11 @@ class Skier : public fl::Behaviour {
   void measureMargin();
   /// Reverses the heading, keeping the tilt; plays the turn sound and places
   /// a snow spray. Does nothing unless the run is Running.
-  void SwitchVec();
+  void reverse();
   /// One tap: ignored unless the run is Running, or while the character is outside
   /// the track (the bounds are inclusive); counts towards breaking out of a
   /// snowball while trapped, otherwise reverses.
-  void TouchSwitch();
+  void tap();
 
   /// The start of an overlap of the character's collider: a heart (its
   /// Boom, then the character's share of the bonus), a snowball that
@@ -132,7 +132,7 @@ class Skier : public fl::Behaviour {
   /// A hit by a tree or a rock: the hit sound, the camera's "camshake", the
   /// hit effect, and a fifth of a full bar off the energy with the skier's
   /// "choutsnow" blink. A hit the bar can't take empties it, writes
-  /// RunState::CharacterDown and stops the skier. The bounce is the caller's SwitchVec.
+  /// RunState::CharacterDown and stops the skier. The bounce is the caller's reverse().
   void TouchTree();
   /// A hit by a small snowball: as TouchTree, three tenths of a full bar.
   /// Traced as "hit" by "snowballs".
@@ -143,13 +143,13 @@ class Skier : public fl::Behaviour {
   /// A zombie holding on is carried into the ball (it keeps eating) and the
   /// hold ends; the camera zooms back out.
   void TouchSnowBall();
-  /// One tap while trapped; the twentieth breaks out (OutSnowBall) and the
+  /// One tap while trapped; the twentieth breaks out (breakOut()) and the
   /// count is back to 20.
-  void InSnowBall();
+  void tapWhileTrapped();
   /// Breaks out of the ball: detached where it is, back to the rotation and
   /// heading it had when swallowed, collider and animator on, riding again at
   /// speed 8. Leaves the count, the label's colour and `touchsnowOj` alone.
-  void OutSnowBall();
+  void breakOut();
 
   /// A zombie has just grabbed the character: the red count, the hand and
   /// the hold effect show.
@@ -157,10 +157,10 @@ class Skier : public fl::Behaviour {
   /// A holding zombie lets go: sounds and hold effects off, the drain
   /// stopped, the zombie told (by its ZombieKind marker), the camera zooms
   /// out, speed and tap count back. Callers clear `eat` themselves.
-  void StopEat();
-  /// StopEat and clear `eat`, if a zombie holds the character.
-  void StopEatRestart();
-  /// StopEat, clear `eat` and trace the release as `how`. For everything that
+  void endHold();
+  /// endHold() and clear `eat`, if a zombie holds the character.
+  void endHoldForRestart();
+  /// endHold(), clear `eat` and trace the release as `how`. For everything that
   /// ends a hold: the taps, a size change, the zombie's burst, a reset.
   void releaseHold(const char* how);
 

@@ -27,7 +27,7 @@ void forward(const World& world, F f) {
 }  // namespace
 
 void PanelSounds::ButtonDownSE() {
-  forward(world(), &SoundEffects::PlayBottonDownSE);
+  forward(world(), &SoundEffects::PlayButtonDownSE);
 }
 void PanelSounds::ZombieOnSE() {
   forward(world(), &SoundEffects::PlayZombieGrab);

@@ -28,7 +28,7 @@ void SoundEffects::reflect(fl::TypeBuilder<SoundEffects>& t) {
       .field("giftbox", &SoundEffects::giftbox)
       .field("sleigh", &SoundEffects::sleigh)
       .op("PlayButtonOptionDownSE", &SoundEffects::PlayButtonOptionDownSE)
-      .op("PlayBottonDownSE", &SoundEffects::PlayBottonDownSE)
+      .op("PlayBottonDownSE", &SoundEffects::PlayButtonDownSE)
       .op("PlayButtonSE", &SoundEffects::PlayButtonSE)
       .op("PlayPanelSE", &SoundEffects::PlayPanelSE)
       .op("PlaySkiTurnSE", &SoundEffects::PlaySkiTurnSE)
@@ -67,7 +67,7 @@ void SoundEffects::play(const fl::SoundRef& clip) {
 void SoundEffects::PlayButtonOptionDownSE() {
   play(buttonoptiondown);
 }
-void SoundEffects::PlayBottonDownSE() {
+void SoundEffects::PlayButtonDownSE() {
   play(buttondown);
 }
 void SoundEffects::PlayButtonSE() {

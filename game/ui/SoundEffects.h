@@ -51,7 +51,7 @@ class SoundEffects : public fl::Behaviour {
   void onDestroy() override;
 
   void PlayButtonOptionDownSE();
-  void PlayBottonDownSE();
+  void PlayButtonDownSE();
   void PlayButtonSE();
   /// Bound by panels that want a hook but no sound: plays nothing.
   void PlayPanelSE();

@@ -48,7 +48,7 @@ void CommonZombie::SpeedUp() {
   boost(speed * kLunge);
 }
 
-void CommonZombie::StopEat() {
+void CommonZombie::endHold() {
   letGo("jombie001ani003");
 }
 

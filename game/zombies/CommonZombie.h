@@ -8,7 +8,7 @@
 //    it; activation reads the heading from the Y rotation, begins the run,
 //    switches the body zone on and plays the idle state.
 //  - SpeedUp, ShowTrail and the runner's animation operations are called by the
-//    zombie's animations; StopEat by the character letting go; DestroySelf,
+//    zombie's animations; endHold() by the character letting go; DestroySelf,
 //    AllStop and RemoveSilently by the contact zones.
 #include "game/zombies/ZombieRunner.h"
 
@@ -25,7 +25,7 @@ class CommonZombie : public ZombieRunner {
 
   /// Half as fast again; the speed before is saved for Stop; growls.
   void SpeedUp();
-  void StopEat() override;
+  void endHold() override;
   /// Frees a holding character, bursts green at `point`, deactivates.
   void DestroySelf();
   /// Freezes the zombie where it is, zones and trail off.

@@ -11,7 +11,7 @@ void CommonZombieNoticeZone::onTriggerEnter(Collider& other) {
   if (!zombie) return;
   SceneObject& o = other.object();
   const auto* marker = zombie->getComponent<ZombieKind>();
-  const int check = marker ? marker->check : ZombieKind::kPlaced;
+  const int check = marker ? marker->kind : ZombieKind::kPlaced;
   if (o.compareTag("ch")) {
     // A spawned zombie comes up from below: it only goes for a skier that
     // has not yet passed above it.

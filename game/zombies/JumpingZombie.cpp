@@ -22,7 +22,7 @@ void JumpingZombie::SpeedUp() {
   boost(speed + jumpSpeed);
 }
 
-void JumpingZombie::StopEat() {
+void JumpingZombie::endHold() {
   letGo("jombie002ani003");
 }
 

@@ -18,7 +18,7 @@ class JumpingZombie : public ZombieRunner {
 
   /// Adds `jumpSpeed`; the speed before is saved for Stop; growls.
   void SpeedUp();
-  void StopEat() override;
+  void endHold() override;
   void DestroySelf();
   void AllStop();
 };

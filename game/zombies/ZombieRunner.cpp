@@ -25,7 +25,7 @@ void ZombieRunner::start() {
 }
 
 void ZombieRunner::beginRun() {
-  setmove = 1;
+  sideStep = 1;
   startRoutine("MonsterMove");
   measureMargin();
   setActive(noticeZone, true);
@@ -50,16 +50,16 @@ void ZombieRunner::MoveDown() {
   Vec3 p = o.position();
   if (headingLeft == 1 && p.x - margin < -limit.x) {
     o.setPosition({margin - limit.x, p.y, p.z});
-    SwitchVec();
+    reverse();
   }
   p = o.position();
   if (headingLeft == 0 && limit.x < p.x + margin) {
     o.setPosition({limit.x - margin, p.y, p.z});
-    SwitchVec();
+    reverse();
   }
 }
 
-void ZombieRunner::SwitchVec() {
+void ZombieRunner::reverse() {
   SceneObject& o = object();
   const Vec3 e = o.euler();
   if (e.y == 0)
@@ -93,9 +93,9 @@ void ZombieRunner::PlayGrabSound() {
 
 void ZombieRunner::MoveSet() {
   const float step = speed * engine().time().deltaTime;
-  if (setmove == 2)
+  if (sideStep == 2)
     object().translate({step, 0, 0});
-  else if (setmove == 1)
+  else if (sideStep == 1)
     object().translate({-step, 0, 0});
 }
 

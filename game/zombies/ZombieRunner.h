@@ -14,7 +14,7 @@
 //    first start step, so the very first activation still moves against a
 //    bound of 0.
 //  - Stop, Move, PlayGrabSound and MoveSet are called by the zombie's
-//    animations; SwitchVec also by the trees its body zone touches.
+//    animations; reverse() also by the trees its body zone touches.
 #include <string_view>
 
 #include "engine/core/Behaviour.h"
@@ -38,19 +38,19 @@ class ZombieRunner : public fl::Behaviour {
 
   /// Reverses the heading: Y rotation 0 <-> 180 with the Z angle kept (any
   /// other Y is left alone), and a heading of 0 or 1 toggles.
-  void SwitchVec();
+  void reverse();
   /// Back to the speed saved by the last boost, and every routine ends.
   void Stop();
   /// Starts "MonsterMove".
   void Move();
   /// Plays the eating sound.
   void PlayGrabSound();
-  /// One sideways step: right after a 2 in `setmove`, left after a 1 (which
+  /// One sideways step: right after a 2 in `sideStep`, left after a 1 (which
   /// every activation sets), none otherwise.
   void MoveSet();
   /// Lets go of the character: detached where it is, the kind's release
   /// state plays; the run stays stopped until that state moves it on.
-  virtual void StopEat() = 0;
+  virtual void endHold() = 0;
 
   /// The catch: the zombie jumps on `skier` (the object owning the
   /// character's collider) when both head the same way and nothing holds it
@@ -77,11 +77,11 @@ class ZombieRunner : public fl::Behaviour {
         .template field<int>("monvec", &T::headingLeft)
         .template field<float>("sp", &T::speed)
         .template field<int>("zon", &T::activations)
-        .op("SwitchVec", &T::SwitchVec)
+        .op("SwitchVec", &T::reverse)
         .op("SpeedUp", &T::SpeedUp)
         .op("Stop", &T::Stop)
         .op("Move", &T::Move)
-        .op("StopEat", &T::StopEat)
+        .op("StopEat", &T::endHold)
         .op("DestroySelf", &T::DestroySelf)
         .op("AllStop", &T::AllStop)
         .op("JombieOnSE", &T::PlayGrabSound)
@@ -119,7 +119,7 @@ class ZombieRunner : public fl::Behaviour {
 
   fl::Vec3 limit;
   float margin = 0;
-  int setmove = 0;
+  int sideStep = 0;
   float speedBeforeBoost = 0;  // speed saved by the last boost
 };
 

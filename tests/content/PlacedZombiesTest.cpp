@@ -51,7 +51,7 @@ class PlacedZombies : public ::testing::Test {
     engine.forEachObject([&](SceneObject& o) {
       auto* z = o.getComponent<game::CommonZombie>();
       auto* c = o.getComponent<game::ZombieKind>();
-      if (z && c && c->check == 0 && o.activeInHierarchy()) out.push_back(z);
+      if (z && c && c->kind == 0 && o.activeInHierarchy()) out.push_back(z);
     });
     return out;
   }

@@ -179,7 +179,7 @@ TEST_P(SkierSize, EveryWayOutLeavesTheNormalSizeAndTag) {
     case Cut::BreakOut:
       swallow();
       run(0.5);
-      for (int tap = 0; tap < 20; ++tap) skier().TouchSwitch();
+      for (int tap = 0; tap < 20; ++tap) skier().tap();
       ASSERT_FALSE(game::liveRun().trapped) << "twenty taps break out";
       break;
     case Cut::Retry:

@@ -114,7 +114,7 @@ class CourseRig {
     hitFx->setActive(false);
     skier = &chObj->addComponent<Skier>();
     skier->bar = bar;
-    skier->cam = camObj;
+    skier->gameCamera = camObj;
     skier->energyDownFx = hitFx;
     skier->trackEdgeMarker = engine.findAny("setposinfo");
     chAnim = &chObj->addComponent<Animator>();

@@ -150,7 +150,7 @@ TEST(Heart, TheSnowballDropsFiveAboveTheAnchorBetweenMinusFiveAndItsXTilted30) {
     if (h.item == Heart::kSnowball) {
       SceneObject* b = rig.engine.findWithTag("sball");
       ASSERT_NE(b, nullptr);
-      auto* m = b->getComponent<SnowBallMove>();
+      auto* m = b->getComponent<SnowballRoll>();
       // The heart sets neither speed nor size: the copy keeps its own.
       EXPECT_FLOAT_EQ(b->localScale().x, m->speed / 4);
       // Its first step is taken inside the activation; undo it.

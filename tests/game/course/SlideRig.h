@@ -18,9 +18,9 @@
 #include "engine/runtime/Engine.h"
 #include "game/GameTypes.h"
 #include "game/course/ObjectPooler.h"
-#include "game/course/SnowBallMove.h"
 #include "game/course/SnowTrap.h"
 #include "game/course/Snowball.h"
+#include "game/course/SnowballRoll.h"
 #include "game/run/GameManager.h"
 #include "game/shared/SlideControl.h"
 #include "game/skier/Skier.h"
@@ -91,7 +91,7 @@ class SlideRig {
     bar->setLocalScale({kFullBar, 1, 1});
     skier = &chObj->addComponent<Skier>();
     skier->bar = bar;
-    skier->cam = camObj;
+    skier->gameCamera = camObj;
     skier->trackEdgeMarker = engine.findAny("setposinfo");
     chObj->addComponent<Animator>().setController(
         controller("ch", {"chidle", "choutsnow", "chscaleup", "chscaledown"}));
@@ -138,13 +138,13 @@ class SlideRig {
     b->setPosition({at.x, at.y, 0});
     b->setEuler({0, 0, tilt});
     b->setLocalScale({size, size, 1});
-    b->getComponent<SnowBallMove>()->speed = sp;
+    b->getComponent<SnowballRoll>()->speed = sp;
     b->setActive(true);
     return b;
   }
   /// The collider part of a launched snowball.
   static SceneObject* ballOf(SceneObject* root) {
-    auto* m = root ? root->getComponent<SnowBallMove>() : nullptr;
+    auto* m = root ? root->getComponent<SnowballRoll>() : nullptr;
     return m ? m->ball.get() : nullptr;
   }
 

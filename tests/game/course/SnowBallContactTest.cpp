@@ -8,8 +8,8 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/render/ParticleSystem.h"
-#include "game/course/SnowBallMove.h"
 #include "game/course/Snowball.h"
+#include "game/course/SnowballRoll.h"
 #include "game/run/GameManager.h"
 #include "game/skier/Skier.h"
 #include "tests/game/TestRun.h"
@@ -74,7 +74,7 @@ TEST_P(BallAtTrigger, LetsGoOfWhatItCarries) {
   EXPECT_EQ(theirs.parent(), SlideRig::ballOf(other));
   EXPECT_EQ(root->activeSelf(), c.rollsOn);
   if (!c.rollsOn && !endLine) {
-    EXPECT_FALSE(root->getComponent<SnowBallMove>()->trail->activeSelf());
+    EXPECT_FALSE(root->getComponent<SnowballRoll>()->trail->activeSelf());
   }
   EXPECT_TRUE(other->activeSelf());
   if (swallows) {
@@ -141,9 +141,9 @@ TEST_P(SetDownSkier, TapsOrItsEnergyDecide) {
 
   if (GetParam().taps) {
     EXPECT_LT(rig.energy(), energy) << "the drain goes on";
-    for (int i = 0; i < 19; ++i) rig.skier->TouchSwitch();
+    for (int i = 0; i < 19; ++i) rig.skier->tap();
     EXPECT_TRUE(liveRun().trapped);
-    rig.skier->TouchSwitch();
+    rig.skier->tap();
     EXPECT_FALSE(liveRun().trapped);
     rig.step(30);
     EXPECT_LT(rig.chObj->position().y, at.y - 1) << "riding again";
@@ -207,9 +207,9 @@ TEST_P(BreakOut, BurstsTheBallSoTheSkierStaysOut) {
   const int burstsBefore = rig.spawns("snowburst");
 
   if (GetParam().taps)
-    for (int i = 0; i < 20; ++i) rig.skier->TouchSwitch();
+    for (int i = 0; i < 20; ++i) rig.skier->tap();
   else
-    rig.skier->OutSnowBall();
+    rig.skier->breakOut();
   ASSERT_FALSE(liveRun().trapped);
   rig.step();
   EXPECT_FALSE(root->activeSelf()) << "the ball burst";

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "game/course/SnowBallMove.h"
 #include "game/course/SnowStage.h"
+#include "game/course/SnowballRoll.h"
 #include "game/run/GameManager.h"
 #include "game/skier/Skier.h"
 #include "tests/game/TestRun.h"
@@ -81,7 +81,7 @@ TEST_P(SlideKinds, NameAndCycleSetTheKindAndItsRanges) {
     // The ball that just came on: no other of its kind is rolling.
     SceneObject* b = rig.engine.findWithTag(c.tag);
     ASSERT_NE(b, nullptr);
-    const float sp = b->getComponent<SnowBallMove>()->speed;
+    const float sp = b->getComponent<SnowballRoll>()->speed;
     const float tilt = b->euler().z;
     const float size = b->localScale().x;
     EXPECT_GE(sp, r.speedmin);
@@ -190,7 +190,7 @@ TEST(SnowSlide, AnEmptyPoolSkipsTheLaunchUntilABallIsBack) {
   ASSERT_EQ(launches(rig).size(), 1u);
   rig.step(60 * 4);  // two ticks with the one ball still rolling
   EXPECT_EQ(launches(rig).size(), 1u);
-  rig.engine.findWithTag("smball")->getComponent<SnowBallMove>()->DelSelf();
+  rig.engine.findWithTag("smball")->getComponent<SnowballRoll>()->DelSelf();
   rig.step(60 * 2);
   EXPECT_EQ(launches(rig).size(), 2u);
 }
@@ -202,7 +202,7 @@ TEST(SnowBall, BouncesExactlyOffBothEdgesAndSpinsTheWayItRolls) {
   SlideRig rig;
   SceneObject* b = rig.launch("sball", {3, 0}, 20, 3, 12);
   ASSERT_NE(b, nullptr);
-  auto* m = b->getComponent<SnowBallMove>();
+  auto* m = b->getComponent<SnowballRoll>();
   rig.step();
   EXPECT_EQ(m->bound().x, SlideRig::kAnchor.x);
   const float margin = std::fabs(b->position().x - m->marginMarker->position().x);
@@ -213,7 +213,7 @@ TEST(SnowBall, BouncesExactlyOffBothEdgesAndSpinsTheWayItRolls) {
 
   SceneObject* picture = m->ball.get();
   auto spinOk = [&] {
-    EXPECT_NEAR(picture->euler().z, m->spinTime() * SnowBallMove::kSpin * float(m->spinSign()),
+    EXPECT_NEAR(picture->euler().z, m->spinTime() * SnowballRoll::kSpin * float(m->spinSign()),
                 1e-2);
     EXPECT_EQ(picture->euler().y, 0) << "the picture is never mirrored";
   };
@@ -251,7 +251,7 @@ TEST(SnowBall, BouncesExactlyOffBothEdgesAndSpinsTheWayItRolls) {
 TEST(SnowBall, StopFreezesItAndDelSelfPutsItBackInThePool) {
   SlideRig rig({{"sball", 1}});
   SceneObject* b = rig.launch("sball", {0, 0});
-  auto* m = b->getComponent<SnowBallMove>();
+  auto* m = b->getComponent<SnowballRoll>();
   rig.step(10);
   m->Stop();
   const Vec3 at = b->position();

@@ -81,11 +81,11 @@ TEST(CameraMove, ViewFollowsTheRideDownAndNeverRises) {
   RunRig r;
   r.start();
   r.act(RunState::BeginRun);
-  float lastY = r.cam->position().y;
+  float lastY = r.viewRig->position().y;
   bool moved = false;
   for (int i = 0; i < 600; ++i) {
     r.step();
-    const float y = r.cam->position().y;
+    const float y = r.viewRig->position().y;
     ASSERT_LE(y, lastY) << "frame " << i;
     moved = moved || y < lastY;
     lastY = y;
@@ -157,9 +157,9 @@ TEST(DeviceSet, ATallerViewTakesTheRigsMarkersOutWithItsEdges) {
   // spawn anchor, the removal lines, the sleigh's target. On a 19.5:9 screen
   // they keep their distance from the edges that moved out.
   RunRig r;
-  SceneObject* above = &r.engine.createObject("topland", r.cam);
+  SceneObject* above = &r.engine.createObject("topland", r.viewRig);
   above->setLocalPosition({0, 21.5f, 50});
-  SceneObject* below = &r.engine.createObject("land", r.cam);
+  SceneObject* below = &r.engine.createObject("land", r.viewRig);
   below->setLocalPosition({0, -17, 50});
   r.camera->setLocalPosition({0, 2.5f, 0});
   r.platform->width = 720;
@@ -169,7 +169,7 @@ TEST(DeviceSet, ATallerViewTakesTheRigsMarkersOutWithItsEdges) {
   ASSERT_GT(grow, 3);
   EXPECT_NEAR(above->localPosition().y, 21.5f + grow, 1e-4);
   EXPECT_NEAR(below->localPosition().y, -17 - grow, 1e-4);
-  EXPECT_EQ(r.camX->localPosition(), (Vec3{0, 0, 0})) << "the view's own carrier stays";
+  EXPECT_EQ(r.viewSideways->localPosition(), (Vec3{0, 0, 0})) << "the view's own carrier stays";
   r.gm->fitView();
   EXPECT_NEAR(above->localPosition().y, 21.5f + grow, 1e-4) << "a second fit moves nothing";
 }

@@ -42,8 +42,8 @@ void tick(RunRig& r, int times) {
 // nearly empty, so it takes a few steps); the down's 12 is acted on and its
 // answer (3 or 5) waits for the next frame.
 void goDown(RunRig& r) {
-  r.skier->bar = r.mpbar;
-  r.mpbar->setLocalScale({0.0025f, 1, 1});
+  r.skier->bar = r.energyBar;
+  r.energyBar->setLocalScale({0.0025f, 1, 1});
   r.skier->startRoutine("EnergyDown");
   while (liveRun().state == RunState::Running) r.step();
   ASSERT_EQ(liveRun().state, RunState::CharacterDown);
@@ -52,7 +52,7 @@ void goDown(RunRig& r) {
 
 // A run that goes down half a second in, once the first advert's answer is in.
 void rideAndGoDown(RunRig& r) {
-  r.panelConti->setActive(false);
+  r.continuePanel->setActive(false);
   r.start();
   r.act(RunState::BeginRun);
   r.step(30);
@@ -69,7 +69,7 @@ void pressContinue(RunRig& r) {
     show.op = "ShowUAd";
     ButtonAction hide;
     hide.kind = ButtonAction::Kind::Deactivate;
-    hide.target = r.panelConti;
+    hide.target = r.continuePanel;
     b.onClick = {show, hide};
   }
   r.engine.input().pushPress("ButtonConti");
@@ -121,12 +121,12 @@ TEST(Continue, FlowsFromTheDownForEachNetwork) {
     TraceCapture trace(r.engine.trace());
     rideAndGoDown(r);
     ASSERT_EQ(liveRun().state, c.offered ? RunState::ContinueOffered : RunState::GameOver);
-    EXPECT_EQ(on(r.panelConti), c.offered);
+    EXPECT_EQ(on(r.continuePanel), c.offered);
     EXPECT_EQ(r.gm->continueOffer().open(), c.offered);
     r.step();
     EXPECT_EQ(liveRun().state, RunState::Idle);
     if (!c.offered) {
-      EXPECT_TRUE(on(r.panelGameOver));
+      EXPECT_TRUE(on(r.gameOverPanel));
       EXPECT_EQ(ads.loads(), 2) << "no advert at the down asks for one";
       r.step(2);
       EXPECT_EQ(adOps(trace), c.ads);
@@ -138,7 +138,7 @@ TEST(Continue, FlowsFromTheDownForEachNetwork) {
     tick(r, 1);  // the red count shows 4
     pressContinue(r);
     r.step(2);
-    EXPECT_EQ(on(r.panelConti), !c.resumed)
+    EXPECT_EQ(on(r.continuePanel), !c.resumed)
         << "an advert that ends without its reward gives the offer back";
     if (c.resumed) {
       EXPECT_EQ(r.count->go(), CountStart::kGoResume)
@@ -159,8 +159,8 @@ TEST(Continue, FlowsFromTheDownForEachNetwork) {
       tick(r, 4);
       EXPECT_EQ(liveRun().state, RunState::GameOver);
       r.step();
-      EXPECT_TRUE(on(r.panelGameOver));
-      EXPECT_FALSE(on(r.panelConti));
+      EXPECT_TRUE(on(r.gameOverPanel));
+      EXPECT_FALSE(on(r.continuePanel));
     }
     EXPECT_EQ(adOps(trace), c.ads);
   }
@@ -175,20 +175,20 @@ TEST(Continue, TheRunResumesWhereItStopped) {
   SceneObject* zombie = r.engine.findWithTag("box");
   ASSERT_NE(zombie, nullptr);
   r.step();  // 3: everything stops
-  const Vec3 skierAt = r.ch->position(), zombieAt = zombie->position();
+  const Vec3 skierAt = r.skierObject->position(), zombieAt = zombie->position();
   r.act(RunState::ContinueLapsed);
   r.step(120);
-  EXPECT_EQ(r.ch->position(), skierAt);
+  EXPECT_EQ(r.skierObject->position(), skierAt);
   EXPECT_EQ(zombie->position(), zombieAt);
   pressContinue(r);
   r.step(2);
   tick(r, 3);
-  r.mpbar->setLocalScale({-0.0001f, 1, 1});
+  r.energyBar->setLocalScale({-0.0001f, 1, 1});
   r.step();  // 4
-  EXPECT_EQ(r.mpbar->localScale(), (Vec3{0.1f, 1, 1})) << "a full bar again";
+  EXPECT_EQ(r.energyBar->localScale(), (Vec3{0.1f, 1, 1})) << "a full bar again";
   EXPECT_EQ(r.skier->runningRoutines("MonsterMove"), 1);
   r.step();
-  const Vec3 moved = r.ch->position();
+  const Vec3 moved = r.skierObject->position();
   EXPECT_LT(moved.y, skierAt.y);
   EXPECT_LT(std::fabs(moved.y - skierAt.y), 0.5f) << "on from where it stopped, not from the top";
   EXPECT_NE(zombie->position(), zombieAt) << "the zombies run again";
@@ -207,10 +207,10 @@ TEST(Continue, ASecondDownInTheSameAttemptEndsItAndTheNextAttemptHasItsOwn) {
   const int loads = ads.loads();
   goDown(r);
   EXPECT_EQ(liveRun().state, RunState::GameOver) << "con is 2";
-  EXPECT_FALSE(on(r.panelConti));
+  EXPECT_FALSE(on(r.continuePanel));
   EXPECT_EQ(ads.loads(), loads) << "an advert is loaded, none is asked for";
   r.step();
-  EXPECT_TRUE(on(r.panelGameOver));
+  EXPECT_TRUE(on(r.gameOverPanel));
 
   r.gm->restart();
   EXPECT_EQ(liveRun().continues, 1);
@@ -244,7 +244,7 @@ TEST(Continue, TheContinueTapKeepsARunStateWaitingToBeActedOn) {
              << "and the reward turned it into the resume";
        }},
       {RunState::GameOver,
-       [](RunRig& r) { EXPECT_TRUE(on(r.panelGameOver)) << "the attempt ended"; },
+       [](RunRig& r) { EXPECT_TRUE(on(r.gameOverPanel)) << "the attempt ended"; },
        [](RunRig& r) {
          EXPECT_FALSE(on(r.countOj)) << "a reward after the end brings nothing back";
          EXPECT_EQ(liveRun().continues, 1);
@@ -287,7 +287,7 @@ TEST(Continue, GivingUpDuringTheRedCountEndsTheAttemptAndTheCount) {
   tick(r, 2);
   r.gm->setState(RunState::GameOver);
   r.step();
-  EXPECT_TRUE(on(r.panelGameOver));
+  EXPECT_TRUE(on(r.gameOverPanel));
   EXPECT_FALSE(on(r.countOj));
 }
 

@@ -88,7 +88,7 @@ TEST(GiftGoal, TheGoalPlacesTheSleighOnceAndShowsTheGoalMet) {
   r.step(2);  // 8, then back to 2
   EXPECT_TRUE(r.sleighObj->activeSelf());
   EXPECT_TRUE(r.done->activeSelf());
-  EXPECT_FALSE(r.donetext->activeSelf());
+  EXPECT_FALSE(r.doneLabel->activeSelf());
   liveRun().gifts += 2;
   r.step(5);
   EXPECT_EQ(trace.events("sleigh").size(), 1u);
@@ -100,7 +100,7 @@ TEST(SetUp, SwitchesOffWhatTheLastAttemptLeft) {
   auto make = [&](const char* name, const char* tag, int check = -1) {
     SceneObject& o = r.engine.createObject(name);
     o.setTag(tag);
-    if (check >= 0) o.addComponent<ZombieKind>().check = check;
+    if (check >= 0) o.addComponent<ZombieKind>().kind = check;
     return &o;
   };
   SceneObject* spawned = make("spawned", "box", 1);
@@ -129,8 +129,8 @@ TEST(SetUp, SwitchesOffWhatTheLastAttemptLeft) {
 TEST(StageWon, GoalSleighTouchClearThenTheRecord) {
   GoalRig r;
   TraceCapture trace(r.engine.trace());
-  r.ch->setTag("ch");
-  r.ch->addComponent<BoxCollider>().setSize({1.1f, 1.7f});
+  r.skierObject->setTag("ch");
+  r.skierObject->addComponent<BoxCollider>().setSize({1.1f, 1.7f});
   r.start();
   r.act(RunState::BeginRun);
   r.step();
@@ -139,21 +139,21 @@ TEST(StageWon, GoalSleighTouchClearThenTheRecord) {
   ASSERT_TRUE(r.sleighObj->activeSelf());
 
   r.skier->stopAllRoutines();
-  r.ch->setPosition(r.sleighObj->position());
+  r.skierObject->setPosition(r.sleighObj->position());
   r.step();  // the touch writes 9; the controller acts on it next frame
   EXPECT_EQ(liveRun().state, RunState::StageCleared);
   EXPECT_EQ(liveRun().gifts, 0);
   r.step();
   EXPECT_EQ(liveRun().state, RunState::Idle);
-  EXPECT_TRUE(r.panelclear->activeSelf());
+  EXPECT_TRUE(r.clearPanel->activeSelf());
   EXPECT_EQ(r.gm->runningRoutines("GoBox"), 0);
   EXPECT_EQ(r.engine.settings().getInt("stageadd", 0), 2);
   EXPECT_EQ(liveRun().stage, 2);
 
   // The skier rides on into the sleigh again: nothing more.
-  r.ch->setPosition({0, 100, 0});
+  r.skierObject->setPosition({0, 100, 0});
   r.step();
-  r.ch->setPosition(r.sleighObj->position());
+  r.skierObject->setPosition(r.sleighObj->position());
   r.step(2);
   EXPECT_EQ(liveRun().state, RunState::Idle);
 

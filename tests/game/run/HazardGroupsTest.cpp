@@ -53,7 +53,7 @@ Zombie makeZombie(Rig& r, const char* tag, int check, SceneObject* parent = null
   o.setEuler({0, 0, 20});
   auto& z = o.addComponent<Z>();
   z.speed = 3;
-  o.addComponent<ZombieKind>().check = check;
+  o.addComponent<ZombieKind>().kind = check;
   auto& a = o.addComponent<Animator>();
   a.setController(zombieAnims());
   o.setActive(true);

@@ -248,7 +248,7 @@ TEST(Records, RatingStoresItAndOpensTheStorePage) {
   r.step();
   liveRun().stage = 32;
   r.gm->showRatePanel();
-  EXPECT_FALSE(r.panelrate->activeSelf());
+  EXPECT_FALSE(r.ratePanel->activeSelf());
 }
 
 TEST(Records, GoLinkChoosesASceneOrThePage) {

@@ -39,27 +39,28 @@ TEST(RunStateTable, EachRowActsAndWritesItsNextValue) {
   const Row rows[] = {
       {RunState::BeginRun, RunState::Running,
        [](RunRig& r) {
-         r.setpo->setLocalPosition({0, 0, 0});
+         r.spawnAnchorObject->setLocalPosition({0, 0, 0});
        },
        [](RunRig& r) {
-         EXPECT_TRUE(on(r.ch));
-         EXPECT_TRUE(on(r.barmove));
+         EXPECT_TRUE(on(r.skierObject));
+         EXPECT_TRUE(on(r.energyBarHolder));
          EXPECT_EQ(r.gm->runningRoutines("GoBox"), 1);
-         EXPECT_EQ(r.setpo->position(), r.point->position()) << "setpo back on its start place";
-         EXPECT_TRUE(on(r.donetext));
+         EXPECT_EQ(r.spawnAnchorObject->position(), r.spawnAnchorStart->position())
+             << "setpo back on its start place";
+         EXPECT_TRUE(on(r.doneLabel));
          EXPECT_FALSE(on(r.done));
        }},
       {RunState::Running, RunState::Running,
        [&](RunRig& r) {
          startRun(r);
          r.step(5);
-         r.ch->setLocalScale({2, 2, 1});
-         chBefore = r.ch->position();
+         r.skierObject->setLocalScale({2, 2, 1});
+         chBefore = r.skierObject->position();
        },
        [&](RunRig& r) {
-         EXPECT_EQ(liveRun().spawnAnchor, r.setpo->position());
-         EXPECT_EQ(r.barmove->position(), chBefore);
-         EXPECT_EQ(r.barmove->localScale(), (Vec3{2, 2, 1}));
+         EXPECT_EQ(liveRun().spawnAnchor, r.spawnAnchorObject->position());
+         EXPECT_EQ(r.energyBarHolder->position(), chBefore);
+         EXPECT_EQ(r.energyBarHolder->localScale(), (Vec3{2, 2, 1}));
          EXPECT_FLOAT_EQ(liveRun().distance, Skier::kStartPoint.y - chBefore.y);
          EXPECT_GT(liveRun().distance, 0.0f) << "the skier has descended";
        }},
@@ -68,25 +69,25 @@ TEST(RunStateTable, EachRowActsAndWritesItsNextValue) {
          EXPECT_EQ(r.gm->runningRoutines("GoBox"), 0);
          EXPECT_EQ(r.skier->runningRoutines(), 0) << "the descent stops";
          EXPECT_FALSE(on(r.imageHand));
-         EXPECT_TRUE(on(r.panelConti)) << "the continue panel stays up";
+         EXPECT_TRUE(on(r.continuePanel)) << "the continue panel stays up";
        }},
       {RunState::Resume, RunState::Running,
        [](RunRig& r) {
          startRun(r);
          r.act(RunState::ContinueOffered);
-         r.mpbar->setLocalScale({0.02f, 1, 1});
+         r.energyBar->setLocalScale({0.02f, 1, 1});
        },
        [](RunRig& r) {
          EXPECT_EQ(r.gm->runningRoutines("GoBox"), 1);
-         EXPECT_EQ(r.mpbar->localScale(), (Vec3{0.1f, 1, 1}));
+         EXPECT_EQ(r.energyBar->localScale(), (Vec3{0.1f, 1, 1}));
        }},
       {RunState::GameOver, RunState::Idle, [](RunRig& r) { startRun(r); },
        [](RunRig& r) {
          EXPECT_EQ(r.gm->runningRoutines("GoBox"), 0);
          EXPECT_FALSE(on(r.imageHand));
          EXPECT_FALSE(on(r.topLine));
-         EXPECT_FALSE(on(r.panelConti));
-         EXPECT_TRUE(on(r.panelGameOver));
+         EXPECT_FALSE(on(r.continuePanel));
+         EXPECT_TRUE(on(r.gameOverPanel));
        }},
       {RunState::ContinueLapsed, RunState::Idle, nullptr,
        [](RunRig& r) {
@@ -103,17 +104,17 @@ TEST(RunStateTable, EachRowActsAndWritesItsNextValue) {
       {RunState::GiftGoalMet, RunState::Running,
        [](RunRig& r) {
          r.done->setActive(false);
-         r.donetext->setActive(true);
+         r.doneLabel->setActive(true);
        },
        [](RunRig& r) {
          EXPECT_TRUE(on(r.done));
-         EXPECT_FALSE(on(r.donetext));
+         EXPECT_FALSE(on(r.doneLabel));
          EXPECT_TRUE(liveRun().goalMet);
        }},
       {RunState::StageCleared, RunState::Idle, [](RunRig& r) { startRun(r); },
        [](RunRig& r) {
          EXPECT_EQ(r.gm->runningRoutines("GoBox"), 0);
-         EXPECT_TRUE(on(r.panelclear));
+         EXPECT_TRUE(on(r.clearPanel));
          EXPECT_EQ(liveRun().stage, 2);
          EXPECT_EQ(liveRun().stageInCycle, 2);
          EXPECT_EQ(r.engine.settings().getInt("stageadd", 0), 2);
@@ -123,21 +124,21 @@ TEST(RunStateTable, EachRowActsAndWritesItsNextValue) {
       {RunState::CharacterDown, RunState::ContinueOffered,
        [](RunRig& r) {
          startRun(r);
-         r.panelConti->setActive(false);
+         r.continuePanel->setActive(false);
        },
        [](RunRig& r) {
-         EXPECT_TRUE(on(r.panelConti)) << "the continue is offered";
+         EXPECT_TRUE(on(r.continuePanel)) << "the continue is offered";
          EXPECT_TRUE(r.gm->continueOffer().open());
          EXPECT_EQ(r.gm->runningRoutines("GoBox"), 1) << "the stop comes with 3, a frame later";
        }},
       {RunState::CharacterDown, RunState::GameOver,
        [](RunRig& r) {
          startRun(r);
-         r.panelConti->setActive(false);
+         r.continuePanel->setActive(false);
          liveRun().continues = 2;
        },
        [](RunRig& r) {
-         EXPECT_FALSE(on(r.panelConti)) << "this attempt had its continue";
+         EXPECT_FALSE(on(r.continuePanel)) << "this attempt had its continue";
          EXPECT_FALSE(r.gm->continueOffer().open());
        }},
       {RunState::StartCountdown, RunState::Idle, nullptr,
@@ -175,21 +176,21 @@ TEST(RunStateTable, RunningFrameLeavesTheBarScaleAloneInsideASnowball) {
   RunRig r;
   r.start();
   r.act(RunState::BeginRun);
-  r.barmove->setLocalScale({1, 1, 1});
-  r.ch->setLocalScale({0.5f, 0.5f, 1});
+  r.energyBarHolder->setLocalScale({1, 1, 1});
+  r.skierObject->setLocalScale({0.5f, 0.5f, 1});
   liveRun().trapped = true;
-  const Vec3 chBefore = r.ch->position();
+  const Vec3 chBefore = r.skierObject->position();
   r.step();
-  EXPECT_EQ(r.barmove->localScale(), (Vec3{1, 1, 1}));
-  EXPECT_EQ(r.barmove->position(), chBefore) << "it still rides with the character";
+  EXPECT_EQ(r.energyBarHolder->localScale(), (Vec3{1, 1, 1}));
+  EXPECT_EQ(r.energyBarHolder->position(), chBefore) << "it still rides with the character";
 }
 
 // Everything a row could touch, to show that a value without a row touches none.
 std::string signature(RunRig& r) {
   std::string s;
-  for (SceneObject* o : {r.ch, r.barmove, r.countOj, r.imageHand, r.newRecord, r.topLine,
-                         r.panelConti, r.panelGameOver, r.panelclear, r.done, r.donetext,
-                         r.lockending, r.tuto01, r.tuto02A, r.tuto03})
+  for (SceneObject* o : {r.skierObject, r.energyBarHolder, r.countOj, r.imageHand, r.newRecord,
+                         r.topLine, r.continuePanel, r.gameOverPanel, r.clearPanel, r.done,
+                         r.doneLabel, r.endingLock, r.tuto01, r.tuto02A, r.tuto03})
     s += on(o) ? '1' : '0';
   s += " " + std::to_string(liveRun().stage) + " " + std::to_string(liveRun().stageInCycle) + " " +
        std::to_string(liveRun().cycle) + " " + std::to_string(liveRun().goalMet) + " " +
@@ -233,13 +234,13 @@ TEST(RunStateTable, AClearedAttemptCannotBeLostAfterwards) {
     r.start();
     r.act(RunState::BeginRun);
     r.act(RunState::StageCleared);
-    r.panelConti->setActive(false);
+    r.continuePanel->setActive(false);
     r.act(late);
     r.step(3);
     EXPECT_EQ(liveRun().state, RunState::Idle);
-    EXPECT_TRUE(on(r.panelclear));
-    EXPECT_FALSE(on(r.panelGameOver));
-    EXPECT_FALSE(on(r.panelConti));
+    EXPECT_TRUE(on(r.clearPanel));
+    EXPECT_FALSE(on(r.gameOverPanel));
+    EXPECT_FALSE(on(r.continuePanel));
     EXPECT_FALSE(on(r.countOj));
     EXPECT_TRUE(r.engine.settings().hasKey("topstage")) << "the clear still records";
     r.act(RunState::RecordResult);
@@ -247,14 +248,14 @@ TEST(RunStateTable, AClearedAttemptCannotBeLostAfterwards) {
     r.gm->setUp();  // the next attempt's set-up
     r.act(RunState::BeginRun);
     r.act(RunState::GameOver);
-    EXPECT_TRUE(on(r.panelGameOver)) << "a new attempt";
+    EXPECT_TRUE(on(r.gameOverPanel)) << "a new attempt";
   }
 }
 
 TEST(StageClear, EndsAZombiesHoldAndTheHoldsHandAndCount) {
   RunRig r;
   TraceCapture trace(r.engine.trace());
-  r.skier->imageHandOj = r.imageHand;
+  r.skier->tapHand = r.imageHand;
   r.start();
   r.act(RunState::BeginRun);
   r.skier->eat = true;
@@ -265,7 +266,7 @@ TEST(StageClear, EndsAZombiesHoldAndTheHoldsHandAndCount) {
   r.act(RunState::StageCleared);
   EXPECT_FALSE(r.skier->eat);
   EXPECT_FALSE(on(r.imageHand)) << "the hand does not stay over the clear";
-  EXPECT_FALSE(on(r.barmove)) << "nor the energy bar, left behind on the slope";
+  EXPECT_FALSE(on(r.energyBarHolder)) << "nor the energy bar, left behind on the slope";
   EXPECT_EQ(liveRun().tapsToFree, 20);
   const auto released = trace.events("release");
   ASSERT_EQ(released.size(), 1u);
@@ -295,13 +296,14 @@ TEST(SetUp, TheSkierWaitsInSightAtItsStartUntilTheCountEnds) {
   r.act(RunState::StartCountdown);
   r.step(60);  // a second into the count
   ASSERT_EQ(liveRun().state, RunState::Idle) << "still counting";
-  ASSERT_TRUE(on(r.ch)) << "drawn through the title and the countdown";
-  EXPECT_EQ(r.ch->position(), Skier::kStartPoint) << "and standing still";
+  ASSERT_TRUE(on(r.skierObject)) << "drawn through the title and the countdown";
+  EXPECT_EQ(r.skierObject->position(), Skier::kStartPoint) << "and standing still";
   liveRun().state = RunState::BeginRun;
   r.step(2);
   EXPECT_EQ(r.skier->speed, 8);
-  EXPECT_LT(r.ch->position().x, Skier::kStartPoint.x) << "rides down-left once the count ends";
-  EXPECT_LT(r.ch->position().y, Skier::kStartPoint.y);
+  EXPECT_LT(r.skierObject->position().x, Skier::kStartPoint.x)
+      << "rides down-left once the count ends";
+  EXPECT_LT(r.skierObject->position().y, Skier::kStartPoint.y);
 }
 
 TEST(RunStateTable, OfTwoWritesBeforeAnUpdateOnlyTheLastIsActedOn) {
@@ -310,7 +312,7 @@ TEST(RunStateTable, OfTwoWritesBeforeAnUpdateOnlyTheLastIsActedOn) {
   liveRun().state = RunState::StartCountdown;
   liveRun().state = RunState::GameOver;
   r.step();
-  EXPECT_TRUE(on(r.panelGameOver));
+  EXPECT_TRUE(on(r.gameOverPanel));
   EXPECT_FALSE(on(r.countOj)) << "13 was overwritten before it was seen";
 }
 
@@ -369,21 +371,22 @@ TEST(SetUp, LoadsTheStoredStageAndResetsTheAttempt) {
   ASSERT_EQ(r.loaded(), (std::vector<std::string>{"st01"}));
   EXPECT_NE(r.engine.findWithTag("zombie002"), nullptr) << "the stage scene's own zombie stays";
 
-  EXPECT_EQ(r.cam->position(), (Vec3{0, -5.5f, -50}));
-  EXPECT_EQ(r.camX->localPosition(), (Vec3{0, 0, 0}));
+  EXPECT_EQ(r.viewRig->position(), (Vec3{0, -5.5f, -50}));
+  EXPECT_EQ(r.viewSideways->localPosition(), (Vec3{0, 0, 0}));
   EXPECT_FLOAT_EQ(r.camera->getComponent<Camera>()->orthographicSize, 16.64f);
-  EXPECT_EQ(r.mpbar->localScale(), (Vec3{0.1f, 1, 1}));
-  for (SceneObject* o : {r.imageHand, r.newRecord, r.barmove}) EXPECT_FALSE(on(o)) << o->name();
-  EXPECT_TRUE(on(r.ch)) << "the skier waits in sight at its start";
+  EXPECT_EQ(r.energyBar->localScale(), (Vec3{0.1f, 1, 1}));
+  for (SceneObject* o : {r.imageHand, r.newRecord, r.energyBarHolder})
+    EXPECT_FALSE(on(o)) << o->name();
+  EXPECT_TRUE(on(r.skierObject)) << "the skier waits in sight at its start";
   EXPECT_EQ(r.engine.service<GiftCounter>()->arrived, 0);
   EXPECT_EQ(liveRun().gifts, 0);
   EXPECT_FALSE(liveRun().goalMet);
   EXPECT_EQ(liveRun().continues, 1);
   EXPECT_EQ(liveRun().distance, 0);
-  EXPECT_TRUE(on(r.lockending)) << "the game was never completed";
+  EXPECT_TRUE(on(r.endingLock)) << "the game was never completed";
   EXPECT_EQ(liveRun().state, RunState::Idle);
   // Scene start puts the spawn anchor on `point` after the set-up has moved the rig.
-  EXPECT_EQ(r.setpo->position(), r.point->position());
+  EXPECT_EQ(r.spawnAnchorObject->position(), r.spawnAnchorStart->position());
 }
 
 TEST(SetUp, EndingLockFollowsTheStoredCompletion) {
@@ -391,7 +394,7 @@ TEST(SetUp, EndingLockFollowsTheStoredCompletion) {
     RunRig r;
     r.engine.settings().setInt("stageclear", clear);
     r.start();
-    EXPECT_EQ(on(r.lockending), clear != 1) << "stageclear " << clear;
+    EXPECT_EQ(on(r.endingLock), clear != 1) << "stageclear " << clear;
   }
 }
 
@@ -438,11 +441,11 @@ TEST(ReSetCH, ResetsTheGoalLabelsOnlyWhileTheGoalIsOpen) {
     r.start();
     ASSERT_EQ(liveRun().giftGoal, 3);
     r.done->setActive(true);
-    r.donetext->setActive(false);
+    r.doneLabel->setActive(false);
     liveRun().gifts = c.gift;
     r.gm->freeSkier();
     EXPECT_EQ(on(r.done), c.doneAfter) << "gift " << c.gift;
-    EXPECT_EQ(on(r.donetext), c.donetextAfter) << "gift " << c.gift;
+    EXPECT_EQ(on(r.doneLabel), c.donetextAfter) << "gift " << c.gift;
   }
 }
 
@@ -525,7 +528,7 @@ TEST(Snapshot, CarriesTheRunsValuesWhileTheControllerLives) {
     EXPECT_EQ(j["con"], 1);
     EXPECT_FLOAT_EQ(j["energy"].get<float>(), 0.1f);
     EXPECT_EQ(j["ch"]["active"], true);
-    EXPECT_FLOAT_EQ(j["ch"]["x"].get<float>(), r.ch->position().x);
+    EXPECT_FLOAT_EQ(j["ch"]["x"].get<float>(), r.skierObject->position().x);
     EXPECT_EQ(j["ch"]["monvec"], r.skier->headingLeft);
     EXPECT_FLOAT_EQ(j["setpoint"]["y"].get<float>(), liveRun().spawnAnchor.y);
     EXPECT_FLOAT_EQ(j["camera"]["size"].get<float>(), 16.64f);

@@ -39,7 +39,7 @@ class Energy : public ::testing::Test {
     fx = &engine.createObject("holdfx", chObj);
     ch = &chObj->addComponent<Skier>();
     ch->bar = barObj;
-    ch->fxOj = fx;
+    ch->holdEffect = fx;
     liveRun().state = RunState::Running;
     chObj->setActive(true);
     engine.step(kDt);
@@ -107,7 +107,7 @@ TEST_F(Energy, FreeingTheSkierStopsTheDrainAndKeepsTheLevel) {
   ch->eat = true;
   ch->startRoutine("EnergyDown");
   for (int i = 0; i < 60; ++i) engine.step(kDt);
-  ch->StopEatRestart();
+  ch->endHoldForRestart();
   const float level = bar();
   EXPECT_LT(level, 0.1f);
   for (int i = 0; i < 120; ++i) engine.step(kDt);

@@ -131,13 +131,13 @@ class ChMoveTest : public ::testing::Test {
     chAnim->setController(states({"chidle", "choutsnow", "chscaleup", "chscaledown"}));
     ch = &chObj->addComponent<Skier>();
     ch->bar = barObj;
-    ch->imageHandOj = hand;
-    ch->textTouchCOj = &count->object();
-    ch->fxOj = holdFx;
+    ch->tapHand = hand;
+    ch->tapsLabel = &count->object();
+    ch->holdEffect = holdFx;
     ch->energyDownFx = hitFx;
-    ch->cam = camObj;
+    ch->gameCamera = camObj;
     ch->trail = &trail->object();
-    ch->snoweffectpo = anchor;
+    ch->sprayAnchor = anchor;
     ch->marginMarker = engine.findAny("posinfo");
     ch->trackEdgeMarker = engine.findAny("setposinfo");
     engine.step(kDt);  // the pool fills, the sound player takes its source
@@ -168,7 +168,7 @@ class ChMoveTest : public ::testing::Test {
   SceneObject& holdWith(int check) {
     SceneObject& z = engine.createObject("zombie", chObj);
     z.setActive(false);
-    z.addComponent<ZombieKind>().check = check;
+    z.addComponent<ZombieKind>().kind = check;
     auto& anim = z.addComponent<Animator>();
     if (check == ZombieKind::kSecondKind) {
       anim.setController(states({"jombie002ani002", "jombie002ani003"}));
@@ -244,7 +244,7 @@ TEST_F(ChMoveTest, ActivationPlacesTheSkierAtItsStartRidingDownLeft) {
 TEST_F(ChMoveTest, TapsAreIgnoredUntilTheSkierIsInsideTheTrack) {
   activate();
   putAt(rightEdge() + 2);  // riding in from the right of the track
-  ch->TouchSwitch();
+  ch->tap();
   EXPECT_EQ(ch->headingLeft, 1);
   EXPECT_EQ(turnSounds(), 0);
   // The right edge isn't tested while riding towards the left one.
@@ -324,7 +324,7 @@ TEST_F(ChMoveTest, OutsideTheRunningStateAnEdgeHoldsTheSkierWithoutTurningIt) {
     EXPECT_EQ(chObj->euler(), (Vec3{0, 0, 15}));
     EXPECT_EQ(turnSounds(), 0);
     EXPECT_EQ(activeSprays(), 0);
-    ch->TouchSwitch();
+    ch->tap();
     EXPECT_EQ(ch->headingLeft, 1) << "a tap while the run is not Running is dropped";
   }
 }
@@ -349,7 +349,7 @@ TEST_F(ChMoveTest, TapBoundsAreInclusive) {
     SCOPED_TRACE(c.what);
     putAt(c.x);
     const int before = ch->headingLeft;
-    ch->TouchSwitch();
+    ch->tap();
     EXPECT_EQ(ch->headingLeft != before, c.turns);
   }
 }
@@ -358,7 +358,7 @@ TEST_F(ChMoveTest, ATapWhileTrappedCountsDownInsteadOfTurning) {
   activate();
   putAt(0);
   liveRun().trapped = true;
-  ch->TouchSwitch();
+  ch->tap();
   EXPECT_EQ(liveRun().tapsToFree, 19);
   EXPECT_EQ(ch->headingLeft, 1);
   EXPECT_EQ(turnSounds(), 0);
@@ -599,14 +599,14 @@ TEST_P(ChMoveRelease, TwentyOfAnyKindFree) {
   EXPECT_TRUE(hand->activeSelf());
   EXPECT_TRUE(holdFx->activeSelf());
   test::TraceCapture trace{engine.trace()};
-  for (int i = 0; i < 19; ++i) ch->TouchSwitch();
+  for (int i = 0; i < 19; ++i) ch->tap();
   EXPECT_TRUE(ch->eat);
   EXPECT_EQ(liveRun().tapsToFree, 1);
   EXPECT_EQ(zombie.parent(), chObj);
 
   switch (c.last) {
     case Reversal::Tap:
-      ch->TouchSwitch();
+      ch->tap();
       break;
     case Reversal::Edge:  // 19 turns: riding down-right, a step from the edge
       putAt(rightEdge() - 0.01f);
@@ -614,7 +614,7 @@ TEST_P(ChMoveRelease, TwentyOfAnyKindFree) {
       break;
     case Reversal::Tree:
       ch->TouchTree();
-      ch->SwitchVec();
+      ch->reverse();
       break;
   }
   EXPECT_FALSE(ch->eat);
@@ -645,10 +645,10 @@ TEST_F(ChMoveTest, AResetLetsAHoldingZombieGoAndSaysSo) {
   putAt(0);
   SceneObject& zombie = holdWith(2);
   test::TraceCapture trace{engine.trace()};
-  ch->StopEatRestart();
+  ch->endHoldForRestart();
   EXPECT_FALSE(ch->eat);
   EXPECT_EQ(zombie.parent(), nullptr);
-  ch->StopEatRestart();  // nothing holds on any more: no second release
+  ch->endHoldForRestart();  // nothing holds on any more: no second release
   const auto released = trace.events("release");
   ASSERT_EQ(released.size(), 1u);
   EXPECT_EQ(released[0]["how"], "reset");
@@ -740,13 +740,13 @@ TEST_F(ChMoveTest, TwentyTapsBreakOutOfTheBallInTheOldHeadingAndTilt) {
   ball.setPosition({1, -3, 0});
   ball.setEuler({0, 0, 140});
   test::TraceCapture trace{engine.trace()};
-  for (int i = 0; i < 19; ++i) ch->TouchSwitch();
+  for (int i = 0; i < 19; ++i) ch->tap();
   EXPECT_TRUE(liveRun().trapped);
   EXPECT_EQ(liveRun().tapsToFree, 1);
   EXPECT_EQ(turnSounds(), 0);
   const Vec3 inBall = chObj->position();
 
-  ch->TouchSwitch();
+  ch->tap();
   EXPECT_FALSE(liveRun().trapped);
   EXPECT_EQ(chObj->parent(), nullptr);
   // Out where the ball had taken it, and the descent's first step already

@@ -105,7 +105,7 @@ TEST(Tutorial, ButtonCountdownAndRideFollowInOrder) {
   EXPECT_EQ(liveRun().state, RunState::BeginRun);
   r.step();
   EXPECT_EQ(liveRun().state, RunState::Running);
-  EXPECT_TRUE(r.ch->activeSelf());
+  EXPECT_TRUE(r.skierObject->activeSelf());
 }
 
 }  // namespace

@@ -97,12 +97,12 @@ class ZoneTest : public ::testing::Test {
     skier->setTag("ch");
     skierCollider = &skier->addComponent<BoxCollider>();
     ch = &skier->addComponent<Skier>();
-    ch->cam = camObj;
+    ch->gameCamera = camObj;
     ch->trackEdgeMarker = engine.findAny("setposinfo");
     ch->bar = &engine.createObject("bar");
     ch->bar->setLocalScale({0.1f, 1, 1});
-    ch->imageHandOj = &engine.createObject("hand");
-    ch->imageHandOj->setActive(false);
+    ch->tapHand = &engine.createObject("hand");
+    ch->tapHand->setActive(false);
     liveRun().state = RunState::Running;
     skier->setActive(true);
     engine.step(kDt);
@@ -117,7 +117,7 @@ class ZoneTest : public ::testing::Test {
     z.root->setActive(false);
     z.root->setTag(check == ZombieKind::kSecondKind ? "zombie002" : "box");
     z.root->setPosition({1, 0, 0});
-    z.root->addComponent<ZombieKind>().check = check;
+    z.root->addComponent<ZombieKind>().kind = check;
     z.anim = &z.root->addComponent<Animator>();
     z.anim->setController(states({idle, "jombie001ani001", "jombie002ani001", eating}));
     auto& runner = z.root->addComponent<Z>();
@@ -293,7 +293,7 @@ TEST_P(CatchZone, GrabsAFreeSkierHeadingItsWay) {
   EXPECT_EQ(z.runner->runningRoutines(), 0);
   EXPECT_TRUE(ch->eat);
   EXPECT_EQ(ch->speed, second ? 4 : 2);
-  EXPECT_TRUE(ch->imageHandOj->activeSelf());
+  EXPECT_TRUE(ch->tapHand->activeSelf());
   EXPECT_EQ(ch->runningRoutines("CzoomIn"), 1);
   EXPECT_EQ(ch->runningRoutines("EnergyDown"), 1);
 

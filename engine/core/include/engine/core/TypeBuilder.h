@@ -4,7 +4,7 @@
 //   void Skier::reflect(fl::TypeBuilder<Skier>& t) {
 //     t.field("sp", &Skier::speed)
 //      .field("cam", &Skier::cam).required()
-//      .op("TouchSwitch", &Skier::TouchSwitch)
+//      .op("TouchSwitch", &Skier::tap)
 //      .routine("MonsterMove", &Skier::Descend);
 //   }
 //   ...

@@ -1,4 +1,4 @@
-#include "game/course/SnowBallMove.h"
+#include "game/course/SnowballRoll.h"
 
 #include <cmath>
 
@@ -9,20 +9,20 @@
 
 namespace fl::game {
 
-void SnowBallMove::reflect(TypeBuilder<SnowBallMove>& t) {
-  t.field("posinfo", &SnowBallMove::marginMarker)
+void SnowballRoll::reflect(TypeBuilder<SnowballRoll>& t) {
+  t.field("posinfo", &SnowballRoll::marginMarker)
       .required()
-      .field("ball", &SnowBallMove::ball)
+      .field("ball", &SnowballRoll::ball)
       .required()
-      .field("trail", &SnowBallMove::trail)
-      .field("monvec", &SnowBallMove::headingLeft)
-      .field("sp", &SnowBallMove::speed)
-      .op("DelSelf", &SnowBallMove::DelSelf)
-      .op("Stop", &SnowBallMove::Stop)
-      .routine("MonsterMove", &SnowBallMove::Descend);
+      .field("trail", &SnowballRoll::trail)
+      .field("monvec", &SnowballRoll::headingLeft)
+      .field("sp", &SnowballRoll::speed)
+      .op("DelSelf", &SnowballRoll::DelSelf)
+      .op("Stop", &SnowballRoll::Stop)
+      .routine("MonsterMove", &SnowballRoll::Descend);
 }
 
-void SnowBallMove::onEnable() {
+void SnowballRoll::onEnable() {
   if (trail) trail->setActive(false);
   headingLeft = 1;
   startRoutine("MonsterMove");
@@ -31,25 +31,25 @@ void SnowBallMove::onEnable() {
   if (trail) trail->setActive(true);
 }
 
-void SnowBallMove::start() {
+void SnowballRoll::start() {
   const auto* run = world().service<RunContext>();
   limit = run ? run->spawnAnchor : Vec3{};
 }
 
-void SnowBallMove::DelSelf() {
+void SnowballRoll::DelSelf() {
   if (trail) trail->setActive(false);
   object().setActive(false);
 }
 
-void SnowBallMove::Stop() {
+void SnowballRoll::Stop() {
   stopAllRoutines();
 }
 
-void SnowBallMove::measureMargin() {
+void SnowballRoll::measureMargin() {
   if (marginMarker) margin = std::fabs(object().position().x - marginMarker->position().x);
 }
 
-Routine SnowBallMove::Descend() {
+Routine SnowballRoll::Descend() {
   for (;;) {
     MoveDown();
     BallRotate();
@@ -57,26 +57,26 @@ Routine SnowBallMove::Descend() {
   }
 }
 
-void SnowBallMove::MoveDown() {
+void SnowballRoll::MoveDown() {
   SceneObject& o = object();
   o.translate({-speed * engine().time().deltaTime, 0, 0});
   Vec3 p = o.position();
   if (headingLeft == 1 && p.x - margin < -limit.x) {
     o.setPosition({margin - limit.x, p.y, p.z});
     rovec = -1;
-    SwitchVec();
+    reverse();
     headingLeft = 0;
   }
   p = o.position();
   if (headingLeft == 0 && p.x + margin > limit.x) {
     o.setPosition({limit.x - margin, p.y, p.z});
     rovec = 1;
-    SwitchVec();
+    reverse();
     headingLeft = 1;
   }
 }
 
-void SnowBallMove::SwitchVec() {
+void SnowballRoll::reverse() {
   SceneObject& o = object();
   const Vec3 e = o.euler();
   if (e.y == 0)
@@ -85,7 +85,7 @@ void SnowBallMove::SwitchVec() {
     o.setEuler({0, 0, e.z});
 }
 
-void SnowBallMove::BallRotate() {
+void SnowballRoll::BallRotate() {
   ballroz += engine().time().deltaTime;
   if (ball) ball->setEuler({0, 0, ballroz * kSpin * float(rovec)});
 }

@@ -26,9 +26,9 @@ class TypeBuilder;
 
 namespace fl::game {
 
-class SnowBallMove : public Behaviour {
+class SnowballRoll : public Behaviour {
  public:
-  static void reflect(TypeBuilder<SnowBallMove>& t);
+  static void reflect(TypeBuilder<SnowballRoll>& t);
 
   /// Spin of the picture, degrees per second.
   static constexpr float kSpin = 500;
@@ -59,7 +59,7 @@ class SnowBallMove : public Behaviour {
   /// turns it, and the right edge is tested with the heading the left one
   /// may just have changed.
   void MoveDown();
-  void SwitchVec();
+  void reverse();
   void BallRotate();
 
   int rovec = 0;
