@@ -126,11 +126,11 @@ class CourseRig {
   }
 
   /// The skier riding: run state 2, activated far from everything, standing.
-  void ride(int monvec = 1) {
+  void ride(int headingLeft = 1) {
     liveRun().state = RunState::Running;
     chObj->setActive(true);
     skier->stopAllRoutines();
-    skier->headingLeft = monvec;
+    skier->headingLeft = headingLeft;
     putSkier({0, 50});
   }
   void putSkier(Vec2 at) { chObj->setPosition({at.x, at.y, 0}); }

@@ -48,8 +48,8 @@ PickUp pickUp(SlideRig& rig, Heart& h) {
   h.Boom();
   PickUp p;
   p.item = h.item;
-  const auto sp = rig.events("spawn");
-  for (std::size_t i = spawns; i < sp.size(); ++i) p.spawned.push_back(sp[i]["tag"]);
+  const auto spawnEvents = rig.events("spawn");
+  for (std::size_t i = spawns; i < spawnEvents.size(); ++i) p.spawned.push_back(spawnEvents[i]["tag"]);
   const auto so = rig.events("sound");
   for (std::size_t i = sounds; i < so.size(); ++i) p.sounds.push_back(so[i]["clip"]);
   return p;
@@ -137,7 +137,7 @@ TEST(Heart, TheSnowballDropsFiveAboveTheAnchorBetweenMinusFiveAndItsXTilted30) {
   // Balls that have rolled once know the playfield (the first life of a
   // copy rolls its first step against a bound of 0).
   // Each copy gets its own speed and size, which the drop must keep.
-  for (float sp = 11; rig.launch("sball", {3, 0}, 20, sp / 4, sp); sp += 2) {
+  for (float speed = 11; rig.launch("sball", {3, 0}, 20, speed / 4, speed); speed += 2) {
   }
   rig.step();
   spendEffects(rig);

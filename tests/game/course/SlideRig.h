@@ -124,7 +124,7 @@ class SlideRig {
   }
 
   /// The skier swallowed by `root`'s ball: put on it for the frame that
-  /// reports the contact. The ball should stand still (sp 0).
+  /// reports the contact. The ball should stand still (speed 0).
   void swallowBy(SceneObject* root) {
     chObj->setPosition(root->position());
     step();
@@ -132,13 +132,13 @@ class SlideRig {
 
   /// A pooled ball of `tag`, placed, tilted and sized as the slide does, and
   /// activated; null when the pool has none free.
-  SceneObject* launch(const char* tag, Vec2 at, float tilt = 20, float size = 3, float sp = 12) {
+  SceneObject* launch(const char* tag, Vec2 at, float tilt = 20, float size = 3, float speed = 12) {
     SceneObject* b = pool->GetPooledObject(tag);
     if (!b) return nullptr;
     b->setPosition({at.x, at.y, 0});
     b->setEuler({0, 0, tilt});
     b->setLocalScale({size, size, 1});
-    b->getComponent<SnowballRoll>()->speed = sp;
+    b->getComponent<SnowballRoll>()->speed = speed;
     b->setActive(true);
     return b;
   }

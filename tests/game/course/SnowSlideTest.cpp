@@ -81,11 +81,11 @@ TEST_P(SlideKinds, NameAndCycleSetTheKindAndItsRanges) {
     // The ball that just came on: no other of its kind is rolling.
     SceneObject* b = rig.engine.findWithTag(c.tag);
     ASSERT_NE(b, nullptr);
-    const float sp = b->getComponent<SnowballRoll>()->speed;
+    const float speed = b->getComponent<SnowballRoll>()->speed;
     const float tilt = b->euler().z;
     const float size = b->localScale().x;
-    EXPECT_GE(sp, r.speedmin);
-    EXPECT_LE(sp, r.speedmax);
+    EXPECT_GE(speed, r.speedmin);
+    EXPECT_LE(speed, r.speedmax);
     EXPECT_GE(tilt, r.tiltmin - kEps);
     EXPECT_LE(tilt, r.tiltmax + kEps);
     EXPECT_GE(size, r.sizemin);
@@ -93,7 +93,7 @@ TEST_P(SlideKinds, NameAndCycleSetTheKindAndItsRanges) {
     EXPECT_EQ(b->localScale().y, size);
     // Placed 3 above the anchor at an x between 0 and its x, then rolled its
     // first step along its heading.
-    const float step = sp * SlideRig::kDt;
+    const float step = speed * SlideRig::kDt;
     const float rad = tilt * kDegToRad;
     EXPECT_NEAR(b->position().y + step * std::sin(rad), SlideRig::kAnchor.y + 3, 1e-3);
     const float x = b->position().x + step * std::cos(rad);

@@ -17,14 +17,14 @@ using test::RunRig;
 struct CameraRig {
   Engine engine;
   TestRun run{engine};
-  SceneObject* cam = &engine.createObject("cam");
-  SceneObject* camX = &engine.createObject("camX", cam);
-  SceneObject* camera = &engine.createObject("camera", camX);
-  SceneObject* camfollow = &engine.createObject("camfollow");
+  SceneObject* rigRoot = &engine.createObject("cam");
+  SceneObject* rigSideways = &engine.createObject("camX", rigRoot);
+  SceneObject* camera = &engine.createObject("camera", rigSideways);
+  SceneObject* followPoint = &engine.createObject("camfollow");
   SceneObject* ch = &engine.createObject("ch");
   Skier* skier = nullptr;
-  ObjectRef skierRef = ch, rigRef = cam, sidewaysRef = camX, cameraRef = camera,
-            followRef = camfollow, topBarRef;
+  ObjectRef skierRef = ch, rigRef = rigRoot, sidewaysRef = rigSideways, cameraRef = camera,
+            followRef = followPoint, topBarRef;
   float rate;
   ViewFollow view{engine, run.values,
                   ViewFollow::Rig{skierRef, rigRef, sidewaysRef, cameraRef, followRef, topBarRef},
@@ -37,9 +37,9 @@ struct CameraRig {
     camera->addComponent<Camera>();
     // One frame, so that the step has a frame time to follow by.
     engine.step(1.0f / 60.0f);
-    cam->setPosition({0, viewY, -50});
-    camX->setLocalPosition({camXx, 0, 0});
-    camfollow->setPosition(follow);
+    rigRoot->setPosition({0, viewY, -50});
+    rigSideways->setLocalPosition({camXx, 0, 0});
+    followPoint->setPosition(follow);
   }
 };
 
@@ -47,25 +47,25 @@ TEST(CameraMove, FollowsDownWithLagAndDrawsTheOffsetBack) {
   // smoothValue 6 at 60 fps: t = 0.1.
   CameraRig r(0, {4, -10, 0}, 2, 6);
   r.view.follow();
-  EXPECT_NEAR(r.cam->position().y, -1, 1e-4);
-  EXPECT_NEAR(r.camX->localPosition().x, 1.8f, 1e-4);
-  EXPECT_EQ(r.cam->position().x, 0);
-  EXPECT_EQ(r.cam->position().z, -50);
+  EXPECT_NEAR(r.rigRoot->position().y, -1, 1e-4);
+  EXPECT_NEAR(r.rigSideways->localPosition().x, 1.8f, 1e-4);
+  EXPECT_EQ(r.rigRoot->position().x, 0);
+  EXPECT_EQ(r.rigRoot->position().z, -50);
 }
 
 TEST(CameraMove, DriftsTowardTheFollowPointWhileHeld) {
   CameraRig r(0, {4, -10, 0}, 2, 6);
   r.skier->eat = true;
   r.view.follow();
-  EXPECT_NEAR(r.camX->localPosition().x, 2.2f, 1e-4);
+  EXPECT_NEAR(r.rigSideways->localPosition().x, 2.2f, 1e-4);
 }
 
 TEST(CameraMove, NeverRisesNorDriftsWhenTheFollowPointIsLevelOrAbove) {
   for (float followY : {0.0f, 3.0f}) {
     CameraRig r(0, {4, followY, 0}, 2, 6);
     r.view.follow();
-    EXPECT_EQ(r.cam->position().y, 0) << followY;
-    EXPECT_EQ(r.camX->localPosition().x, 2) << followY;
+    EXPECT_EQ(r.rigRoot->position().y, 0) << followY;
+    EXPECT_EQ(r.rigSideways->localPosition().x, 2) << followY;
   }
 }
 
@@ -73,8 +73,8 @@ TEST(CameraMove, FastRateJumpsOntoTheFollowPoint) {
   CameraRig r(0, {4, -10, 0}, 2, 600);
   r.skier->eat = true;
   r.view.follow();
-  EXPECT_FLOAT_EQ(r.cam->position().y, -10);
-  EXPECT_FLOAT_EQ(r.camX->localPosition().x, 4);
+  EXPECT_FLOAT_EQ(r.rigRoot->position().y, -10);
+  EXPECT_FLOAT_EQ(r.rigSideways->localPosition().x, 4);
 }
 
 TEST(CameraMove, ViewFollowsTheRideDownAndNeverRises) {
@@ -93,7 +93,7 @@ TEST(CameraMove, ViewFollowsTheRideDownAndNeverRises) {
   EXPECT_TRUE(moved);
 }
 
-TEST(DeviceSet, NotchedPhonesGetTheTallViewAndTheLowerTopBar) {
+TEST(ViewFit, NotchedPhonesGetTheTallViewAndTheLowerTopBar) {
   struct Case {
     const char* model;
     float size;
@@ -121,7 +121,7 @@ TEST(DeviceSet, NotchedPhonesGetTheTallViewAndTheLowerTopBar) {
   }
 }
 
-TEST(DeviceSet, TheViewShowsTheWholeTrackOnEveryPortraitShape) {
+TEST(ViewFit, TheViewShowsTheWholeTrackOnEveryPortraitShape) {
   // The track's edges at +-8.6 and the skier turning on them, its sprite
   // reaching past them: the standard view's half-width of 9.36 on every
   // shape. The usual 9:16 shape keeps the standard size, wider shapes too;
@@ -152,7 +152,7 @@ TEST(DeviceSet, TheViewShowsTheWholeTrackOnEveryPortraitShape) {
   }
 }
 
-TEST(DeviceSet, ATallerViewTakesTheRigsMarkersOutWithItsEdges) {
+TEST(ViewFit, ATallerViewTakesTheRigsMarkersOutWithItsEdges) {
   // Markers carried by the rig just beyond the view's top and bottom: the
   // spawn anchor, the removal lines, the sleigh's target. On a 19.5:9 screen
   // they keep their distance from the edges that moved out.

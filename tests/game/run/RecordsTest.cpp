@@ -21,8 +21,8 @@ struct RecordsRig {
   Engine engine;
   TestRun run{engine};
   SceneObject* newRecord = &engine.createObject("newRecordtext");
-  SceneObject* panelrate = &engine.createObject("panelrate");
-  ObjectRef newRecordRef = newRecord, ratePanelRef = panelrate;
+  SceneObject* ratePanel = &engine.createObject("panelrate");
+  ObjectRef newRecordRef = newRecord, ratePanelRef = ratePanel;
   std::string store = "store://frostline", otherGames = "https://example.org/games";
   RunRecords records{engine, run.values, newRecordRef, ratePanelRef, {store, otherGames}};
   RecordsRig() { engine.setLogToStderr(false); }
@@ -231,9 +231,9 @@ TEST(Records, RatePanelShowsOnItsStagesUntilRated) {
     r.engine.settings().setInt("rate", c.rate);
     r.records.load();
     r.run.values.stage = c.stage;
-    r.panelrate->setActive(c.before);
+    r.ratePanel->setActive(c.before);
     r.records.showRatePanel();
-    EXPECT_EQ(r.panelrate->activeSelf(), c.after);
+    EXPECT_EQ(r.ratePanel->activeSelf(), c.after);
   }
 }
 

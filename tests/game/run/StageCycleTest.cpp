@@ -308,9 +308,9 @@ TEST(Spawner, PlacesTheZombieAboveTheAnchorWithTheStagesSpeedAndHeading) {
     const float heading = z->euler().z;
     EXPECT_GE(heading, 15);
     EXPECT_LE(heading, 22);
-    const float sp = z->getComponent<CommonZombie>()->speed;
-    EXPECT_GE(sp, 9);
-    EXPECT_LE(sp, 13);
+    const float speed = z->getComponent<CommonZombie>()->speed;
+    EXPECT_GE(speed, 9);
+    EXPECT_LE(speed, 13);
   }
   EXPECT_EQ(active, 3);
 }

@@ -451,7 +451,7 @@ TEST(SharePanel, ShowsThePictureAndTextAndItsButtonsCopyOpenAndClose) {
   ServicesRig r;
   SceneObject& holder = r.engine.createObject("Share");
   holder.setActive(false);
-  auto& sp = holder.addComponent<SharePanel>();
+  auto& share = holder.addComponent<SharePanel>();
   SceneObject& panel = r.engine.createObject("panel", &holder);
   panel.setActive(false);
   SceneObject& pic = r.engine.createObject("pic", &panel);
@@ -460,10 +460,10 @@ TEST(SharePanel, ShowsThePictureAndTextAndItsButtonsCopyOpenAndClose) {
   subject.addComponent<Text>();
   SceneObject& text = r.engine.createObject("text", &panel);
   text.addComponent<Text>();
-  sp.panel = &panel;
-  sp.picture = &pic;
-  sp.subject = &subject;
-  sp.text = &text;
+  share.panel = &panel;
+  share.picture = &pic;
+  share.subject = &subject;
+  share.text = &text;
   holder.setActive(true);
 
   const ShareRequest req{"/tmp/cache dir/shared img.png", "", "Frostline", "https://s.example/x"};
@@ -477,9 +477,9 @@ TEST(SharePanel, ShowsThePictureAndTextAndItsButtonsCopyOpenAndClose) {
   EXPECT_NE(pic.getComponent<Picture>()->revision(), revision)
       << "the same name holds a new picture: read it again";
 
-  sp.CopyText();
+  share.CopyText();
   EXPECT_EQ(r.platform->clipboard(), "https://s.example/x");
-  sp.OpenPicture();
+  share.OpenPicture();
   EXPECT_TRUE(r.platform->links().empty()) << "a picture the platform didn't write is not opened";
 
   // The picture the platform wrote is; its name is written out as a file link.
@@ -488,17 +488,17 @@ TEST(SharePanel, ShowsThePictureAndTextAndItsButtonsCopyOpenAndClose) {
   const std::string written = (dir / "shared img.png").string();
   ASSERT_TRUE(Platform::current().writeFile(written, {1, 2, 3}));
   Platform::current().shareSheet().show({written, "", "Frostline", "https://s.example/x"});
-  sp.OpenPicture();
+  share.OpenPicture();
   ASSERT_EQ(r.platform->links().size(), 1u);
   EXPECT_EQ(r.platform->links()[0], HeadlessPlatform::fileUrl(written));
   EXPECT_NE(r.platform->links()[0].find("/cache%20dir/shared%20img.png"), std::string::npos);
   // Swapped for a link to something else since: refused.
   std::filesystem::remove(written);
   std::filesystem::create_symlink("/etc/passwd", written);
-  sp.OpenPicture();
+  share.OpenPicture();
   EXPECT_EQ(r.platform->links().size(), 1u);
   std::filesystem::remove_all(dir);
-  sp.Close();
+  share.Close();
   EXPECT_FALSE(panel.activeSelf());
 }
 

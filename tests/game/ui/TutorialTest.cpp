@@ -28,7 +28,7 @@ struct TutorialRig : RunRig {
   }
 };
 
-TEST(CheckItemBox, ShowsTheStagesPanelOrStartsTheCountdown) {
+TEST(StageGate, ShowsTheStagesPanelOrStartsTheCountdown) {
   enum Panel { None, One, Obstacle, Three };
   struct Case {
     int stage;
