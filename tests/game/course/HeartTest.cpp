@@ -49,7 +49,8 @@ PickUp pickUp(SlideRig& rig, Heart& h) {
   PickUp p;
   p.item = h.item;
   const auto spawnEvents = rig.events("spawn");
-  for (std::size_t i = spawns; i < spawnEvents.size(); ++i) p.spawned.push_back(spawnEvents[i]["tag"]);
+  for (std::size_t i = spawns; i < spawnEvents.size(); ++i)
+    p.spawned.push_back(spawnEvents[i]["tag"]);
   const auto so = rig.events("sound");
   for (std::size_t i = sounds; i < so.size(); ++i) p.sounds.push_back(so[i]["clip"]);
   return p;
