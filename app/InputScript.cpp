@@ -71,6 +71,88 @@ InputEvent::Kind eventKindOf(const KeyCommand& c) {
 
 }  // namespace
 
+namespace {
+
+// Where a line's error points.
+struct ScriptLine {
+  const std::string& source;
+  int number;
+  [[noreturn]] void fail(const std::string& m) const { throw InputScriptError(source, number, m); }
+};
+
+void readTap(std::string_view rest, const ScriptLine& at, ScriptEvent& e) {
+  e.kind = InputEvent::Kind::Tap;
+  if (rest.empty()) return;
+  const std::string_view xs = word(rest), ys = word(rest);
+  double x = 0, y = 0;
+  if (!parseDecimal(xs, x) || !parseDecimal(ys, y))
+    at.fail("a tap takes no position or both X and Y, as numbers");
+  if (!rest.empty()) at.fail("unexpected '" + std::string(rest) + "' after the tap position");
+  // Converting a double beyond a float's range is undefined, not infinity.
+  constexpr double kMax = std::numeric_limits<float>::max();
+  if (std::fabs(x) > kMax || std::fabs(y) > kMax) at.fail("the tap position is out of range");
+  e.reference = {float(x), float(y)};
+}
+
+void readKeyOrButton(std::string_view kind, std::string_view rest, const ScriptLine& at,
+                     ScriptEvent& e) {
+  const std::string name(rest);
+  if (name.empty()) at.fail(std::string(kind) + " needs the name of a " + std::string(kind));
+  KeyCommand c;
+  if (kind == "button") {
+    c = commandForButton(name);
+  } else {
+    // "shift+tab": the one modifier a key here means anything with.
+    constexpr std::string_view kShift = "shift+";
+    const std::string_view n = name;
+    const bool shift = n.size() > kShift.size() && sameLetters(n.substr(0, kShift.size()), kShift);
+    c = commandForKey(shift ? n.substr(kShift.size()) : n, shift);
+  }
+  if (c.kind == KeyCommand::Kind::None)
+    at.fail("the " + std::string(kind) + " '" + name + "' does nothing in the game");
+  e.kind = eventKindOf(c);
+  e.step = c.step;
+}
+
+// A word that stands alone: nothing may follow it on the line.
+void readBare(InputEvent::Kind k, std::string_view kind, std::string_view rest,
+              const ScriptLine& at, ScriptEvent& e) {
+  e.kind = k;
+  if (!rest.empty()) at.fail("unexpected '" + std::string(rest) + "' after " + std::string(kind));
+}
+
+// One line without its comment and not blank: the time, the kind of event and
+// what that kind takes.
+ScriptEvent readLine(std::string_view rest, const ScriptLine& at) {
+  ScriptEvent e;
+  e.line = at.number;
+  const std::string_view t = word(rest);
+  if (!parseDecimal(t, e.time)) at.fail("expected a time in seconds, got '" + std::string(t) + "'");
+  if (e.time < 0) at.fail("a time can't be negative");
+  const std::string_view kind = word(rest);
+  if (kind == "tap") {
+    readTap(rest, at, e);
+  } else if (kind == "back") {
+    readBare(InputEvent::Kind::Back, kind, rest, at, e);
+  } else if (kind == "press") {
+    e.kind = InputEvent::Kind::Press;
+    if (rest.empty()) at.fail("press needs the name of an object");
+    e.name = std::string(rest);
+  } else if (kind == "focus-lost") {
+    readBare(InputEvent::Kind::FocusLost, kind, rest, at, e);
+  } else if (kind == "key" || kind == "button") {
+    readKeyOrButton(kind, rest, at, e);
+  } else if (kind.empty()) {
+    at.fail("expected tap, back, press, focus-lost, key or button after the time");
+  } else {
+    at.fail("unknown event '" + std::string(kind) +
+            "' (expected tap, back, press, focus-lost, key or button)");
+  }
+  return e;
+}
+
+}  // namespace
+
 std::vector<ScriptEvent> parseInputScript(std::string_view text, const std::string& source) {
   std::vector<ScriptEvent> events;
   int lineNo = 0;
@@ -82,64 +164,9 @@ std::vector<ScriptEvent> parseInputScript(std::string_view text, const std::stri
     pos = nl == std::string_view::npos ? text.size() : nl + 1;
     if (const std::size_t hash = line.find('#'); hash != std::string_view::npos)
       line = line.substr(0, hash);
-    std::string_view rest = trim(line);
+    const std::string_view rest = trim(line);
     if (rest.empty()) continue;
-    const auto fail = [&](const std::string& m) { throw InputScriptError(source, lineNo, m); };
-
-    ScriptEvent e;
-    e.line = lineNo;
-    const std::string_view t = word(rest);
-    if (!parseDecimal(t, e.time)) fail("expected a time in seconds, got '" + std::string(t) + "'");
-    if (e.time < 0) fail("a time can't be negative");
-    const std::string_view kind = word(rest);
-    if (kind == "tap") {
-      e.kind = InputEvent::Kind::Tap;
-      if (!rest.empty()) {
-        const std::string_view xs = word(rest), ys = word(rest);
-        double x = 0, y = 0;
-        if (!parseDecimal(xs, x) || !parseDecimal(ys, y))
-          fail("a tap takes no position or both X and Y, as numbers");
-        if (!rest.empty()) fail("unexpected '" + std::string(rest) + "' after the tap position");
-        // Converting a double beyond a float's range is undefined, not infinity.
-        constexpr double kMax = std::numeric_limits<float>::max();
-        if (std::fabs(x) > kMax || std::fabs(y) > kMax) fail("the tap position is out of range");
-        e.reference = {float(x), float(y)};
-      }
-    } else if (kind == "back") {
-      e.kind = InputEvent::Kind::Back;
-      if (!rest.empty()) fail("unexpected '" + std::string(rest) + "' after back");
-    } else if (kind == "press") {
-      e.kind = InputEvent::Kind::Press;
-      if (rest.empty()) fail("press needs the name of an object");
-      e.name = std::string(rest);
-    } else if (kind == "focus-lost") {
-      e.kind = InputEvent::Kind::FocusLost;
-      if (!rest.empty()) fail("unexpected '" + std::string(rest) + "' after focus-lost");
-    } else if (kind == "key" || kind == "button") {
-      const std::string name(rest);
-      if (name.empty()) fail(std::string(kind) + " needs the name of a " + std::string(kind));
-      KeyCommand c;
-      if (kind == "button") {
-        c = commandForButton(name);
-      } else {
-        // "shift+tab": the one modifier a key here means anything with.
-        constexpr std::string_view kShift = "shift+";
-        const std::string_view n = name;
-        const bool shift =
-            n.size() > kShift.size() && sameLetters(n.substr(0, kShift.size()), kShift);
-        c = commandForKey(shift ? n.substr(kShift.size()) : n, shift);
-      }
-      if (c.kind == KeyCommand::Kind::None)
-        fail("the " + std::string(kind) + " '" + name + "' does nothing in the game");
-      e.kind = eventKindOf(c);
-      e.step = c.step;
-    } else if (kind.empty()) {
-      fail("expected tap, back, press, focus-lost, key or button after the time");
-    } else {
-      fail("unknown event '" + std::string(kind) +
-           "' (expected tap, back, press, focus-lost, key or button)");
-    }
-    events.push_back(std::move(e));
+    events.push_back(readLine(rest, ScriptLine{source, lineNo}));
   }
   std::stable_sort(events.begin(), events.end(),
                    [](const ScriptEvent& a, const ScriptEvent& b) { return a.time < b.time; });

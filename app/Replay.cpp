@@ -47,34 +47,38 @@ bool isFloat(const json& j) {
   return j.is_number() && std::fabs(j.get<double>()) <= std::numeric_limits<float>::max();
 }
 
+// The events that are their name alone.
+constexpr std::pair<std::string_view, InputEvent::Kind> kBareEvents[] = {
+    {"back", InputEvent::Kind::Back},
+    {"focus-lost", InputEvent::Kind::FocusLost},
+    {"confirm", InputEvent::Kind::Confirm},
+    {"pause", InputEvent::Kind::Pause},
+};
+
+std::optional<InputEvent::Kind> bareEvent(std::string_view name) {
+  for (const auto& [n, kind] : kBareEvents)
+    if (n == name) return kind;
+  return std::nullopt;
+}
+
 bool readEvent(const json& j, InputEvent& e) {
   if (!j.is_array() || j.empty() || !j[0].is_string()) return false;
   const std::string& k = j[0].get_ref<const std::string&>();
+  if (const auto kind = bareEvent(k)) {
+    if (j.size() != 1) return false;
+    e = {*kind, {}, {}};
+    return true;
+  }
   if (k == "tap" && j.size() == 3 && isFloat(j[1]) && isFloat(j[2])) {
     e = {InputEvent::Kind::Tap, {j[1].get<float>(), j[2].get<float>()}, {}};
     return true;
   }
-  if (k == "back" && j.size() == 1) {
-    e = {InputEvent::Kind::Back, {}, {}};
-    return true;
-  }
-  if (k == "focus-lost" && j.size() == 1) {
-    e = {InputEvent::Kind::FocusLost, {}, {}};
-    return true;
-  }
-  if (k == "confirm" && j.size() == 1) {
-    e = {InputEvent::Kind::Confirm, {}, {}};
-    return true;
-  }
-  if (k == "pause" && j.size() == 1) {
-    e = {InputEvent::Kind::Pause, {}, {}};
-    return true;
-  }
-  if (k == "move" && j.size() == 2 && j[1].is_string()) {
+  const bool named = j.size() == 2 && j[1].is_string();
+  if (k == "move" && named) {
     e = {InputEvent::Kind::Move, {}, {}};
     return focusStepFromName(j[1].get_ref<const std::string&>(), e.step);
   }
-  if (k == "press" && j.size() == 2 && j[1].is_string()) {
+  if (k == "press" && named) {
     e = {InputEvent::Kind::Press, {}, j[1].get<std::string>()};
     return true;
   }
@@ -268,66 +272,82 @@ bool isFrameTime(const json& j) {
   return isFloat(j) && j.get<double>() >= 0;
 }
 
+// Where a line's error points.
+struct RecordingLine {
+  const std::string& source;
+  int number;
+  [[noreturn]] void fail(const std::string& m) const {
+    throw ReplayError(source + ":" + std::to_string(number) + ": " + m);
+  }
+};
+
+void readHeaderOptions(json& j, Recording& r, const RecordingLine& at) {
+  if (j.contains("size") && !readSize(j["size"], r.width, r.height)) at.fail("bad size");
+  if (j.contains("settings") && j["settings"].is_string())
+    r.settings = std::move(j["settings"].get_ref<std::string&>());
+  if (j.contains("settings_damaged")) {
+    if (!j["settings_damaged"].is_boolean())
+      at.fail("malformed: \"settings_damaged\" is not true or false");
+    r.settingsDamaged = j["settings_damaged"].get<bool>();
+  }
+  if (j.contains("ads")) {
+    const auto& modes = adsModes();
+    if (!j["ads"].is_string() ||
+        std::find(modes.begin(), modes.end(), j["ads"].get<std::string>()) == modes.end())
+      at.fail("unknown ad network " + j["ads"].dump());
+    r.ads = j["ads"].get<std::string>();
+  }
+}
+
+void readHeader(json& j, Recording& r, const RecordingLine& at) {
+  if (j.value("recording", "") != "frostline") at.fail("not a Frostline recording");
+  // Compared as JSON: reading a format beyond an int as one is undefined.
+  const auto format = j.find("format");
+  if (format != j.end() && !format->is_number()) at.fail("malformed: \"format\" is not a number");
+  if (format == j.end() || !format->is_number_integer() || *format != 1)
+    at.fail("unknown recording format");
+  if (!j.contains("seed") || !j["seed"].is_number_unsigned()) at.fail("the header needs a seed");
+  if (!j.contains("scene") || !j["scene"].is_string()) at.fail("the header needs a scene");
+  r.seed = j["seed"].get<std::uint64_t>();
+  r.scene = j["scene"].get<std::string>();
+  r.version = j.value("version", "");
+  readHeaderOptions(j, r, at);
+}
+
+void readFrame(LineReader& reader, Recording& r, const RecordingLine& at) {
+  json& j = reader.line;
+  RecordedFrame f;
+  if (!j.contains("f") || !j["f"].is_number_unsigned() ||
+      j["f"].get<std::uint64_t>() != r.frames.size() + 1)
+    at.fail("expected frame " + std::to_string(r.frames.size() + 1));
+  if (!j.contains("dt")) at.fail("a frame needs its dt");
+  if (!isFrameTime(j["dt"]))
+    at.fail("a frame's dt is seconds from 0 to a float's largest, not " + j["dt"].dump());
+  f.dt = j["dt"].get<float>();
+  if (j.contains("in")) {
+    if (!j["in"].is_array()) at.fail("\"in\" must be a list of events");
+    if (reader.badEvent) at.fail("bad input event " + *reader.badEvent);
+    f.inputs = std::move(reader.events);
+    f.inputs.shrink_to_fit();
+  }
+  if (j.contains("size") && !readSize(j["size"], f.width, f.height)) at.fail("bad size");
+  r.frames.push_back(std::move(f));
+}
+
 }  // namespace
 
 Recording parseRecording(const std::string& text, const std::string& source) {
   Recording r;
   int lineNo = 0;
   bool header = false;
-  const auto fail = [&](const std::string& m) {
-    throw ReplayError(source + ":" + std::to_string(lineNo) + ": " + m);
-  };
   const auto parseLine = [&](const char* begin, const char* end) {
+    const RecordingLine at{source, lineNo};
     LineReader reader(!header);
     if (!json::sax_parse(begin, end, &reader))
-      fail(reader.error.empty() ? "not a JSON object" : reader.error);
-    json& j = reader.line;
-    if (!header) {
-      if (j.value("recording", "") != "frostline") fail("not a Frostline recording");
-      // Compared as JSON: reading a format beyond an int as one is undefined.
-      const auto format = j.find("format");
-      if (format != j.end() && !format->is_number()) fail("malformed: \"format\" is not a number");
-      if (format == j.end() || !format->is_number_integer() || *format != 1)
-        fail("unknown recording format");
-      if (!j.contains("seed") || !j["seed"].is_number_unsigned()) fail("the header needs a seed");
-      if (!j.contains("scene") || !j["scene"].is_string()) fail("the header needs a scene");
-      r.seed = j["seed"].get<std::uint64_t>();
-      r.scene = j["scene"].get<std::string>();
-      r.version = j.value("version", "");
-      if (j.contains("size") && !readSize(j["size"], r.width, r.height)) fail("bad size");
-      if (j.contains("settings") && j["settings"].is_string())
-        r.settings = std::move(j["settings"].get_ref<std::string&>());
-      if (j.contains("settings_damaged")) {
-        if (!j["settings_damaged"].is_boolean())
-          fail("malformed: \"settings_damaged\" is not true or false");
-        r.settingsDamaged = j["settings_damaged"].get<bool>();
-      }
-      if (j.contains("ads")) {
-        const auto& modes = adsModes();
-        if (!j["ads"].is_string() ||
-            std::find(modes.begin(), modes.end(), j["ads"].get<std::string>()) == modes.end())
-          fail("unknown ad network " + j["ads"].dump());
-        r.ads = j["ads"].get<std::string>();
-      }
-      header = true;
-      return;
-    }
-    RecordedFrame f;
-    if (!j.contains("f") || !j["f"].is_number_unsigned() ||
-        j["f"].get<std::uint64_t>() != r.frames.size() + 1)
-      fail("expected frame " + std::to_string(r.frames.size() + 1));
-    if (!j.contains("dt")) fail("a frame needs its dt");
-    if (!isFrameTime(j["dt"]))
-      fail("a frame's dt is seconds from 0 to a float's largest, not " + j["dt"].dump());
-    f.dt = j["dt"].get<float>();
-    if (j.contains("in")) {
-      if (!j["in"].is_array()) fail("\"in\" must be a list of events");
-      if (reader.badEvent) fail("bad input event " + *reader.badEvent);
-      f.inputs = std::move(reader.events);
-      f.inputs.shrink_to_fit();
-    }
-    if (j.contains("size") && !readSize(j["size"], f.width, f.height)) fail("bad size");
-    r.frames.push_back(std::move(f));
+      at.fail(reader.error.empty() ? "not a JSON object" : reader.error);
+    if (header) return readFrame(reader, r, at);
+    readHeader(reader.line, r, at);
+    header = true;
   };
   try {
     // One frame a line: reserved at once, so the list never holds twice
@@ -342,7 +362,7 @@ Recording parseRecording(const std::string& text, const std::string& source) {
           parseLine(text.data() + at, text.data() + nl);
         } catch (const json::exception& e) {
           // A field of an unexpected type deep in a line: still this line's fault.
-          fail("malformed: " + jsonMessage(e));
+          RecordingLine{source, lineNo}.fail("malformed: " + jsonMessage(e));
         }
       }
       at = nl + 1;
