@@ -68,10 +68,10 @@ int comfortableGifts(int goal) {
   return goal + std::max(2, (goal + 3) / 4);
 }
 
-LayoutReport checkLayout(const RideModel& ride, const CourseLayout& l) {
-  LayoutReport report{l.scene, l.name, {}};
-  const float bottom = lowestEnd();
+namespace {
 
+// Every item inside the track, and no two touching at their largest sizes.
+void checkPlacement(const RideModel& ride, const CourseLayout& l, float bottom) {
   for (const auto& it : l.items) {
     if (!it.hasFootprint()) continue;
     if (std::fabs(it.pos.x) > ride.halfTrack || it.pos.y > ride.start.y || it.pos.y < bottom)
@@ -87,8 +87,10 @@ LayoutReport checkLayout(const RideModel& ride, const CourseLayout& l) {
              "overlaps the " + std::string(courseKindName(a.kind)) + " " + a.name + " at (" +
                  num(a.pos.x) + ", " + num(a.pos.y) + ") at their largest sizes");
     }
+}
 
-  const std::vector<int> cycles = cyclesOf(l.scene);
+// Nothing standing across an end line, nothing that hurts in a finish stretch.
+void checkEndLines(const CourseLayout& l, const std::vector<int>& cycles, float bottom) {
   for (int cycle : cycles) {
     float endY = 0;
     StageManager::endlineY(cycle, endY);
@@ -105,34 +107,37 @@ LayoutReport checkLayout(const RideModel& ride, const CourseLayout& l) {
                  num(endY + kFinishStretch) + "), where the sleigh must be reachable anywhere");
     }
   }
+}
 
-  LineSolver solver(ride, l);
-  for (int cycle : cycles) {
-    CycleReport c;
-    c.cycle = cycle;
-    StageManager::endlineY(cycle, c.endY);
-    c.goal = giftGoal(cycle);
-    for (const auto& it : l.items)
-      if (it.kind == CourseKind::Gift && it.reach.y0 > c.endY) ++c.giftsAbove;
-    const int need = comfortableGifts(c.goal);
-    if (c.giftsAbove < need)
-      failLayout(l, "holds " + std::to_string(c.giftsAbove) + " gift boxes above the end line of " +
-                        cyclesText(cycle) + " (y " + num(c.endY) + "); the goal is " +
-                        std::to_string(c.goal) + ", so it needs at least " + std::to_string(need));
-    LineQuery q;
-    q.goal = c.goal;
-    q.stopY = c.endY + kFinishStretch;
-    q.minTapGap = kFairTapGap;
-    const LineResult r = solver.solve(q);
-    if (!r.found)
-      failLayout(l, "no line collects the " + cyclesText(cycle) + " goal of " +
-                        std::to_string(c.goal) + " gift boxes above y " + num(q.stopY) +
-                        " without touching a tree or rock, tapping at most every " +
-                        num(kFairTapGap) + " s (the best takes " + std::to_string(r.best) + ")");
-    c.hardestGap = solver.hardestGap(q, difficultyGaps());
-    report.cycles.push_back(c);
-  }
+// Enough gifts above the cycle's end line, and a fair line that collects the goal.
+CycleReport checkCycle(const CourseLayout& l, LineSolver& solver, int cycle) {
+  CycleReport c;
+  c.cycle = cycle;
+  StageManager::endlineY(cycle, c.endY);
+  c.goal = giftGoal(cycle);
+  for (const auto& it : l.items)
+    if (it.kind == CourseKind::Gift && it.reach.y0 > c.endY) ++c.giftsAbove;
+  const int need = comfortableGifts(c.goal);
+  if (c.giftsAbove < need)
+    failLayout(l, "holds " + std::to_string(c.giftsAbove) + " gift boxes above the end line of " +
+                      cyclesText(cycle) + " (y " + num(c.endY) + "); the goal is " +
+                      std::to_string(c.goal) + ", so it needs at least " + std::to_string(need));
+  LineQuery q;
+  q.goal = c.goal;
+  q.stopY = c.endY + kFinishStretch;
+  q.minTapGap = kFairTapGap;
+  const LineResult r = solver.solve(q);
+  if (!r.found)
+    failLayout(l, "no line collects the " + cyclesText(cycle) + " goal of " +
+                      std::to_string(c.goal) + " gift boxes above y " + num(q.stopY) +
+                      " without touching a tree or rock, tapping at most every " +
+                      num(kFairTapGap) + " s (the best takes " + std::to_string(r.best) + ")");
+  c.hardestGap = solver.hardestGap(q, difficultyGaps());
+  return c;
+}
 
+// The first pinball pocket against an edge, if any.
+void checkPockets(const RideModel& ride, const CourseLayout& l) {
   const std::vector<Pocket> pockets = findPockets(ride, l);
   if (!pockets.empty()) {
     const Pocket& p = pockets.front();
@@ -148,6 +153,19 @@ LayoutReport checkLayout(const RideModel& ride, const CourseLayout& l) {
              " s later, with no tap" + (p.smallest ? " (at their smallest sizes)" : "") +
              "; stand it further from the edge, or close against it");
   }
+}
+
+}  // namespace
+
+LayoutReport checkLayout(const RideModel& ride, const CourseLayout& l) {
+  LayoutReport report{l.scene, l.name, {}};
+  const float bottom = lowestEnd();
+  checkPlacement(ride, l, bottom);
+  const std::vector<int> cycles = cyclesOf(l.scene);
+  checkEndLines(l, cycles, bottom);
+  LineSolver solver(ride, l);
+  for (int cycle : cycles) report.cycles.push_back(checkCycle(l, solver, cycle));
+  checkPockets(ride, l);
   return report;
 }
 
