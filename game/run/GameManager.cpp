@@ -283,6 +283,7 @@ void GameManager::traceState(int value) {
   engine().trace().emit("state", [value](nlohmann::json& j) { j["value"] = value; });
 }
 
+// Long: one case per run state, each a line or two or a call; the switch is the state table.
 void GameManager::update() {
   continue_->tick();
   using namespace RunState;
@@ -296,29 +297,11 @@ void GameManager::update() {
   }
   switch (s) {
     case BeginRun:  // the countdown ended: the character rides, zombies come
-      traceState(s);
-      setActive(skierObject, true);
-      if (auto* c = character()) c->speed = Skier::kRideSpeed;
-      setActive(energyBarHolder, true);
-      freeSkier();
-      if (auto* o = spawnAnchorObject.get()) o->setLocalPosition(pointpo);
-      startRoutine("GoBox");
-      run_->state = Running;
+      beginRide();
       break;
-    case Running: {  // one frame of the ride: everything follows the character
-      traceState(s);
-      if (auto* o = spawnAnchorObject.get()) run_->spawnAnchor = o->position();
-      auto* c = skierObject.get();
-      auto* b = energyBarHolder.get();
-      if (c && b) {
-        b->setPosition(c->position());
-        if (!run_->trapped) b->setLocalScale(c->localScale());
-      }
-      view_->recordDistance();
-      view_->follow();
-      goal_->check();
+    case Running:  // one frame of the ride: everything follows the character
+      rideFrame();
       break;
-    }
     case ContinueOffered:  // freeze under the continue panel
       traceState(s);
       haltRun();
@@ -333,17 +316,7 @@ void GameManager::update() {
       run_->state = Running;
       break;
     case GameOver:  // freeze and show the game-over panel
-      traceState(s);
-      continue_->close();
-      haltRun();
-      setActive(topLineText, false);
-      setActive(continuePanel, false);
-      // A count still running ends with the attempt: the red one after a
-      // give-up would end it a second time over the game-over panel.
-      setActive(countdown, false);
-      setActive(gameOverPanel, true);
-      records_->topScore();
-      run_->state = Idle;
+      endWithGameOver();
       break;
     case ContinueLapsed:  // the red count to game over
       traceState(s);
@@ -364,24 +337,7 @@ void GameManager::update() {
       run_->state = Running;
       break;
     case StageCleared:  // freeze, show the clear panel, store the next stage
-      traceState(s);
-      cleared_ = true;
-      stopAll();
-      // Reaching the sleigh ends a zombie's hold: the skier leaves in it, and
-      // the hand and the tap count must not stay over the clear. After
-      // stopAll, so the view's zoom back out still runs.
-      if (auto* c = character(); c && c->eat) c->releaseHold("sleigh");
-      // The energy bar stays on the slope where the skier left it otherwise.
-      setActive(energyBarHolder, false);
-      // The slide's balls stop with the run; a heart's dropped ball rolls on
-      // any stage, and would roll on into the skier under the panel.
-      hazards_->freezeSmallBalls();
-      hazards_->freezeBigBalls();
-      setActive(clearPanel, true);
-      stages_->advance();
-      records_->reportAchievement();
-      records_->topScore();
-      run_->state = Idle;
+      clearStage();
       break;
     case CharacterDown:  // the energy ran out: a continue, or the end
       traceState(s);
@@ -396,6 +352,66 @@ void GameManager::update() {
       // Idle, and any value without a row, waits for the next write.
       break;
   }
+}
+
+void GameManager::beginRide() {
+  traceState(run_->state);
+  setActive(skierObject, true);
+  if (auto* c = character()) c->speed = Skier::kRideSpeed;
+  setActive(energyBarHolder, true);
+  freeSkier();
+  if (auto* o = spawnAnchorObject.get()) o->setLocalPosition(pointpo);
+  startRoutine("GoBox");
+  run_->state = RunState::Running;
+}
+
+void GameManager::rideFrame() {
+  traceState(run_->state);
+  if (auto* o = spawnAnchorObject.get()) run_->spawnAnchor = o->position();
+  auto* c = skierObject.get();
+  auto* b = energyBarHolder.get();
+  if (c && b) {
+    b->setPosition(c->position());
+    if (!run_->trapped) b->setLocalScale(c->localScale());
+  }
+  view_->recordDistance();
+  view_->follow();
+  goal_->check();
+}
+
+void GameManager::endWithGameOver() {
+  traceState(run_->state);
+  continue_->close();
+  haltRun();
+  setActive(topLineText, false);
+  setActive(continuePanel, false);
+  // A count still running ends with the attempt: the red one after a
+  // give-up would end it a second time over the game-over panel.
+  setActive(countdown, false);
+  setActive(gameOverPanel, true);
+  records_->topScore();
+  run_->state = RunState::Idle;
+}
+
+void GameManager::clearStage() {
+  traceState(run_->state);
+  cleared_ = true;
+  stopAll();
+  // Reaching the sleigh ends a zombie's hold: the skier leaves in it, and
+  // the hand and the tap count must not stay over the clear. After
+  // stopAll, so the view's zoom back out still runs.
+  if (auto* c = character(); c && c->eat) c->releaseHold("sleigh");
+  // The energy bar stays on the slope where the skier left it otherwise.
+  setActive(energyBarHolder, false);
+  // The slide's balls stop with the run; a heart's dropped ball rolls on
+  // any stage, and would roll on into the skier under the panel.
+  hazards_->freezeSmallBalls();
+  hazards_->freezeBigBalls();
+  setActive(clearPanel, true);
+  stages_->advance();
+  records_->reportAchievement();
+  records_->topScore();
+  run_->state = RunState::Idle;
 }
 
 void GameManager::waitAtStart() {

@@ -141,6 +141,11 @@ class GameManager : public Behaviour {
   /// What a continue offer and a game over both do first: stopAll, the hand
   /// picture off, the grab sound cut.
   void haltRun();
+  // The run states that do more than a line or two.
+  void beginRide();
+  void rideFrame();
+  void endWithGameOver();
+  void clearStage();
   /// Shows the skier at its start, standing still until BeginRun.
   void waitAtStart();
   /// Prepares the countdown object for a kind of count and shows it.
