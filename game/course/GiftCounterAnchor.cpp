@@ -8,7 +8,7 @@
 namespace fl::game {
 
 void GiftCounterAnchor::reflect(TypeBuilder<GiftCounterAnchor>& t) {
-  t.field("giftboxui", &GiftCounterAnchor::giftboxui).required();
+  t.field("giftboxui", &GiftCounterAnchor::counterIcon).required();
 }
 
 void GiftCounterAnchor::awake() {
@@ -21,7 +21,7 @@ void GiftCounterAnchor::onDestroy() {
 
 void GiftCounterAnchor::start() {
   SceneObject& self = object();
-  SceneObject* icon = giftboxui.get();
+  SceneObject* icon = counterIcon.get();
   SceneObject* parent = self.parent();
   if (!icon || !parent) return;
   UiSystem& ui = engine().ui();

@@ -3,7 +3,7 @@
 // under the canvas beside the copies (same parent, same anchors), so its
 // anchored position and theirs are in one frame. It owns the run's
 // GiftCounter, the world's service from its awake() until it goes. In its
-// start step, once, it moves onto the counter icon `giftboxui` and publishes
+// start step, once, it moves onto the counter icon `counterIcon` and publishes
 // its own anchored position as the counter's place.
 #include "engine/core/Behaviour.h"
 #include "engine/core/SceneObject.h"
@@ -20,7 +20,7 @@ class GiftCounterAnchor : public Behaviour {
  public:
   static void reflect(TypeBuilder<GiftCounterAnchor>& t);
 
-  ObjectRef giftboxui;  ///< the HUD's gift counter icon
+  ObjectRef counterIcon;  ///< the HUD's gift counter icon
 
   void awake() override;
   void start() override;

@@ -45,7 +45,7 @@ void GiftFlight::reflect(TypeBuilder<GiftFlight>& t) {
       .field("box", &GiftFlight::box)
       .field("moveTime", &GiftFlight::moveTime)
       .field("curve", &GiftFlight::curve)
-      .field("curvesc", &GiftFlight::curvesc)
+      .field("curvesc", &GiftFlight::scaleCurve)
       .op("Sky", &GiftFlight::Sky)
       .routine("Fly", &GiftFlight::Fly);
 }
@@ -76,7 +76,7 @@ Routine GiftFlight::Fly() {
     t = flightStep(t, engine().time().deltaTime, moveTime);
     const float k = curve.evaluate(t);
     rt->anchoredPosition = {p0.x + (end.x - p0.x) * k, p0.y + (end.y - p0.y) * k};
-    const float ks = curvesc.evaluate(t);
+    const float ks = scaleCurve.evaluate(t);
     object().setLocalScale({s0.x + (s1.x - s0.x) * ks, s0.y + (s1.y - s0.y) * ks, s0.z});
     if (rt->anchoredPosition.y > end.y - kArrivalMargin) {
       Arrive();

@@ -12,7 +12,7 @@
 //  - Sky() aims at the GiftCounter's place and starts "Fly", whose first step
 //    runs at once. Each frame t grows by the frame time / moveTime; the
 //    position eases by `curve`, the size from S0 to 4 x S0 (x and y) by
-//    `curvesc`, neither clamped.
+//    `scaleCurve`, neither clamped.
 //  - Arrival is judged on y alone: above target.y - 0.1. Then the counter's
 //    arrivals + 1 (traced as a "gift" event), a "giftanifx" mark at the copy, left
 //    under the canvas, and the copy leaves the canvas and switches off,
@@ -40,7 +40,7 @@ class GiftFlight : public Behaviour {
   Vec3 target{};  ///< where the flight ends, in the parent's (canvas) frame
   float moveTime = 1;
   AnimationCurve curve = AnimationCurve::linear(0, 0, 1, 1);
-  AnimationCurve curvesc = AnimationCurve::linear(0, 0, 1, 1);
+  AnimationCurve scaleCurve = AnimationCurve::linear(0, 0, 1, 1);
 
   void onEnable() override;
   void Sky();

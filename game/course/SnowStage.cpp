@@ -52,7 +52,7 @@ constexpr float kLaunchAbove = 3;
 }  // namespace
 
 void SnowStage::reflect(TypeBuilder<SnowStage>& t) {
-  t.op("SetStage", &SnowStage::SetStage).routine("GoSnowBall", &SnowStage::GoSnowBall);
+  t.op("SetStage", &SnowStage::SetStage).routine("GoSnowBall", &SnowStage::launchBalls);
 }
 
 void SnowStage::onEnable() {
@@ -102,7 +102,7 @@ void SnowStage::update() {
   }
 }
 
-Routine SnowStage::GoSnowBall() {
+Routine SnowStage::launchBalls() {
   for (;;) {
     co_await wait(maketime + timeadd);
     const auto* run = world().service<RunContext>();

@@ -61,7 +61,7 @@ class SnowStage : public Behaviour {
   const std::string& kind() const { return st; }
 
  private:
-  Routine GoSnowBall();
+  Routine launchBalls();
   void setBallRanges(float smin, float smax, float rmin, float rmax, float scmin, float scmax);
 
   Vec3 setpoint{};

@@ -6,10 +6,10 @@
 namespace fl::game {
 
 void ContinueButton::reflect(TypeBuilder<ContinueButton>& t) {
-  t.field("bon", &ContinueButton::bon)
+  t.field("bon", &ContinueButton::secondImage)
       .required()
-      .field("okB01", &ContinueButton::okB01)
-      .field("okB02", &ContinueButton::okB02)
+      .field("okB01", &ContinueButton::picture)
+      .field("okB02", &ContinueButton::secondPicture)
       .op("SetButtonImage", &ContinueButton::SetButtonImage);
 }
 
@@ -18,9 +18,9 @@ void ContinueButton::onEnable() {
 }
 
 void ContinueButton::SetButtonImage() {
-  if (auto* img = object().getComponent<Image>()) img->sprite = okB01;
-  if (auto* o = bon.get())
-    if (auto* img = o->getComponent<Image>()) img->sprite = okB02;
+  if (auto* img = object().getComponent<Image>()) img->sprite = picture;
+  if (auto* o = secondImage.get())
+    if (auto* img = o->getComponent<Image>()) img->sprite = secondPicture;
 }
 
 }  // namespace fl::game

@@ -1,6 +1,6 @@
 #pragma once
 // The continue button's pictures: when the button shows, its own image gets
-// `okB01` and the image of `bon`, the button's second picture, gets `okB02`.
+// `picture` and the image of `secondImage`, the button's second picture, gets `secondPicture`.
 #include "engine/core/Assets.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/SceneObject.h"
@@ -16,8 +16,8 @@ class ContinueButton : public Behaviour {
  public:
   static void reflect(TypeBuilder<ContinueButton>& t);
 
-  ObjectRef bon;  ///< the button's second image
-  SpriteRef okB01, okB02;
+  ObjectRef secondImage;  ///< the button's second image
+  SpriteRef picture, secondPicture;
 
   void onEnable() override;
   /// Sets both pictures; an image that is missing is left alone.

@@ -534,7 +534,7 @@ Routine GameManager::spawnZombies() {
 void GameManager::gateStage() {
   auto showTuto = [this](int kind) {
     if (auto* o = tutorialPanel2.get()) {
-      if (auto* t = o->getComponent<TutorialPanel>()) t->settuto = kind;
+      if (auto* t = o->getComponent<TutorialPanel>()) t->obstacle = kind;
       o->setActive(true);
     }
   };

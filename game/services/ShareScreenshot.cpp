@@ -13,7 +13,7 @@ void ShareScreenshot::reflect(TypeBuilder<ShareScreenshot>& t) {
   t.field("storeLink", &ShareScreenshot::storeLink)
       .satisfies(isLinkValue, kLinkExpected)
       .op("ScreenShot", &ShareScreenshot::ScreenShot)
-      .routine("TakeSSAndShare", &ShareScreenshot::TakeSSAndShare);
+      .routine("TakeSSAndShare", &ShareScreenshot::takeAndShare);
 }
 
 void ShareScreenshot::start() {
@@ -24,7 +24,7 @@ void ShareScreenshot::ScreenShot() {
   startRoutine("TakeSSAndShare");
 }
 
-Routine ShareScreenshot::TakeSSAndShare() {
+Routine ShareScreenshot::takeAndShare() {
   // Everything of this frame has moved by then, panels and HUD included.
   co_await endOfFrame();
   Platform& p = Platform::current();

@@ -29,12 +29,12 @@ class ShareScreenshot : public Behaviour {
   std::string storeLink;
 
   void start() override;
-  /// Bound to the share button: starts TakeSSAndShare.
+  /// Bound to the share button: starts takeAndShare.
   void ScreenShot();
   const std::string& text() const { return webaddress; }
 
  private:
-  Routine TakeSSAndShare();
+  Routine takeAndShare();
   std::string webaddress;
 };
 

@@ -109,14 +109,14 @@ void Skier::reflect(fl::TypeBuilder<Skier>& t) {
       .op("InSnowBall", &Skier::tapWhileTrapped)
       .op("OutSnowBall", &Skier::breakOut)
       .op("EffectOn", &Skier::EffectOn)
-      .op("CamZoom", &Skier::CamZoom)
+      .op("CamZoom", &Skier::zoomCamera)
       .op("ScaleUp", &Skier::ScaleUp)
       .op("ScaleDown", &Skier::ScaleDown)
       .routine("MonsterMove", &Skier::Descend)
       .routine("EnergyDown", &Skier::EnergyDown)
       .routine("EnergyUp", &Skier::EnergyUp)
-      .routine("CzoomIn", &Skier::CzoomIn)
-      .routine("CzoomOut", &Skier::CzoomOut);
+      .routine("CzoomIn", &Skier::zoomIn)
+      .routine("CzoomOut", &Skier::zoomOut);
 }
 
 RunContext* Skier::run() const {
@@ -258,7 +258,7 @@ void Skier::endHold() {
   stopRoutine("EnergyDown");
   playBar("energybaridle");
   if (ZombieRunner* z = holdingZombie()) z->endHold();
-  CamZoom(kZoomOut);
+  zoomCamera(kZoomOut);
   speed = kRideSpeed;
   if (RunContext* r = run()) r->tapsToFree = kTapsToBreakFree;
 }
@@ -378,7 +378,7 @@ void Skier::TouchSnowBall() {
     engine().log("zombie out");
     // The hold's zoom would otherwise stay for the rest of the stage: the
     // zoom-out is the only thing that gives the view back.
-    CamZoom(kZoomOut);
+    zoomCamera(kZoomOut);
   }
   startRoutine("EnergyDown");
   engine().trace().write("trapped");
@@ -468,7 +468,7 @@ void Skier::ScaleDown() {
 
 // --- camera zoom -------------------------------------------------------------
 
-void Skier::CamZoom(int cz) {
+void Skier::zoomCamera(int cz) {
   // The new zoom takes its first step before the other one is stopped.
   if (cz == kZoomIn) {
     startRoutine("CzoomIn");
@@ -489,7 +489,7 @@ void Skier::setCameraSize(float size) {
     if (auto* c = gameCamera->getComponent<Camera>()) c->orthographicSize = size;
 }
 
-fl::Routine Skier::CzoomIn() {
+fl::Routine Skier::zoomIn() {
   float t = 0;
   const float from = cameraSize();
   const float to =
@@ -503,7 +503,7 @@ fl::Routine Skier::CzoomIn() {
   }
 }
 
-fl::Routine Skier::CzoomOut() {
+fl::Routine Skier::zoomOut() {
   float t = 0;
   // From the zoom-in size: after an unfinished zoom-in the view jumps in
   // first, then eases out. Reduced motion eases out from where it stands.

@@ -57,7 +57,7 @@ class Skier : public fl::Behaviour {
   static constexpr fl::Vec3 kStartPoint{5.925f, 8.267f, 0};
   /// Riding speed, world units per second.
   static constexpr float kRideSpeed = 8;
-  /// CamZoom's arguments.
+  /// zoomCamera's arguments.
   static constexpr int kZoomIn = 1;
   static constexpr int kZoomOut = 2;
 
@@ -167,7 +167,7 @@ class Skier : public fl::Behaviour {
   /// 1: zoom in ("CzoomIn") to the zoom-in size; 2: back out ("CzoomOut")
   /// to the size the camera had at activation. The other zoom is stopped
   /// after the new one took its first step. Any other value does nothing.
-  void CamZoom(int cz);
+  void zoomCamera(int cz);
   /// Grows ("chscaleup"); a held character is let go first. The size and
   /// the tags "chbig"/"chsmall" are the state's content; the skier's
   /// controller writes its defaults, so whatever ends the state early (a
@@ -212,8 +212,8 @@ class Skier : public fl::Behaviour {
   /// character ends.
   fl::Routine EnergyDown();
   fl::Routine EnergyUp();
-  fl::Routine CzoomIn();
-  fl::Routine CzoomOut();
+  fl::Routine zoomIn();
+  fl::Routine zoomOut();
   void setCameraSize(float size);
   float cameraSize() const;
 };

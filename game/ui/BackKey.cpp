@@ -11,7 +11,7 @@
 namespace fl::game {
 
 void BackKey::reflect(TypeBuilder<BackKey>& t) {
-  t.field("AppOver", &BackKey::AppOver)
+  t.field("AppOver", &BackKey::quitPanel)
       .required()
       .field("closes", &BackKey::closes)
       .op("AppExit", &BackKey::AppExit);
@@ -28,9 +28,9 @@ void BackKey::update() {
       return;
     }
   }
-  if (auto* o = AppOver.get()) {
+  if (auto* o = quitPanel.get()) {
     // The key is a press like any other, and is heard as one.
-    if (auto* se = world().service<SoundEffects>()) se->PlayBottonDownSE();
+    if (auto* se = world().service<SoundEffects>()) se->PlayButtonDownSE();
     o->setActive(true);
   }
 }

@@ -24,7 +24,7 @@ class BackKey : public Behaviour {
   static void reflect(TypeBuilder<BackKey>& t);
 
   /// The quit panel.
-  ObjectRef AppOver;
+  ObjectRef quitPanel;
   /// The cancel buttons of the screens the key closes, the topmost screen
   /// first: the first one whose button is showing is pressed.
   std::vector<ObjectRef> closes;

@@ -9,9 +9,9 @@
 namespace fl::game {
 
 void PanelAnimationEnds::reflect(TypeBuilder<PanelAnimationEnds>& t) {
-  t.op("contipanelend", &PanelAnimationEnds::contipanelend)
-      .op("Goverpanelend", &PanelAnimationEnds::Goverpanelend)
-      .op("Clearpanelend", &PanelAnimationEnds::Clearpanelend)
+  t.op("contipanelend", &PanelAnimationEnds::continuePanelShown)
+      .op("Goverpanelend", &PanelAnimationEnds::gameOverPanelShown)
+      .op("Clearpanelend", &PanelAnimationEnds::clearPanelShown)
       .op("SelfDestroy", &PanelAnimationEnds::SelfDestroy);
 }
 
@@ -19,15 +19,15 @@ void PanelAnimationEnds::writeState(int value) {
   if (auto* run = world().service<RunContext>()) run->state = value;
 }
 
-void PanelAnimationEnds::contipanelend() {
+void PanelAnimationEnds::continuePanelShown() {
   writeState(RunState::ContinueLapsed);
 }
 
-void PanelAnimationEnds::Goverpanelend() {
+void PanelAnimationEnds::gameOverPanelShown() {
   writeState(RunState::RecordResult);
 }
 
-void PanelAnimationEnds::Clearpanelend() {
+void PanelAnimationEnds::clearPanelShown() {
   writeState(RunState::RecordResult);
 }
 

@@ -17,11 +17,11 @@ class PanelAnimationEnds : public Behaviour {
 
   /// The continue panel has shown: count down to game over
   /// (RunState::ContinueLapsed).
-  void contipanelend();
+  void continuePanelShown();
   /// The game-over panel has shown: record the result (RunState::RecordResult).
-  void Goverpanelend();
+  void gameOverPanelShown();
   /// The clear panel has shown: record the result (RunState::RecordResult).
-  void Clearpanelend();
+  void clearPanelShown();
   /// Switches its own object off.
   void SelfDestroy();
 

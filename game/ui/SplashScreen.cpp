@@ -24,11 +24,11 @@ void setActive(const ObjectRef& r, bool on) {
 }  // namespace
 
 void SplashScreen::reflect(TypeBuilder<SplashScreen>& t) {
-  t.field("tg", &SplashScreen::tg)
+  t.field("tg", &SplashScreen::logo)
       .required()
-      .field("tex", &SplashScreen::tex)
+      .field("tex", &SplashScreen::warning)
       .required()
-      .field("scbutton", &SplashScreen::scbutton)
+      .field("scbutton", &SplashScreen::logoButton)
       .required()
       .field("logoSeconds", &SplashScreen::logoSeconds)
       .op("Touch", &SplashScreen::Touch)
@@ -63,9 +63,9 @@ void SplashScreen::update() {
       break;
     case kWarning:
       if (warningText == 0) {
-        setActive(tg, false);
-        setActive(scbutton, false);
-        setActive(tex, true);
+        setActive(logo, false);
+        setActive(logoButton, false);
+        setActive(warning, true);
       } else {
         open = kLeave;
       }

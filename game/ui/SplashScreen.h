@@ -27,11 +27,11 @@ class SplashScreen : public Behaviour {
   static void reflect(TypeBuilder<SplashScreen>& t);
 
   /// The logo.
-  ObjectRef tg;
+  ObjectRef logo;
   /// The warning text.
-  ObjectRef tex;
+  ObjectRef warning;
   /// The button shown with the logo.
-  ObjectRef scbutton;
+  ObjectRef logoButton;
   /// How long the logo shows without a tap.
   float logoSeconds = 7;
 

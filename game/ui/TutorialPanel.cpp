@@ -7,7 +7,7 @@
 namespace fl::game {
 
 void TutorialPanel::reflect(TypeBuilder<TutorialPanel>& t) {
-  t.field("settuto", &TutorialPanel::settuto)
+  t.field("settuto", &TutorialPanel::obstacle)
       .field("tree", &TutorialPanel::tree)
       .required()
       .field("rock", &TutorialPanel::rock)
@@ -21,7 +21,7 @@ void TutorialPanel::reflect(TypeBuilder<TutorialPanel>& t) {
 
 void TutorialPanel::onEnable() {
   const char* caption = nullptr;
-  switch (settuto) {
+  switch (obstacle) {
     case kTree:
       caption = "a tree!";
       break;
@@ -34,9 +34,9 @@ void TutorialPanel::onEnable() {
     default:
       return;
   }
-  if (auto* o = tree.get()) o->setActive(settuto == kTree);
-  if (auto* o = rock.get()) o->setActive(settuto == kRock);
-  if (auto* o = snowball.get()) o->setActive(settuto == kSnowball);
+  if (auto* o = tree.get()) o->setActive(obstacle == kTree);
+  if (auto* o = rock.get()) o->setActive(obstacle == kRock);
+  if (auto* o = snowball.get()) o->setActive(obstacle == kSnowball);
   if (auto* o = texts.get())
     if (auto* label = o->getComponent<Text>()) label->setText(caption);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The obstacle tutorial panel: shows the picture and the caption of the
-// obstacle chosen in `settuto` when it is activated, and its button starts
+// obstacle chosen in `obstacle` when it is activated, and its button starts
 // the run countdown.
 #include "engine/core/Behaviour.h"
 #include "engine/core/SceneObject.h"
@@ -16,13 +16,13 @@ class TutorialPanel : public Behaviour {
  public:
   static void reflect(TypeBuilder<TutorialPanel>& t);
 
-  /// The obstacles a panel can present, as `settuto` numbers them.
+  /// The obstacles a panel can present, as `obstacle` numbers them.
   static constexpr int kTree = 1;
   static constexpr int kRock = 2;
   static constexpr int kSnowball = 3;
 
   /// kTree, kRock or kSnowball; any other value leaves the panel as it is.
-  int settuto = 0;
+  int obstacle = 0;
   ObjectRef tree, rock, snowball;
   /// Carries the caption label.
   ObjectRef texts;

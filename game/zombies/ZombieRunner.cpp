@@ -138,7 +138,7 @@ bool ZombieRunner::grab(SceneObject& skier, std::string_view eatingState, float 
   ch->eat = true;
   ch->speed = heldSpeed;
   ch->EffectOn();
-  ch->CamZoom(Skier::kZoomIn);
+  ch->zoomCamera(Skier::kZoomIn);
   ch->startRoutine("EnergyDown");
   engine().trace().emit("grab", [kind](nlohmann::json& j) { j["kind"] = kind; });
   return true;

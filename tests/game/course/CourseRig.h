@@ -100,7 +100,7 @@ class CourseRig {
     auto& art = anchorObj->addComponent<RectTransform>();
     art.anchorMin = art.anchorMax = {0, 0};
     anchorObj->setActive(false);
-    anchorObj->addComponent<GiftCounterAnchor>().giftboxui = counter;
+    anchorObj->addComponent<GiftCounterAnchor>().counterIcon = counter;
     anchorObj->setActive(true);
 
     // The track's half-width: the skier turns at the edges if its descent runs.

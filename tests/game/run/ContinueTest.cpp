@@ -336,9 +336,9 @@ TEST(ContiButton, ShowsItsTwoPicturesWhenActivated) {
   SceneObject& icon = r.engine.createObject("ButtonContiIcon", &button);
   auto& iconImage = icon.addComponent<Image>();
   auto& hook = button.addComponent<ContinueButton>();
-  hook.bon = &icon;
-  hook.okB01 = {"ui_button_conti"};
-  hook.okB02 = {"ui_icon_video"};
+  hook.secondImage = &icon;
+  hook.picture = {"ui_button_conti"};
+  hook.secondPicture = {"ui_icon_video"};
   button.setActive(true);
   EXPECT_EQ(face.sprite.name, "ui_button_conti");
   EXPECT_EQ(iconImage.sprite.name, "ui_icon_video");

@@ -146,7 +146,7 @@ TEST(AdCard, TheBackKeyClosesItWithoutOpeningTheQuitPanelBeneath) {
     r.heard.clear();
     SceneObject& quit = r.engine.createObject("AppOver");
     quit.setActive(false);
-    auto add = [&] { r.engine.createObject("back").addComponent<BackKey>().AppOver = &quit; };
+    auto add = [&] { r.engine.createObject("back").addComponent<BackKey>().quitPanel = &quit; };
     if (watcherFirst) add();
     r.ad->show();
     r.run(1);

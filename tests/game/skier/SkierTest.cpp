@@ -181,7 +181,7 @@ class ChMoveTest : public ::testing::Test {
     ch->eat = true;
     ch->speed = check == ZombieKind::kSecondKind ? 4 : 2;
     ch->EffectOn();
-    ch->CamZoom(Skier::kZoomIn);
+    ch->zoomCamera(Skier::kZoomIn);
     ch->startRoutine("EnergyDown");
     return z;
   }
@@ -778,7 +778,7 @@ TEST_F(ChMoveTest, TwentyTapsBreakOutOfTheBallInTheOldHeadingAndTilt) {
 TEST_F(ChMoveTest, AGrabZoomsInOverMoveTimeAndAReleaseBackOut) {
   activate();
   ASSERT_EQ(ch->zoomInSize(), 9.64f);
-  ch->CamZoom(Skier::kZoomIn);
+  ch->zoomCamera(Skier::kZoomIn);
   // Progress is taken before the curve: the call already moves a frame's share.
   EXPECT_NEAR(camera->orthographicSize, 16.64f - 7 * kDt, 1e-4);
   run(0.45f);
@@ -789,7 +789,7 @@ TEST_F(ChMoveTest, AGrabZoomsInOverMoveTimeAndAReleaseBackOut) {
   EXPECT_EQ(camera->orthographicSize, 9.64f);
   EXPECT_EQ(routines("CzoomIn"), 0);
 
-  ch->CamZoom(Skier::kZoomOut);
+  ch->zoomCamera(Skier::kZoomOut);
   EXPECT_NEAR(camera->orthographicSize, 9.64f + 7 * kDt, 1e-4);
   run(1.05f);
   EXPECT_EQ(camera->orthographicSize, 16.64f);
@@ -798,10 +798,10 @@ TEST_F(ChMoveTest, AGrabZoomsInOverMoveTimeAndAReleaseBackOut) {
 
 TEST_F(ChMoveTest, AReleaseHalfWayThroughTheZoomInJumpsInFirstThenEasesOut) {
   activate();
-  ch->CamZoom(Skier::kZoomIn);
+  ch->zoomCamera(Skier::kZoomIn);
   run(0.45f);
   ASSERT_NEAR(camera->orthographicSize, 13.14f, 1e-3);
-  ch->CamZoom(Skier::kZoomOut);
+  ch->zoomCamera(Skier::kZoomOut);
   EXPECT_NEAR(camera->orthographicSize, 9.64f + 7 * kDt, 1e-4);
   EXPECT_EQ(routines("CzoomIn"), 0);
   float last = camera->orthographicSize;
@@ -831,19 +831,19 @@ TEST_F(ChMoveTest, ReducedMotionZoomsGentlyAndNeverSnapsIn) {
   engine.settings().setInt("reducedmotion", 1);
   activate();
   const float gentle = 16.64f + (9.64f - 16.64f) * 0.35f;
-  ch->CamZoom(Skier::kZoomIn);
+  ch->zoomCamera(Skier::kZoomIn);
   run(1.05f);
   EXPECT_NEAR(camera->orthographicSize, gentle, 1e-4);
-  ch->CamZoom(Skier::kZoomOut);
+  ch->zoomCamera(Skier::kZoomOut);
   run(1.05f);
   EXPECT_EQ(camera->orthographicSize, 16.64f);
 
   // Released half-way in: the view only ever widens from there.
-  ch->CamZoom(Skier::kZoomIn);
+  ch->zoomCamera(Skier::kZoomIn);
   run(0.45f);
   float last = camera->orthographicSize;
   ASSERT_LT(last, 16.64f);
-  ch->CamZoom(Skier::kZoomOut);
+  ch->zoomCamera(Skier::kZoomOut);
   for (int i = 0; i < 63; ++i) {
     EXPECT_GE(camera->orthographicSize, last) << "frame " << i;
     last = camera->orthographicSize;
@@ -854,10 +854,10 @@ TEST_F(ChMoveTest, ReducedMotionZoomsGentlyAndNeverSnapsIn) {
 
 TEST_F(ChMoveTest, CamZoomWithAnyOtherValueDoesNothing) {
   activate();
-  ch->CamZoom(Skier::kZoomIn);
+  ch->zoomCamera(Skier::kZoomIn);
   for (int cz : {0, 3, -1}) {
     SCOPED_TRACE(cz);
-    ch->CamZoom(cz);
+    ch->zoomCamera(cz);
     EXPECT_EQ(routines("CzoomIn"), 1);
     EXPECT_EQ(routines("CzoomOut"), 0);
   }

@@ -37,7 +37,7 @@ TEST(BackKey, OpensTheQuitPanelWhereThePlatformHasOne) {
     SceneObject& panel = engine.createObject("AppOver");
     panel.setActive(false);
     auto& back = engine.createObject("back").addComponent<BackKey>();
-    back.AppOver = &panel;
+    back.quitPanel = &panel;
     engine.step(1.0f / 60);
     EXPECT_FALSE(panel.activeSelf()) << "nothing without the key";
     engine.input().pushBack();
@@ -59,7 +59,7 @@ TEST(BackKey, ClosesTheTopmostOpenScreenBeforeAskingToQuit) {
   SceneObject& quit = engine.createObject("AppOver");
   quit.setActive(false);
   auto& back = engine.createObject("back").addComponent<BackKey>();
-  back.AppOver = &quit;
+  back.quitPanel = &quit;
   // Each screen's cancel button closes its screen.
   auto screen = [&](const std::string& name) {
     SceneObject& s = engine.createObject(name);

@@ -43,9 +43,9 @@ struct Splash {
     warning = &w;
     SceneObject& g = engine.createObject("splash");
     auto& t = g.addComponent<SplashScreen>();
-    t.tg = logo;
-    t.tex = warning;
-    t.scbutton = button;
+    t.logo = logo;
+    t.warning = warning;
+    t.logoButton = button;
     gate = &g;
   }
   SplashScreen* splash() const {

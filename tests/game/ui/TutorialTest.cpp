@@ -33,7 +33,7 @@ TEST(StageGate, ShowsTheStagesPanelOrStartsTheCountdown) {
   struct Case {
     int stage;
     Panel panel;
-    int settuto;
+    int obstacle;
     const char* caption;
   };
   const Case cases[] = {
@@ -52,10 +52,10 @@ TEST(StageGate, ShowsTheStagesPanelOrStartsTheCountdown) {
     EXPECT_EQ(r.tuto03->activeSelf(), c.panel == Three);
     EXPECT_EQ(liveRun().state, c.panel == None ? RunState::StartCountdown : RunState::Idle);
     if (c.panel == Obstacle) {
-      EXPECT_EQ(r.tutoPanel->settuto, c.settuto);
-      EXPECT_EQ(r.tutoTree->activeSelf(), c.settuto == 1);
-      EXPECT_EQ(r.tutoRock->activeSelf(), c.settuto == 2);
-      EXPECT_EQ(r.tutoSnowball->activeSelf(), c.settuto == 3);
+      EXPECT_EQ(r.tutoPanel->obstacle, c.obstacle);
+      EXPECT_EQ(r.tutoTree->activeSelf(), c.obstacle == 1);
+      EXPECT_EQ(r.tutoRock->activeSelf(), c.obstacle == 2);
+      EXPECT_EQ(r.tutoSnowball->activeSelf(), c.obstacle == 3);
     }
     EXPECT_EQ(r.tutoText->getComponent<Text>()->text(), c.caption);
     if (c.panel == None) {
@@ -68,7 +68,7 @@ TEST(StageGate, ShowsTheStagesPanelOrStartsTheCountdown) {
 TEST(Tutorial, PanelWithoutAKnownObstacleKeepsItsPictures) {
   TutorialRig r;
   r.tutoRock->setActive(false);
-  r.tutoPanel->settuto = 0;
+  r.tutoPanel->obstacle = 0;
   r.tuto02A->setActive(true);
   EXPECT_TRUE(r.tutoTree->activeSelf());
   EXPECT_FALSE(r.tutoRock->activeSelf());
