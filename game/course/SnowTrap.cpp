@@ -32,7 +32,7 @@ Snowball* carriedBy(const SceneObject& character) {
 }  // namespace
 
 void SnowTrap::reflect(TypeBuilder<SnowTrap>& t) {
-  t.field("ch", &SnowTrap::ch).required().routine("Watch", &SnowTrap::Watch);
+  t.field("ch", &SnowTrap::skier).required().routine("Watch", &SnowTrap::Watch);
 }
 
 void SnowTrap::onEnable() {
@@ -49,7 +49,7 @@ Routine SnowTrap::Watch() {
 }
 
 void SnowTrap::check() {
-  SceneObject* character = ch.get();
+  SceneObject* character = skier.get();
   if (!character || !character->activeInHierarchy()) {
     trapped_ = false;
     carrier_ = {};

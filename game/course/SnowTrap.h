@@ -28,7 +28,7 @@ class SnowTrap : public Behaviour {
  public:
   static void reflect(TypeBuilder<SnowTrap>& t);
 
-  ObjectRef ch;  ///< the character
+  ObjectRef skier;  ///< the character
 
   void onEnable() override;
 

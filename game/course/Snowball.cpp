@@ -68,7 +68,7 @@ void Snowball::onTriggerEnter(Collider& other) {
     // ball, and with it the drain that ends a trapped run.
     setDownRider();
     if (SceneObject* root = object().parent())
-      if (auto* m = root->getComponent<SnowballRoll>()) m->DelSelf();
+      if (auto* m = root->getComponent<SnowballRoll>()) m->returnToPool();
   } else if (o.compareTag("gameover")) {
     DropZombies(1);
     DropSkier();
@@ -117,7 +117,7 @@ void Snowball::Burst() {
   setDownRider();
   burstAt(world(), object().position());
   if (SceneObject* root = object().parent())
-    if (auto* m = root->getComponent<SnowballRoll>()) m->DelSelf();
+    if (auto* m = root->getComponent<SnowballRoll>()) m->returnToPool();
 }
 
 float Snowball::radius() const {

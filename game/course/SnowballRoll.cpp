@@ -17,7 +17,7 @@ void SnowballRoll::reflect(TypeBuilder<SnowballRoll>& t) {
       .field("trail", &SnowballRoll::trail)
       .field("monvec", &SnowballRoll::headingLeft)
       .field("sp", &SnowballRoll::speed)
-      .op("DelSelf", &SnowballRoll::DelSelf)
+      .op("DelSelf", &SnowballRoll::returnToPool)
       .op("Stop", &SnowballRoll::Stop)
       .routine("MonsterMove", &SnowballRoll::Descend);
 }
@@ -36,7 +36,7 @@ void SnowballRoll::start() {
   limit = run ? run->spawnAnchor : Vec3{};
 }
 
-void SnowballRoll::DelSelf() {
+void SnowballRoll::returnToPool() {
   if (trail) trail->setActive(false);
   object().setActive(false);
 }

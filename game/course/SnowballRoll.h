@@ -13,7 +13,7 @@
 //  - The playfield bound is the run's spawnAnchor, read once per copy in its
 //    first start step, so the very first activation still moves against a
 //    bound and margin of 0.
-//  - DelSelf goes back to the pool (the ball's "land" contact calls it);
+//  - returnToPool goes back to the pool (the ball's "land" contact calls it);
 //    Stop freezes the ball where it is (the run controller's stop).
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
@@ -43,7 +43,7 @@ class SnowballRoll : public Behaviour {
   void start() override;
 
   /// Trail off, and the ball back to the pool.
-  void DelSelf();
+  void returnToPool();
   /// Every routine ends: the ball freezes where it is.
   void Stop();
 

@@ -71,7 +71,7 @@ const SnapshotValue kSnapshotValues[] = {
        j = {{"active", o->activeInHierarchy()}, {"x", p.x}, {"y", p.y}};
        if (auto* c = o->getComponent<Skier>()) {
          j["monvec"] = c->headingLeft;
-         j["eat"] = c->eat;
+         j["eat"] = c->held;
          j["sp"] = c->speed;
        }
      }},
@@ -400,7 +400,7 @@ void GameManager::clearStage() {
   // Reaching the sleigh ends a zombie's hold: the skier leaves in it, and
   // the hand and the tap count must not stay over the clear. After
   // stopAll, so the view's zoom back out still runs.
-  if (auto* c = character(); c && c->eat) c->releaseHold("sleigh");
+  if (auto* c = character(); c && c->held) c->releaseHold("sleigh");
   // The energy bar stays on the slope where the skier left it otherwise.
   setActive(energyBarHolder, false);
   // The slide's balls stop with the run; a heart's dropped ball rolls on
@@ -460,7 +460,7 @@ void GameManager::restartAll() {
 
 void GameManager::freeSkier() {
   if (auto* c = character()) {
-    if (c->eat) c->endHoldForRestart();
+    if (c->held) c->endHoldForRestart();
     if (run_->trapped) c->breakOut();
   }
   if (run_->gifts < run_->giftGoal) {

@@ -63,7 +63,7 @@ void ViewFollow::follow() {
   const SceneObject* skier = o_.skier.get();
   const Skier* m = skier ? skier->getComponent<Skier>() : nullptr;
   // Moving `cam` can move `camfollow` when the rig carries it, hence the re-read.
-  const float nx = (m && m->eat) ? X.x + (f->position().x - X.x) * t : X.x * (1 - t);
+  const float nx = (m && m->held) ? X.x + (f->position().x - X.x) * t : X.x * (1 - t);
   x->setLocalPosition({nx, X.y, X.z});
 }
 

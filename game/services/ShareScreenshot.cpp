@@ -12,7 +12,7 @@ namespace fl::game {
 void ShareScreenshot::reflect(TypeBuilder<ShareScreenshot>& t) {
   t.field("storeLink", &ShareScreenshot::storeLink)
       .satisfies(isLinkValue, kLinkExpected)
-      .op("ScreenShot", &ShareScreenshot::ScreenShot)
+      .op("ScreenShot", &ShareScreenshot::shareScreen)
       .routine("TakeSSAndShare", &ShareScreenshot::takeAndShare);
 }
 
@@ -20,7 +20,7 @@ void ShareScreenshot::start() {
   webaddress = storeLink;
 }
 
-void ShareScreenshot::ScreenShot() {
+void ShareScreenshot::shareScreen() {
   startRoutine("TakeSSAndShare");
 }
 

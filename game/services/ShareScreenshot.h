@@ -30,7 +30,7 @@ class ShareScreenshot : public Behaviour {
 
   void start() override;
   /// Bound to the share button: starts takeAndShare.
-  void ScreenShot();
+  void shareScreen();
   const std::string& text() const { return webaddress; }
 
  private:

@@ -94,7 +94,7 @@ void Skier::reflect(fl::TypeBuilder<Skier>& t) {
       .field("monvec", &Skier::headingLeft)
       .field("power", &Skier::unreadPower)
       .field("sp", &Skier::speed)
-      .field("eat", &Skier::eat)
+      .field("eat", &Skier::held)
       .field("move", &Skier::move)
       .field("moveTime", &Skier::moveTime)
       .field("curve", &Skier::curve)
@@ -148,7 +148,7 @@ void Skier::onEnable() {
   measureMargin();
   RunContext* r = run();
   if (r) r->tapsToFree = kTapsToBreakFree;
-  eat = false;
+  held = false;
   if (r) r->trapped = false;
   if (trail)
     if (auto* r = trail->getComponent<TrailRenderer>()) r->time = 1;
@@ -160,7 +160,7 @@ void Skier::CheckCam() {
 }
 
 void Skier::CheckZombie() {
-  if (eat) releaseHold("reset");
+  if (held) releaseHold("reset");
   if (trapped()) {
     object().setParent(nullptr, true);
     run()->trapped = false;
@@ -237,9 +237,9 @@ void Skier::SnowEffectSet() {
 
 void Skier::handZombieToSnowball() {
   RunContext* r = run();
-  if (!eat || !r) return;
+  if (!held || !r) return;
   --r->tapsToFree;
-  if (r->tapsToFree == 0 && eat) releaseHold("taps");
+  if (r->tapsToFree == 0 && held) releaseHold("taps");
 }
 
 // --- held by a zombie ----------------------------------------------------------
@@ -276,12 +276,12 @@ ZombieRunner* Skier::holdingZombie() const {
 }
 
 void Skier::endHoldForRestart() {
-  if (eat) releaseHold("reset");
+  if (held) releaseHold("reset");
 }
 
 void Skier::releaseHold(const char* how) {
   endHold();
-  eat = false;
+  held = false;
   engine().trace().emit("release", [how](nlohmann::json& j) { j["how"] = how; });
 }
 
@@ -370,11 +370,11 @@ void Skier::TouchSnowBall() {
   if (RunContext* r = run()) r->tapsToFree = kTapsToBreakFree;
   self.setParent(touchsnowOj.get(), true);
   setActive(holdEffect, false);
-  if (eat) {
+  if (held) {
     // The zombie rides into the ball still eating; only the hold on the
     // character ends, so nothing tells it to let go.
     if (ZombieRunner* z = holdingZombie()) z->object().setParent(touchsnowOj.get(), true);
-    eat = false;
+    held = false;
     engine().log("zombie out");
     // The hold's zoom would otherwise stay for the rest of the stage: the
     // zoom-out is the only thing that gives the view back.
@@ -457,12 +457,12 @@ fl::Routine Skier::EnergyUp() {
 }
 
 void Skier::ScaleUp() {
-  if (eat) releaseHold("size");
+  if (held) releaseHold("size");
   if (auto* a = object().getComponent<Animator>()) a->play("chscaleup");
 }
 
 void Skier::ScaleDown() {
-  if (eat) releaseHold("size");
+  if (held) releaseHold("size");
   if (auto* a = object().getComponent<Animator>()) a->play("chscaledown");
 }
 

@@ -15,7 +15,7 @@
 //    run context's `tapsToFree` and `trapped` (RunContext.h): the HUD, the
 //    run controller and the course read them without a reference to the
 //    character. Outside a run (no context) taps free nothing.
-//  - Two stuck conditions, never both: held (`eat`: a zombie hangs under the
+//  - Two stuck conditions, never both: held (`held`: a zombie hangs under the
 //    character as a child) and trapped (`trapped`: the character hangs
 //    under the snowball `touchsnowOj`, collider and animator off, descent
 //    stopped). Either drains the energy ("EnergyDown") until 20 reversals
@@ -84,7 +84,7 @@ class Skier : public fl::Behaviour {
  public:
   float speed = 0;  ///< riding speed, world units per second
 
-  bool eat = false;   ///< a zombie holds the character
+  bool held = false;  ///< a zombie holds the character
   bool move = false;  ///< the descent routine has run since the last full stop
 
  private:
@@ -156,11 +156,11 @@ class Skier : public fl::Behaviour {
   void EffectOn();
   /// A holding zombie lets go: sounds and hold effects off, the drain
   /// stopped, the zombie told (by its ZombieKind marker), the camera zooms
-  /// out, speed and tap count back. Callers clear `eat` themselves.
+  /// out, speed and tap count back. Callers clear `held` themselves.
   void endHold();
-  /// endHold() and clear `eat`, if a zombie holds the character.
+  /// endHold() and clear `held`, if a zombie holds the character.
   void endHoldForRestart();
-  /// endHold(), clear `eat` and trace the release as `how`. For everything that
+  /// endHold(), clear `held` and trace the release as `how`. For everything that
   /// ends a hold: the taps, a size change, the zombie's burst, a reset.
   void releaseHold(const char* how);
 

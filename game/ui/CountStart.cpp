@@ -29,7 +29,7 @@ void CountStart::reflect(TypeBuilder<CountStart>& t) {
       .field("giveUpY", &CountStart::giveUpY)
       .field("giveUpFontSize", &CountStart::giveUpFontSize)
       .op("SetGo", &CountStart::SetGo)
-      .op("St", &CountStart::St);
+      .op("St", &CountStart::tick);
 }
 
 void CountStart::SetGo(int go) {
@@ -104,7 +104,7 @@ void CountStart::update() {
   if (goLeft <= 0) object().setActive(false);
 }
 
-void CountStart::St() {
+void CountStart::tick() {
   startcount -= 1;
   if (startcount == 0) {
     auto* run = world().service<RunContext>();

@@ -2,7 +2,7 @@
 // The on-screen countdown before a run, before a resume after a continue, and
 // before game over when a continue is declined. One object serves all three:
 // SetGo() chooses the kind, the caller activates the object, and its tick
-// animation calls St() once a second until the count reaches 0, which writes
+// animation calls tick() once a second until the count reaches 0, which writes
 // the run state of the kind and hides the object. The counts that start a
 // ride end on a word ("GO!") with a sound of their own, shown a moment while
 // the ride is already moving.
@@ -45,7 +45,7 @@ class CountStart : public Behaviour {
   /// start); the kind it already counts changes nothing.
   void SetGo(int go);
   /// One tick.
-  void St();
+  void tick();
 
   void onEnable() override;
   void update() override;

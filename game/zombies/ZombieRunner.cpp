@@ -109,7 +109,7 @@ void ZombieRunner::destroySelf(std::string_view eatingState) {
   auto* a = zombie.getComponent<Animator>();
   if (a && a->currentState() == eatingState)
     if (SceneObject* holder = zombie.parent())
-      if (auto* ch = holder->getComponent<Skier>(); ch && ch->eat) ch->releaseHold("burst");
+      if (auto* ch = holder->getComponent<Skier>(); ch && ch->held) ch->releaseHold("burst");
   if (ObjectPooler* pool = world().service<ObjectPooler>())
     if (SceneObject* fx = pool->GetPooledObject("fx")) {
       if (point) {
@@ -125,7 +125,7 @@ void ZombieRunner::destroySelf(std::string_view eatingState) {
 bool ZombieRunner::grab(SceneObject& skier, std::string_view eatingState, float heldSpeed,
                         int kind) {
   auto* ch = skier.getComponent<Skier>();
-  if (!ch || ch->headingLeft != headingLeft || ch->eat) return false;
+  if (!ch || ch->headingLeft != headingLeft || ch->held) return false;
   SceneObject& zombie = object();
   speed = speedBeforeBoost;
   stopAllRoutines();
@@ -135,7 +135,7 @@ bool ZombieRunner::grab(SceneObject& skier, std::string_view eatingState, float 
   zombie.setLocalPosition({0, 0, 0});
   zombie.setEuler(skier.euler());
   if (a) a->play(eatingState);
-  ch->eat = true;
+  ch->held = true;
   ch->speed = heldSpeed;
   ch->EffectOn();
   ch->zoomCamera(Skier::kZoomIn);

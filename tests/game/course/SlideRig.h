@@ -118,7 +118,7 @@ class SlideRig {
     SceneObject& o = engine.createObject("SnowTrap");
     o.setActive(false);
     auto& w = o.addComponent<SnowTrap>();
-    w.ch = chObj;
+    w.skier = chObj;
     o.setActive(true);
     return w;
   }

@@ -190,7 +190,7 @@ TEST(SnowSlide, AnEmptyPoolSkipsTheLaunchUntilABallIsBack) {
   ASSERT_EQ(launches(rig).size(), 1u);
   rig.step(60 * 4);  // two ticks with the one ball still rolling
   EXPECT_EQ(launches(rig).size(), 1u);
-  rig.engine.findWithTag("smball")->getComponent<SnowballRoll>()->DelSelf();
+  rig.engine.findWithTag("smball")->getComponent<SnowballRoll>()->returnToPool();
   rig.step(60 * 2);
   EXPECT_EQ(launches(rig).size(), 2u);
 }
@@ -261,7 +261,7 @@ TEST(SnowBall, StopFreezesItAndDelSelfPutsItBackInThePool) {
   EXPECT_EQ(m->ball->euler().z, spin);
   EXPECT_TRUE(b->activeSelf());
 
-  m->DelSelf();
+  m->returnToPool();
   EXPECT_FALSE(b->activeSelf());
   EXPECT_FALSE(m->trail->activeSelf());
   EXPECT_EQ(rig.pool->GetPooledObject("sball"), b);

@@ -55,7 +55,7 @@ TEST(CameraMove, FollowsDownWithLagAndDrawsTheOffsetBack) {
 
 TEST(CameraMove, DriftsTowardTheFollowPointWhileHeld) {
   CameraRig r(0, {4, -10, 0}, 2, 6);
-  r.skier->eat = true;
+  r.skier->held = true;
   r.view.follow();
   EXPECT_NEAR(r.rigSideways->localPosition().x, 2.2f, 1e-4);
 }
@@ -71,7 +71,7 @@ TEST(CameraMove, NeverRisesNorDriftsWhenTheFollowPointIsLevelOrAbove) {
 
 TEST(CameraMove, FastRateJumpsOntoTheFollowPoint) {
   CameraRig r(0, {4, -10, 0}, 2, 600);
-  r.skier->eat = true;
+  r.skier->held = true;
   r.view.follow();
   EXPECT_FLOAT_EQ(r.rigRoot->position().y, -10);
   EXPECT_FLOAT_EQ(r.rigSideways->localPosition().x, 4);

@@ -33,9 +33,9 @@ std::vector<std::string> adOps(TraceCapture& trace) {
   return ops;
 }
 
-// The countdown's animation calls St() once a second; the rig has none.
+// The countdown's animation calls tick() once a second; the rig has none.
 void tick(RunRig& r, int times) {
-  for (int i = 0; i < times; ++i) r.count->St();
+  for (int i = 0; i < times; ++i) r.count->tick();
 }
 
 // The skier's energy drains out as it does in a zombie's grab (from a bar

@@ -258,13 +258,13 @@ TEST(StageClear, EndsAZombiesHoldAndTheHoldsHandAndCount) {
   r.skier->tapHand = r.imageHand;
   r.start();
   r.act(RunState::BeginRun);
-  r.skier->eat = true;
+  r.skier->held = true;
   r.skier->speed = 2;
   liveRun().tapsToFree = 12;
   r.skier->EffectOn();
   ASSERT_TRUE(on(r.imageHand));
   r.act(RunState::StageCleared);
-  EXPECT_FALSE(r.skier->eat);
+  EXPECT_FALSE(r.skier->held);
   EXPECT_FALSE(on(r.imageHand)) << "the hand does not stay over the clear";
   EXPECT_FALSE(on(r.energyBarHolder)) << "nor the energy bar, left behind on the slope";
   EXPECT_EQ(liveRun().tapsToFree, 20);
@@ -453,9 +453,9 @@ TEST(ReSetCH, LetsAHeldCharacterGo) {
   RunRig r;
   r.start();
   r.act(RunState::BeginRun);
-  r.skier->eat = true;
+  r.skier->held = true;
   r.gm->freeSkier();
-  EXPECT_FALSE(r.skier->eat);
+  EXPECT_FALSE(r.skier->held);
 }
 
 TEST(ReSetCH, BreaksATrappedCharacterOutOfItsBall) {

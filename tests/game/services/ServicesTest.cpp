@@ -411,7 +411,7 @@ TEST(ShareScreenshot, SharesTheFinishedFrameAsAPictureWithSubjectAndLink) {
 
   // The second share replaces the first picture under the same name.
   r.shade = 200;
-  r.share->ScreenShot();
+  r.share->shareScreen();
   r.step();
   ASSERT_EQ(r.sheet->shown.size(), 2u);
   EXPECT_EQ(r.sheet->shown[1], req);
@@ -431,7 +431,7 @@ TEST(ShareScreenshot, NothingIsSharedWhenTheScreenCannotBeReadOrThereIsNoCacheFo
     HeadlessPlatform::Screen blind;
     blind.read = [](RgbImage&) { return false; };
     r.platform->setScreen(std::move(blind));
-    r.share->ScreenShot();
+    r.share->shareScreen();
     r.step();
     EXPECT_TRUE(r.sheet->shown.empty());
     EXPECT_FALSE(fs::exists(r.file()));
@@ -440,7 +440,7 @@ TEST(ShareScreenshot, NothingIsSharedWhenTheScreenCannotBeReadOrThereIsNoCacheFo
     ShareRig r;
     std::ofstream(r.dir / "blocked") << "x";
     r.platform->setCacheDir((r.dir / "blocked" / "cache").string());
-    r.share->ScreenShot();
+    r.share->shareScreen();
     r.step();
     EXPECT_TRUE(r.sheet->shown.empty());
     EXPECT_TRUE(r.trace.events("share").empty());

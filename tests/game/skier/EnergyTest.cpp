@@ -104,7 +104,7 @@ TEST_F(Energy, AHitDuringTheDrainTakesItsShareAndTheDrainGoesOnFromThere) {
 }
 
 TEST_F(Energy, FreeingTheSkierStopsTheDrainAndKeepsTheLevel) {
-  ch->eat = true;
+  ch->held = true;
   ch->startRoutine("EnergyDown");
   for (int i = 0; i < 60; ++i) engine.step(kDt);
   ch->endHoldForRestart();

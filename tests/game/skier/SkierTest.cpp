@@ -178,7 +178,7 @@ class ChMoveTest : public ::testing::Test {
       z.addComponent<CommonZombie>();
     }
     z.setActive(true);
-    ch->eat = true;
+    ch->held = true;
     ch->speed = check == ZombieKind::kSecondKind ? 4 : 2;
     ch->EffectOn();
     ch->zoomCamera(Skier::kZoomIn);
@@ -368,11 +368,11 @@ TEST_F(ChMoveTest, ActivationReleasesWhatAnEarlierAttemptLeftHoldingOrTrapping) 
   SceneObject& ball = engine.createObject("ball");
   ball.setPosition({-3, -40, 0});
   chObj->setParent(&ball);
-  ch->eat = true;
+  ch->held = true;
   liveRun().trapped = true;
   activate(10);
   EXPECT_EQ(chObj->parent(), nullptr);
-  EXPECT_FALSE(ch->eat);
+  EXPECT_FALSE(ch->held);
   EXPECT_FALSE(liveRun().trapped);
   // Letting go restored the riding speed before the descent's first step.
   const Vec3 start = Skier::kStartPoint;
@@ -478,7 +478,7 @@ TEST_P(ChMoveHeart, TakesItsShareOfTheKindDrawn) {
   if (c.held) {
     // A size change always frees a held skier: the zombie lets go and the
     // view zooms back out.
-    EXPECT_FALSE(ch->eat);
+    EXPECT_FALSE(ch->held);
     EXPECT_EQ(zombie->parent(), nullptr);
     EXPECT_EQ(routines("CzoomOut"), 1);
     const auto released = trace.events("release");
@@ -600,7 +600,7 @@ TEST_P(ChMoveRelease, TwentyOfAnyKindFree) {
   EXPECT_TRUE(holdFx->activeSelf());
   test::TraceCapture trace{engine.trace()};
   for (int i = 0; i < 19; ++i) ch->tap();
-  EXPECT_TRUE(ch->eat);
+  EXPECT_TRUE(ch->held);
   EXPECT_EQ(liveRun().tapsToFree, 1);
   EXPECT_EQ(zombie.parent(), chObj);
 
@@ -617,7 +617,7 @@ TEST_P(ChMoveRelease, TwentyOfAnyKindFree) {
       ch->reverse();
       break;
   }
-  EXPECT_FALSE(ch->eat);
+  EXPECT_FALSE(ch->held);
   EXPECT_EQ(zombie.parent(), nullptr) << "the zombie was told to let go";
   EXPECT_EQ(zombie.getComponent<Animator>()->currentState(), c.letGo);
   EXPECT_EQ(liveRun().tapsToFree, 20);
@@ -646,7 +646,7 @@ TEST_F(ChMoveTest, AResetLetsAHoldingZombieGoAndSaysSo) {
   SceneObject& zombie = holdWith(2);
   test::TraceCapture trace{engine.trace()};
   ch->endHoldForRestart();
-  EXPECT_FALSE(ch->eat);
+  EXPECT_FALSE(ch->held);
   EXPECT_EQ(zombie.parent(), nullptr);
   ch->endHoldForRestart();  // nothing holds on any more: no second release
   const auto released = trace.events("release");
@@ -678,7 +678,7 @@ TEST_P(ChMoveSwallow, AHeldSkierIsSwallowedWithItsZombie) {
   SceneObject& ball = swallow({0, -0.5f, 0});
 
   EXPECT_TRUE(liveRun().trapped);
-  EXPECT_FALSE(ch->eat);
+  EXPECT_FALSE(ch->held);
   EXPECT_EQ(chObj->parent(), &ball);
   EXPECT_EQ(zombie.parent(), &ball) << "the zombie rides in the ball too";
   EXPECT_EQ(zombie.getComponent<Animator>()->currentState(), c.eating);

@@ -42,7 +42,7 @@ struct CountRig {
     obj->setActive(true);
     std::vector<std::string> shown{label->text()};
     for (int i = 0; i < ticks; ++i) {
-      count->St();
+      count->tick();
       shown.push_back(label->text());
     }
     return shown;
@@ -67,7 +67,7 @@ TEST(CountStart, EachKindCountsDownAndWritesItsRunState) {
     const auto shown = r.run(c.go, ticks - 1);
     EXPECT_EQ(liveRun().state, kUnwritten) << "nothing before the last tick";
     EXPECT_TRUE(r.obj->activeSelf());
-    r.count->St();
+    r.count->tick();
     EXPECT_EQ(liveRun().state, c.state);
     EXPECT_FALSE(r.obj->activeSelf());
     EXPECT_EQ(r.label->text(), "0");
@@ -90,7 +90,7 @@ TEST(CountStart, GoThreeDuringARedCountStartsAFreshThreeTwoOne) {
   EXPECT_EQ(r.label->text(), "3") << "the new count shows its first number at once";
   std::vector<std::string> shown;
   for (int i = 0; i < 3; ++i) {
-    r.count->St();
+    r.count->tick();
     shown.push_back(r.label->text());
   }
   EXPECT_EQ(shown, (std::vector<std::string>{"2", "1", "0"}));
@@ -107,7 +107,7 @@ TEST(CountStart, TheKindItAlreadyCountsRunsOn) {
   r.count->SetGo(CountStart::kGoGameOver);
   EXPECT_EQ(r.count->count(), 3);
   EXPECT_EQ(r.label->text(), "3");
-  for (int i = 0; i < 3; ++i) r.count->St();
+  for (int i = 0; i < 3; ++i) r.count->tick();
   EXPECT_EQ(liveRun().state, RunState::GameOver);
 }
 
@@ -117,8 +117,8 @@ TEST(CountStart, UnknownKindKeepsTheCountAndEndsWithoutARunState) {
   r.count->SetGo(7);
   EXPECT_EQ(r.count->count(), 2);
   EXPECT_EQ(r.label->outlineColor(), kStyle);
-  r.count->St();
-  r.count->St();
+  r.count->tick();
+  r.count->tick();
   EXPECT_FALSE(r.obj->activeSelf());
   EXPECT_EQ(liveRun().state, kUnwritten);
 }

@@ -197,7 +197,7 @@ TEST(Pause, OnlyAMovingRideCountsBackIn) {
     Rig r;
     liveRun().state = RunState::Idle;
     r.showRunCount(CountStart::kGoRun);
-    r.run->St();
+    r.run->tick();
     r.pause->Pause();
     r.step(30);
     r.pause->Resume();

@@ -101,7 +101,7 @@ TEST(Tutorial, ButtonCountdownAndRideFollowInOrder) {
   hook.GoState13();
   r.step();
   ASSERT_TRUE(r.countOj->activeSelf());
-  for (int i = 0; i < 3; ++i) r.count->St();
+  for (int i = 0; i < 3; ++i) r.count->tick();
   EXPECT_EQ(liveRun().state, RunState::BeginRun);
   r.step();
   EXPECT_EQ(liveRun().state, RunState::Running);

@@ -272,7 +272,7 @@ TEST_P(CatchZone, GrabsAFreeSkierHeadingItsWay) {
   ASSERT_NE(z.runner->speed, 5);
   skier->setTag(c.skierTag);
   ch->headingLeft = c.sameHeading ? z.runner->headingLeft : 1 - z.runner->headingLeft;
-  ch->eat = c.alreadyHeld;
+  ch->held = c.alreadyHeld;
   test::TraceCapture trace{engine.trace()};
   touch(*z.catchZone, *skierCollider);
 
@@ -280,7 +280,7 @@ TEST_P(CatchZone, GrabsAFreeSkierHeadingItsWay) {
   EXPECT_EQ(trace.events("grab").size(), c.caught ? 1u : 0u);
   if (!c.caught) {
     EXPECT_EQ(z.root->parent(), nullptr);
-    EXPECT_EQ(ch->eat, c.alreadyHeld);
+    EXPECT_EQ(ch->held, c.alreadyHeld);
     EXPECT_EQ(ch->speed, 8);
     return;
   }
@@ -291,7 +291,7 @@ TEST_P(CatchZone, GrabsAFreeSkierHeadingItsWay) {
   EXPECT_EQ(z.anim->currentState(), second ? "jombie002ani002" : "jombie001ani002");
   EXPECT_FLOAT_EQ(z.runner->speed, 5);
   EXPECT_EQ(z.runner->runningRoutines(), 0);
-  EXPECT_TRUE(ch->eat);
+  EXPECT_TRUE(ch->held);
   EXPECT_EQ(ch->speed, second ? 4 : 2);
   EXPECT_TRUE(ch->tapHand->activeSelf());
   EXPECT_EQ(ch->runningRoutines("CzoomIn"), 1);
@@ -339,7 +339,7 @@ TEST_P(BodyZone, AnswersItsTags) {
   if (c.eating) {
     ch->headingLeft = z.runner->headingLeft;
     touch(*z.catchZone, *skierCollider);
-    ASSERT_TRUE(ch->eat);
+    ASSERT_TRUE(ch->held);
   }
   test::TraceCapture trace{engine.trace()};
   Collider& other = thing(c.tag);
@@ -376,14 +376,14 @@ TEST_P(BodyZone, AnswersItsTags) {
   }
   if (c.eating && c.result == Body::Burst) {
     // It let go of the skier before it burst.
-    EXPECT_FALSE(ch->eat);
+    EXPECT_FALSE(ch->held);
     EXPECT_EQ(ch->speed, 8);
     const auto released = trace.events("release");
     ASSERT_EQ(released.size(), 1u);
     EXPECT_EQ(released[0]["how"], "burst");
   }
   if (c.eating && c.result == Body::Nothing) {
-    EXPECT_TRUE(ch->eat);
+    EXPECT_TRUE(ch->held);
     EXPECT_EQ(z.root->parent(), skier);
   }
 }
@@ -409,11 +409,11 @@ TEST_F(ZoneTest, TheSecondKindBurstsFreeingTheSkierAndFreezesWithItsZonesOff) {
   Zombie z = second();
   ch->headingLeft = z.runner->headingLeft;
   touch(*z.catchZone, *skierCollider);
-  ASSERT_TRUE(ch->eat);
+  ASSERT_TRUE(ch->held);
   test::TraceCapture trace{engine.trace()};
   engine.callOperation(*z.root, "DestroySelf");
   EXPECT_FALSE(z.root->activeSelf());
-  EXPECT_FALSE(ch->eat);
+  EXPECT_FALSE(ch->held);
   EXPECT_EQ(z.root->parent(), nullptr) << "let go before it burst";
   EXPECT_EQ(activeFx(), 1);
   const auto released = trace.events("release");
