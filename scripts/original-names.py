@@ -38,7 +38,8 @@ trail tree turn unit unlit unlocked unreadable up use value volume watch yes
 zombie jump rewarded line fx ui skier manager leave confirm notice services
 settings reset progress pooler object number others prefab sound sprite seat
 gear load awake logo time count start check point score particle trees kind
-card snow trap save box rock
+card snow trap save box rock ids chime toast clip give y font size music bed period
+wind duck attack hold release hide under panels setting
 """.split())
 
 REG = re.compile(r'registerType<\s*([A-Za-z_][\w:]*)\s*>\(\s*"([^"]+)"\s*\)'
