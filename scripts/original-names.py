@@ -39,7 +39,7 @@ zombie jump rewarded line fx ui skier manager leave confirm notice services
 settings reset progress pooler object number others prefab sound sprite seat
 gear load awake logo time count start check point score particle trees kind
 card snow trap save box rock ids chime toast clip give y font size music bed period
-wind duck attack hold release hide under panels setting
+wind duck attack hold release hide under panels setting shockwave
 """.split())
 
 REG = re.compile(r'registerType<\s*([A-Za-z_][\w:]*)\s*>\(\s*"([^"]+)"\s*\)'

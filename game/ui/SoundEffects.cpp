@@ -8,24 +8,24 @@
 namespace fl::game {
 
 void SoundEffects::reflect(fl::TypeBuilder<SoundEffects>& t) {
-  t.field("buttonoptiondown", &SoundEffects::buttonoptiondown)
-      .field("buttondown", &SoundEffects::buttondown)
-      .field("buttonpush", &SoundEffects::buttonpush)
-      .field("skiturn", &SoundEffects::skiturn)
+  t.field("buttonoptiondown", &SoundEffects::optionPress)
+      .field("buttondown", &SoundEffects::buttonPress)
+      .field("buttonpush", &SoundEffects::buttonPush)
+      .field("skiturn", &SoundEffects::skiTurn)
       .field("jombieon", &SoundEffects::zombieGrab)
-      .field("snowballdown", &SoundEffects::snowballdown)
+      .field("snowballdown", &SoundEffects::snowballDrop)
       .field("jombieex", &SoundEffects::zombieBurst)
       .field("heart", &SoundEffects::heart)
       .field("shockwave", &SoundEffects::shockwave)
       .field("snowball", &SoundEffects::snowball)
-      .field("chbig", &SoundEffects::chbig)
-      .field("chsmall", &SoundEffects::chsmall)
+      .field("chbig", &SoundEffects::skierGrow)
+      .field("chsmall", &SoundEffects::skierShrink)
       .field("zombie01", &SoundEffects::zombie01)
       .field("zombie02", &SoundEffects::zombie02)
       .field("zombie03", &SoundEffects::zombie03)
       .field("zombie04", &SoundEffects::zombie04)
       .field("zombie05", &SoundEffects::zombie05)
-      .field("giftbox", &SoundEffects::giftbox)
+      .field("giftbox", &SoundEffects::giftPickup)
       .field("sleigh", &SoundEffects::sleigh)
       .op("PlayButtonOptionDownSE", &SoundEffects::PlayButtonOptionDownSE)
       .op("PlayBottonDownSE", &SoundEffects::PlayButtonDownSE)
@@ -65,23 +65,23 @@ void SoundEffects::play(const fl::SoundRef& clip) {
 }
 
 void SoundEffects::PlayButtonOptionDownSE() {
-  play(buttonoptiondown);
+  play(optionPress);
 }
 void SoundEffects::PlayButtonDownSE() {
-  play(buttondown);
+  play(buttonPress);
 }
 void SoundEffects::PlayButtonSE() {
-  play(buttonpush);
+  play(buttonPush);
 }
 void SoundEffects::PlayPanelSE() {}
 void SoundEffects::PlaySkiTurnSE() {
-  play(skiturn);
+  play(skiTurn);
 }
 void SoundEffects::PlayZombieGrab() {
   play(zombieGrab);
 }
 void SoundEffects::PlaySnowballDownSE() {
-  play(snowballdown);
+  play(snowballDrop);
 }
 void SoundEffects::PlayItem01SE() {
   play(heart);
@@ -93,10 +93,10 @@ void SoundEffects::PlayItem03SE() {
   play(snowball);
 }
 void SoundEffects::PlayItem04SE() {
-  play(chbig);
+  play(skierGrow);
 }
 void SoundEffects::PlayItem05SE() {
-  play(chsmall);
+  play(skierShrink);
 }
 void SoundEffects::PlayZombieBurst() {
   play(zombieBurst);
@@ -105,7 +105,7 @@ void SoundEffects::PlaySleighSE() {
   play(sleigh);
 }
 void SoundEffects::PlayGiftBoxSE() {
-  play(giftbox);
+  play(giftPickup);
 }
 
 void SoundEffects::PlayZombieSE() {

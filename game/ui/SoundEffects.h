@@ -26,24 +26,24 @@ class SoundEffects : public fl::Behaviour {
  public:
   static void reflect(fl::TypeBuilder<SoundEffects>& t);
 
-  fl::SoundRef buttonoptiondown;
-  fl::SoundRef buttondown;
-  fl::SoundRef buttonpush;
-  fl::SoundRef skiturn;
+  fl::SoundRef optionPress;
+  fl::SoundRef buttonPress;
+  fl::SoundRef buttonPush;
+  fl::SoundRef skiTurn;
   fl::SoundRef zombieGrab;
-  fl::SoundRef snowballdown;
+  fl::SoundRef snowballDrop;
   fl::SoundRef zombieBurst;
   fl::SoundRef heart;
   fl::SoundRef shockwave;
   fl::SoundRef snowball;
-  fl::SoundRef chbig;
-  fl::SoundRef chsmall;
+  fl::SoundRef skierGrow;
+  fl::SoundRef skierShrink;
   fl::SoundRef zombie01;
   fl::SoundRef zombie02;
   fl::SoundRef zombie03;
   fl::SoundRef zombie04;
   fl::SoundRef zombie05;
-  fl::SoundRef giftbox;
+  fl::SoundRef giftPickup;
   fl::SoundRef sleigh;
 
   void awake() override;

@@ -32,9 +32,9 @@ std::string pressClip(const ButtonAction& a, const SceneObject& button) {
   const SceneObject* t = a.self ? &button : a.target.get();
   if (!t) return {};
   if (const auto* se = t->getComponent<game::SoundEffects>()) {
-    if (a.op == "PlayButtonSE") return se->buttonpush.name;
-    if (a.op == "PlayBottonDownSE") return se->buttondown.name;
-    if (a.op == "PlayButtonOptionDownSE") return se->buttonoptiondown.name;
+    if (a.op == "PlayButtonSE") return se->buttonPush.name;
+    if (a.op == "PlayBottonDownSE") return se->buttonPress.name;
+    if (a.op == "PlayButtonOptionDownSE") return se->optionPress.name;
   }
   if (const auto* src = t->getComponent<AudioSource>(); src && a.op == "PlaySound")
     return src->clip.name;

@@ -79,7 +79,7 @@ class CourseRig {
     se.setActive(false);
     se.addComponent<AudioSource>();
     auto& player = se.addComponent<SoundEffects>();
-    player.giftbox = {"giftbox"};
+    player.giftPickup = {"giftbox"};
     player.sleigh = {"sleigh"};
     player.zombieBurst = {"jombieex"};
     se.setActive(true);

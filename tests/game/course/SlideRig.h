@@ -73,9 +73,9 @@ class SlideRig {
     player.heart = {"heart"};
     player.shockwave = {"shockwave"};
     player.snowball = {"snowball"};
-    player.snowballdown = {"snowballdown"};
-    player.chbig = {"chbig"};
-    player.chsmall = {"chsmall"};
+    player.snowballDrop = {"snowballdown"};
+    player.skierGrow = {"chbig"};
+    player.skierShrink = {"chsmall"};
     se.setActive(true);
 
     camObj = &engine.createObject("camera");

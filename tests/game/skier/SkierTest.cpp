@@ -98,7 +98,7 @@ class ChMoveTest : public ::testing::Test {
     SceneObject& se = engine.createObject("se");
     se.setActive(false);
     se.addComponent<AudioSource>();
-    se.addComponent<SoundEffects>().skiturn = {"skiturn"};
+    se.addComponent<SoundEffects>().skiTurn = {"skiturn"};
     se.setActive(true);
 
     camObj = &engine.createObject("camera");
