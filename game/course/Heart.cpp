@@ -52,6 +52,21 @@ SceneObject* Heart::effect(const char* tag, const Color* tint) {
   return fx;
 }
 
+void Heart::dropSnowball() {
+  // The view's spawn anchor: the run controller keeps it on the object
+  // "point" at the top of the view. (A lookup by that name could as well
+  // find a zombie's burst anchor, which shares it.)
+  const auto* run = world().service<RunContext>();
+  snowpo = run ? run->spawnAnchor : Vec3{};
+  ObjectPooler* pool = world().service<ObjectPooler>();
+  if (SceneObject* b = pool ? pool->GetPooledObject("sball") : nullptr) {
+    const float x = engine().random().range(kDropLeftmost, snowpo.x);
+    b->setPosition({x, snowpo.y + kDropAbove, snowpo.z});
+    b->setEuler({0, 0, kDropTilt});
+    b->setActive(true);
+  }
+}
+
 void Heart::Boom() {
   RandomCheck();
   if (auto* run = world().service<RunContext>()) run->lastHeart = item;
@@ -67,26 +82,14 @@ void Heart::Boom() {
       effect("shockwave");
       if (se) se->PlayItem02SE();
       break;
-    case kSnowball: {
+    case kSnowball:
       effect("fx", &kCyan);
-      // The view's spawn anchor: the run controller keeps it on the object
-      // "point" at the top of the view. (A lookup by that name could as well
-      // find a zombie's burst anchor, which shares it.)
-      const auto* run = world().service<RunContext>();
-      snowpo = run ? run->spawnAnchor : Vec3{};
-      ObjectPooler* pool = world().service<ObjectPooler>();
-      if (SceneObject* b = pool ? pool->GetPooledObject("sball") : nullptr) {
-        const float x = engine().random().range(kDropLeftmost, snowpo.x);
-        b->setPosition({x, snowpo.y + kDropAbove, snowpo.z});
-        b->setEuler({0, 0, kDropTilt});
-        b->setActive(true);
-      }
+      dropSnowball();
       if (se) {
         se->PlaySnowballDownSE();
         se->PlayItem03SE();
       }
       break;
-    }
     case kGrow:
       effect("fx", &kMagenta);
       if (se) se->PlayItem04SE();

@@ -46,6 +46,8 @@ class Heart : public Behaviour {
   void RandomCheck();
   /// A pooled effect by tag at the heart, tinted when `tint` is given.
   SceneObject* effect(const char* tag, const Color* tint = nullptr);
+  /// A pooled small ball dropped from above the view, left of the anchor.
+  void dropSnowball();
 
   Vec3 snowpo{};
 };
