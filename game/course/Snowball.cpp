@@ -97,9 +97,10 @@ void Snowball::DropSkier() {
   // An enlarged or shrunk character wears another tag; it is carried all the
   // same.
   for (const char* tag : kCharacterTags) {
-    SceneObject* ch = engine().findWithTag(tag);
-    if (!ch) continue;
-    if (SceneObject* p = ch->parent(); p && p->name() == kCarrier) ch->setParent(nullptr, true);
+    SceneObject* character = engine().findWithTag(tag);
+    if (!character) continue;
+    if (SceneObject* p = character->parent(); p && p->name() == kCarrier)
+      character->setParent(nullptr, true);
     return;
   }
 }

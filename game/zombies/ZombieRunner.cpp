@@ -109,7 +109,8 @@ void ZombieRunner::destroySelf(std::string_view eatingState) {
   auto* a = zombie.getComponent<Animator>();
   if (a && a->currentState() == eatingState)
     if (SceneObject* holder = zombie.parent())
-      if (auto* ch = holder->getComponent<Skier>(); ch && ch->held) ch->releaseHold("burst");
+      if (auto* rider = holder->getComponent<Skier>(); rider && rider->held)
+        rider->releaseHold("burst");
   if (ObjectPooler* pool = world().service<ObjectPooler>())
     if (SceneObject* fx = pool->GetPooledObject("fx")) {
       if (point) {
@@ -124,8 +125,8 @@ void ZombieRunner::destroySelf(std::string_view eatingState) {
 
 bool ZombieRunner::grab(SceneObject& skier, std::string_view eatingState, float heldSpeed,
                         int kind) {
-  auto* ch = skier.getComponent<Skier>();
-  if (!ch || ch->headingLeft != headingLeft || ch->held) return false;
+  auto* rider = skier.getComponent<Skier>();
+  if (!rider || rider->headingLeft != headingLeft || rider->held) return false;
   SceneObject& zombie = object();
   speed = speedBeforeBoost;
   stopAllRoutines();
@@ -135,11 +136,11 @@ bool ZombieRunner::grab(SceneObject& skier, std::string_view eatingState, float 
   zombie.setLocalPosition({0, 0, 0});
   zombie.setEuler(skier.euler());
   if (a) a->play(eatingState);
-  ch->held = true;
-  ch->speed = heldSpeed;
-  ch->EffectOn();
-  ch->zoomCamera(Skier::kZoomIn);
-  ch->startRoutine("EnergyDown");
+  rider->held = true;
+  rider->speed = heldSpeed;
+  rider->EffectOn();
+  rider->zoomCamera(Skier::kZoomIn);
+  rider->startRoutine("EnergyDown");
   engine().trace().emit("grab", [kind](nlohmann::json& j) { j["kind"] = kind; });
   return true;
 }
