@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "engine/core/BoundedFile.h"
+#include "engine/core/DecimalText.h"
 #include "engine/input/KeyMap.h"
 
 namespace fl::app {
@@ -40,7 +41,7 @@ bool parseDecimal(std::string_view s, double& out) {
   // from_chars rejects a leading '+', which hand-written scripts do use.
   if (s.front() == '+') s.remove_prefix(1);
   const char* end = s.data() + s.size();
-  auto [p, ec] = std::from_chars(s.data(), end, out);
+  auto [p, ec] = decimalFromChars(s.data(), end, out);
   return ec == std::errc() && p == end && std::isfinite(out);
 }
 

@@ -12,6 +12,7 @@
 #include "engine/content/ContentReaders.h"
 #include "engine/core/BoundedFile.h"
 #include "engine/core/ContentError.h"
+#include "engine/core/DecimalText.h"
 #include "engine/core/TypeInfo.h"
 
 namespace fl {
@@ -53,7 +54,7 @@ bool readNumber(std::string_view s, double& out) {
   if (s.empty()) return false;
   // from_chars rejects a leading '+', which people write.
   if (s.front() == '+') s.remove_prefix(1);
-  const auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+  const auto r = decimalFromChars(s.data(), s.data() + s.size(), out);
   return r.ec == std::errc() && r.ptr == s.data() + s.size() &&
          std::fabs(out) <= std::numeric_limits<float>::max();
 }

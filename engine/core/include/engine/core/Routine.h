@@ -7,10 +7,11 @@
 // The body up to the first wait runs inside the start call. Coroutine frames
 // come from a size-class pool, so starting routines in a steady game does not
 // touch the heap once the pool has warmed up.
-#include <coroutine>
 #include <cstddef>
 #include <exception>
 #include <utility>
+
+#include "engine/core/Coroutine.h"
 
 namespace fl {
 
