@@ -53,7 +53,7 @@ void RoutineScheduler::kill(std::size_t index) {
   e.dead = true;
   if (!e.running && e.handle) {
     // Cleared before destroying: the destructors below may grow entries_.
-    const Routine::Handle h = e.handle;
+    Routine::Handle h = e.handle;
     e.handle = {};
     h.destroy();
   }
