@@ -4,9 +4,10 @@
 // between frames.
 //
 // The page's address chooses the mode: `?trace` writes the game's trace to
-// /trace.jsonl in the page's files (a test reads it), `?seed=N` fixes the
-// seed, and `?tool` starts no game at all: the page then runs the program's
-// command line on request (web_run), e.g. a replay of a recording.
+// /trace.jsonl in the page's files (a test reads it), with a snapshot of the
+// run (the skier watched) every N frames given `snapshot=N`; `?seed=N` fixes
+// the seed; and `?tool` starts no game at all: the page then runs the
+// program's command line on request (web_run), e.g. a replay of a recording.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -45,25 +46,34 @@ constexpr const char* kFontFile = "/font/label.ttf";
 constexpr const char* kDataDir = "/data";
 constexpr const char* kTraceFile = "/trace.jsonl";
 
+// clang-format off
 EM_JS(int, web_query_flag, (const char* name),
       { return new URLSearchParams(location.search).has(UTF8ToString(name)) ? 1 : 0; });
+// clang-format on
 
+// clang-format off
 EM_JS(double, web_query_number, (const char* name), {
   const v = new URLSearchParams(location.search).get(UTF8ToString(name));
-  return v == = null || v == = "" || isNaN(Number(v)) ? -1 : Number(v);
+  return v === null || v === "" || isNaN(Number(v)) ? -1 : Number(v);
 });
+// clang-format on
 
 // What the page shows when the game can't start; the test reads it too.
+// clang-format off
 EM_JS(void, web_fail, (const char* message), {
   if (Module.onFail) Module.onFail(UTF8ToString(message));
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, web_ready, (), {
   if (Module.onGameReady) Module.onGameReady();
 });
+// clang-format on
 
 // The last frame's costs and where the run stands, for the page's figures
 // and the browser test.
+// clang-format off
 EM_JS(void, web_frame_stats,
       (double stepMs, double drawMs, double presentMs, int w, int h, double frames, double time), {
         Module.frameStats = {
@@ -76,8 +86,11 @@ EM_JS(void, web_frame_stats,
           time : time
         };
       });
+// clang-format on
 
+// clang-format off
 EM_JS(double, web_now, (), { return performance.now(); });
+// clang-format on
 
 // The running game: made once by main(), kept for the page's life.
 struct Game {
@@ -88,6 +101,7 @@ struct Game {
   fl::WebStorage storage{kDataDir};
   fl::WebPlatform* platform = nullptr;  // owned by Platform
   bool tracing = false;
+  std::uint64_t snapshotEvery = 0;
 };
 
 Game* game = nullptr;
@@ -97,6 +111,11 @@ void stepAndShow(float dt) {
   const double t0 = web_now();
   g.engine.step(dt);
   const double t1 = web_now();
+  if (g.snapshotEvery && g.engine.time().frameCount % g.snapshotEvery == 0) {
+    nlohmann::json j = nlohmann::json::object();
+    fl::app::fillSnapshot(g.engine, {"ch"}, j);
+    g.engine.trace().write("snapshot", j);
+  }
   g.frontend->draw();
   web_frame_stats(t1 - t0, g.frontend->drawMs(), g.frontend->presentMs(),
                   g.engine.ui().screenWidth(), g.engine.ui().screenHeight(),
@@ -172,6 +191,8 @@ int startGame() {
                 : std::random_device{}() ^
                       std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()));
   g.tracing = web_query_flag("trace") != 0;
+  if (g.tracing && web_query_number("snapshot") >= 1)
+    g.snapshotEvery = std::uint64_t(web_query_number("snapshot"));
   if (g.tracing && !engine.trace().open(kTraceFile)) {
     web_fail("can't write the trace");
     return 1;

@@ -10,27 +10,36 @@ namespace fl {
 
 namespace {
 
+// clang-format off
 EM_JS(int, web_fullscreen, (), { return document.fullscreenElement ? 1 : 0; });
+// clang-format on
 
 // Browsers allow it only while a press is fresh; the game asks for it in the
 // frame that handles the press, well within that.
+// clang-format off
 EM_JS(void, web_set_fullscreen, (int on), {
-  const done = () = > {};
+  const done = () => {};
   if (on && !document.fullscreenElement && document.documentElement.requestFullscreen)
     document.documentElement.requestFullscreen().then(done, done);
   if (!on && document.fullscreenElement) document.exitFullscreen().then(done, done);
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, web_open_tab, (const char* url),
       { return window.open(UTF8ToString(url), "_blank", "noopener") ? 1 : 0; });
+// clang-format on
 
+// clang-format off
 EM_JS(int, web_clipboard, (const char* text), {
   if (!navigator.clipboard) return 0;
-  navigator.clipboard.writeText(UTF8ToString(text)).catch(() = > {});
+  navigator.clipboard.writeText(UTF8ToString(text)).catch(() => {});
   return 1;
 });
+// clang-format on
 
 // Shared as a file where the browser can share files, else downloaded.
+// clang-format off
 EM_JS(void, web_share,
       (const char* file, const char* name, const char* type, const char* subject, const char* text),
       {
@@ -41,23 +50,24 @@ EM_JS(void, web_share,
             mime
         });
         const data = {files : [picture], title : UTF8ToString(subject), text : UTF8ToString(text)};
-        const download = () = > {
+        const download = () => {
           const link = document.createElement("a");
           link.href = URL.createObjectURL(picture);
           link.download = picture.name;
           document.body.appendChild(link);
           link.click();
           link.remove();
-          setTimeout(() = > URL.revokeObjectURL(link.href), 10000);
+          setTimeout(() => URL.revokeObjectURL(link.href), 10000);
         };
         if (Module.onShare) Module.onShare(data);
         if (navigator.canShare && navigator.canShare(data))
-          navigator.share(data).catch((e) = > {
-            if (e&& e.name != = "AbortError") download();
+          navigator.share(data).catch((e) => {
+            if (e && e.name !== "AbortError") download();
           });
         else
           download();
       });
+// clang-format on
 
 std::string baseName(const std::string& path) {
   const auto slash = path.find_last_of('/');

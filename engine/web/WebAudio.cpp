@@ -10,16 +10,21 @@ namespace fl {
 namespace {
 
 // 0 until the page's first touch has made the AudioContext.
+// clang-format off
 EM_JS(int, web_audio_rate, (),
       { return Module.audio && Module.audio.context ? Module.audio.context.sampleRate : 0; });
+// clang-format on
 
+// clang-format off
 EM_JS(void, web_audio_clip, (const char* name, const float* samples, int count, int rate), {
   const context = Module.audio.context;
   const buffer = context.createBuffer(1, Math.max(1, count), rate);
   buffer.copyToChannel(new Float32Array(HEAPF32.buffer, samples, count), 0);
   Module.audio.clips[UTF8ToString(name)] = buffer;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, web_audio_play, (double source, const char* name, double volume), {
   const audio = Module.audio;
   const buffer = audio.clips[UTF8ToString(name)];
@@ -32,16 +37,19 @@ EM_JS(void, web_audio_play, (double source, const char* name, double volume), {
   const playing = audio.playing.get(source) || new Set();
   audio.playing.set(source, playing);
   playing.add(player);
-  player.onended = () = > playing.delete(player);
+  player.onended = () => playing.delete(player);
   player.start();
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, web_audio_stop, (double source), {
   const playing = Module.audio && Module.audio.playing.get(source);
   if (!playing) return;
   for (const player of playing) player.stop();
   playing.clear();
 });
+// clang-format on
 
 double sourceKey(const void* source) {
   return double(reinterpret_cast<std::uintptr_t>(source));

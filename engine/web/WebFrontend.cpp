@@ -18,6 +18,7 @@ namespace {
 
 // The canvas takes the frame as bytes R, G, B, A; the surface keeps 32-bit
 // ARGB words, which little-endian memory holds as B, G, R, A.
+// clang-format off
 EM_JS(void, web_present, (const void* rgba, int w, int h), {
   const canvas = Module.canvas;
   if (canvas.width != w || canvas.height != h) {
@@ -29,8 +30,11 @@ EM_JS(void, web_present, (const void* rgba, int w, int h), {
   Module.frameContext.putImageData(new ImageData(bytes, w, h), 0, 0);
   if (Module.onFramePresented) Module.onFramePresented(w, h);
 });
+// clang-format on
 
+// clang-format off
 EM_JS(double, web_now_ms, (), { return performance.now(); });
+// clang-format on
 
 struct EngineSink : InputSink {
   explicit EngineSink(Engine& e) : engine(e) {}

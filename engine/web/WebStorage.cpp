@@ -11,9 +11,11 @@ namespace fl {
 namespace {
 
 // The page serialises persists: one in flight, at most one more waiting.
+// clang-format off
 EM_JS(void, web_storage_persist, (), {
   if (Module.persistSaves) Module.persistSaves();
 });
+// clang-format on
 
 }  // namespace
 

@@ -35,6 +35,9 @@ var Module = {
     if (message !== "quit") note.textContent = "Frostline can't start: " + message;
     else note.textContent = "Thanks for playing.";
   },
+  onFramePresented: () => {
+    if (!Module.firstFrameAt) Module.firstFrameAt = performance.now();
+  },
   // Read by the browser test: the game's trace so far (with ?trace).
   readTrace: () => {
     try {

@@ -41,6 +41,7 @@ Module.preRun.push(() => {
       }
     });
   };
+  Module.persistRunning = () => running;
   // Resolves once every write asked for so far is in storage.
   Module.savesSettled = () =>
     new Promise((resolve) => (running ? done.push(resolve) : resolve()));
