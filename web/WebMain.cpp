@@ -6,13 +6,15 @@
 // The page's address chooses the mode: `?trace` writes the game's trace to
 // /trace.jsonl in the page's files (a test reads it), with a snapshot of the
 // run (the skier watched) every N frames given `snapshot=N`; `?seed=N` fixes
-// the seed; and `?tool` starts no game at all: the page then runs the
+// the seed; `?scene=NAME` starts in that scene instead of the first one
+// (`game` for a ride at once); and `?tool` starts no game at all: the page then runs the
 // program's command line on request (web_run), e.g. a replay of a recording.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <random>
@@ -52,6 +54,11 @@ EM_JS(int, web_query_flag, (const char* name),
 // clang-format on
 
 // clang-format off
+EM_JS(char*, web_query_text, (const char* name), {
+  const v = new URLSearchParams(location.search).get(UTF8ToString(name));
+  return v === null ? 0 : allocateUTF8(v);
+});
+
 EM_JS(double, web_query_number, (const char* name), {
   const v = new URLSearchParams(location.search).get(UTF8ToString(name));
   return v === null || v === "" || isNaN(Number(v)) ? -1 : Number(v);
@@ -214,8 +221,13 @@ int startGame() {
   g.storage.persistIfChanged();
   engine.settings().open(kDataDir);
   installPlatform(g);
-  if (!engine.scenes().loadNow(g.db.firstScene)) {
-    web_fail("the first scene failed to load");
+  std::string scene = g.db.firstScene;
+  if (char* asked = web_query_text("scene")) {
+    scene = asked;
+    std::free(asked);
+  }
+  if (!g.db.scene(scene) || !engine.scenes().loadNow(scene)) {
+    web_fail(("the scene '" + scene + "' failed to load").c_str());
     return 2;
   }
   emscripten_request_animation_frame_loop(frame, nullptr);

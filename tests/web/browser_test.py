@@ -175,6 +175,30 @@ def last_tap_frame(game):
     return taps[-1]["frame"] if taps else -1
 
 
+def set_hidden(page, hidden):
+    """The page's visibility as the browser reports it when the player
+    switches away (another tab or app, the phone locked)."""
+    page.evaluate("Object.defineProperty(document, 'hidden', {value: %s, configurable: true}),"
+                  " document.dispatchEvent(new Event('visibilitychange')), true"
+                  % ("true" if hidden else "false"))
+
+
+def away_and_back(game, shots):
+    """Hidden mid-ride, the ride pauses and its time stands still; back, the
+    pause panel's Resume (by its key) counts in and the ride goes on."""
+    set_hidden(game.page, True)
+    game.wait_event("pause", op="pause", timeout=5)
+    check(game.events("input", kind="focus-lost"), "hiding the page wasn't the game's focus loss")
+    held = game.time()
+    time.sleep(0.5)
+    check(game.time() == held, "game time went on while the page was hidden")
+    set_hidden(game.page, False)
+    game.wait_game_time(held + 0.3)
+    game.page.screenshot(shots("paused"))
+    game.page.key("Enter", "Enter", 13)
+    game.wait_event("pause", op="play", timeout=10)
+
+
 def play_first_launch(game, url, shots):
     t0 = time.monotonic()
     game.open(url + "?trace&seed=1&snapshot=6")
@@ -198,6 +222,7 @@ def play_first_launch(game, url, shots):
     game.wait_event("state", value=2, timeout=10)
     game.wait_game_time(game.time() + 2)
     game.page.screenshot(shots("ride"))
+    away_and_back(game, shots)
     ride(game, shots)
     game.wait_game_time(game.time() + 1.5)
     game.page.screenshot(shots("clear"))
@@ -309,8 +334,16 @@ def frame_cost(page, url, width, height, frames=120):
     device pixels (one thread): step, draw and present."""
     page.desktop(width, height, 1)
     game = Game(page)
-    page.navigate(url + "?seed=1")
-    page.wait_for("typeof Module !== 'undefined' && Module.started && Module.frameStats")
+    game.open(url + "?trace&seed=1&scene=game", phone=False)
+    # The tutorial's OK by its key, then the countdown: on the slope.
+    deadline = time.monotonic() + 20
+    while not game.events("state", value=13):
+        check(time.monotonic() < deadline, "Enter never pressed the tutorial's OK")
+        page.key("Enter", "Enter", 13)
+        time.sleep(0.5)
+        game.trace()
+    game.wait_event("state", value=2, timeout=15)
+    game.wait_game_time(game.time() + 3)
     page.evaluate(
         "new Promise(resolve => { const all = []; const grab = () => { const s = Module.frameStats;"
         " all.push([s.step, s.draw, s.present]); if (all.length < %d) requestAnimationFrame(grab);"
@@ -331,7 +364,7 @@ def figures(web, first_frame_ms, cost_small, cost_large):
              + ", ".join(f"{n} {v / 1e3:.0f} kB" for n, v in sizes.items()) + ")",
              f"first frame: {first_frame_ms:.0f} ms after the page began loading (local server)"]
     for (size, mean) in (cost_small, cost_large):
-        lines.append(f"frame at {size[0]}x{size[1]} on the splash: step {mean[0]:.2f} ms, "
+        lines.append(f"frame at {size[0]}x{size[1]} on the ride: step {mean[0]:.2f} ms, "
                      f"draw {mean[1]:.2f} ms, present {mean[2]:.2f} ms")
     return lines
 
@@ -370,7 +403,7 @@ def main():
             replays(page, server.url, args.golden)
             small = frame_cost(page, server.url, 540, 960)[:2]
             large = frame_cost(page, server.url, 1080, 1920)[:2]
-            page.screenshot(os.path.join(args.out, "desktop-1080x1920.png"))
+            page.screenshot(os.path.join(args.out, "ride-1080x1920.png"))
             page.desktop(1280, 800, 1)
             page.navigate(server.url + "?seed=1")
             page.wait_for("typeof Module !== 'undefined' && Module.started && Module.frameStats")
