@@ -129,6 +129,7 @@ class Game:
 WARNING_TAP = (195, 420)
 SKIP_BUTTON = (320, 41)
 TUTORIAL_OK = (195, 565)
+SHARE_BUTTON = (281, 623)
 
 
 def ride(game, shots, timeout=120):
@@ -228,7 +229,28 @@ def play_first_launch(game, url, shots):
     game.page.screenshot(shots("clear"))
     gifts = game.events("gift")
     check(gifts and gifts[-1]["giftc"] >= 3, f"cleared with too few gifts: {gifts[-1:]}")
+    share_from_clear(game)
     return first_frame, time.monotonic() - t0
+
+
+def share_from_clear(game):
+    """The clear panel's share button hands the page a PNG of the screen,
+    for the Web Share sheet or, where the browser has none, a download."""
+    game.page.evaluate(
+        "Module.onShare = (d) => d.files[0].arrayBuffer().then(b => { Module.shared = {"
+        " name: d.files[0].name, type: d.files[0].type, title: d.title, text: d.text,"
+        " magic: Array.from(new Uint8Array(b, 0, 8)), size: b.byteLength}; }), true")
+    deadline = time.monotonic() + 15
+    while not game.page.evaluate("!!Module.shared"):
+        check(time.monotonic() < deadline, f"the share button gave the page nothing to share; "
+                                           f"last input: {game.events('input')[-2:]}")
+        game.page.touch(*SHARE_BUTTON)
+        time.sleep(0.6)
+        game.trace()
+    shared = game.page.evaluate("Module.shared")
+    check(shared["magic"] == [137, 80, 78, 71, 13, 10, 26, 10], f"the shared file isn't a PNG: {shared}")
+    check(shared["name"].endswith(".png") and shared["size"] > 10000, f"a poor picture: {shared}")
+    check(shared["title"] == "Frostline", f"the share's subject: {shared}")
 
 
 def stored(settings_text, key):
