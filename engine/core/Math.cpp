@@ -5,9 +5,9 @@
 namespace fl {
 
 Mat3 Mat3::fromEuler(Vec3 e) {
-  const float cx = std::cos(e.x * kDegToRad), sx = std::sin(e.x * kDegToRad);
-  const float cy = std::cos(e.y * kDegToRad), sy = std::sin(e.y * kDegToRad);
-  const float cz = std::cos(e.z * kDegToRad), sz = std::sin(e.z * kDegToRad);
+  const float cx = portableCos(e.x * kDegToRad), sx = portableSin(e.x * kDegToRad);
+  const float cy = portableCos(e.y * kDegToRad), sy = portableSin(e.y * kDegToRad);
+  const float cz = portableCos(e.z * kDegToRad), sz = portableSin(e.z * kDegToRad);
   Mat3 r;
   // Ry * Rx * Rz, expanded.
   r.m[0][0] = cy * cz + sy * sx * sz;
@@ -108,11 +108,11 @@ Vec3 Mat3::toEuler() const {
     // Gimbal lock: Y and Z turn about the same axis; put it all in Y.
     x = s > 0 ? 90.0f : -90.0f;
     z = 0.0f;
-    y = std::atan2(-m[2][0], m[0][0]) * kRadToDeg;
+    y = portableAtan2(-m[2][0], m[0][0]) * kRadToDeg;
   } else {
-    x = std::asin(s) * kRadToDeg;
-    y = std::atan2(m[0][2], m[2][2]) * kRadToDeg;
-    z = std::atan2(m[1][0], m[1][1]) * kRadToDeg;
+    x = portableAsin(s) * kRadToDeg;
+    y = portableAtan2(m[0][2], m[2][2]) * kRadToDeg;
+    z = portableAtan2(m[1][0], m[1][1]) * kRadToDeg;
   }
   return {tidyAngle(x), tidyAngle(y), tidyAngle(z)};
 }

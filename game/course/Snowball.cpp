@@ -48,7 +48,7 @@ void Snowball::reflect(TypeBuilder<Snowball>& t) {
 
 void Snowball::update() {
   const SceneObject& me = object();
-  const float keep = std::exp(-kSinkRate * engine().time().deltaTime);
+  const float keep = portableExp(-kSinkRate * engine().time().deltaTime);
   for (std::size_t i = 0; i < me.children().size(); ++i) {
     SceneObject* c = me.child(i);
     if (!c || !isRider(*c)) continue;

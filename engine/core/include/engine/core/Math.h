@@ -8,6 +8,27 @@ namespace fl {
 
 inline constexpr float kPi = 3.14159265358979323846f;
 inline constexpr float kDegToRad = kPi / 180.0f;
+
+// The float routines of C libraries (glibc's on the desktop, musl's in the
+// WebAssembly build) each round a rare argument to the neighbouring float,
+// and a run's positions would then part by one unit in the last place.
+// Rounded from double, where both libraries agree far beyond a float's
+// precision, every build lands on the same float.
+inline float portableSin(float x) {
+  return float(std::sin(double(x)));
+}
+inline float portableCos(float x) {
+  return float(std::cos(double(x)));
+}
+inline float portableAsin(float x) {
+  return float(std::asin(double(x)));
+}
+inline float portableAtan2(float y, float x) {
+  return float(std::atan2(double(y), double(x)));
+}
+inline float portableExp(float x) {
+  return float(std::exp(double(x)));
+}
 inline constexpr float kRadToDeg = 180.0f / kPi;
 
 struct Vec2 {
