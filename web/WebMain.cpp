@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "app/FrameObserver.h"
 #include "app/Runner.h"
 #include "engine/content/ContentDB.h"
 #include "engine/content/EngineTypes.h"
