@@ -20,6 +20,7 @@ constexpr const char* kRecording = "Recording";
 using Accepts = OptionRow::Accepts;
 
 const std::vector<std::string> kServicesModes = {"ok", "fail", "offline", "desktop"};
+const std::vector<std::string> kHandsNames = {"perfect", "human"};
 
 // clang-format off
 const std::vector<OptionRow> kRows = {
@@ -131,6 +132,10 @@ const std::vector<OptionRow> kRows = {
    .help = "With --autoplay: go round the stages for S seconds, sampling the game every minute",
    .field = [](ParsedArgs& a) -> OptionField { return &a.o.autoLoopFor; },
    .accepts = Accepts::Real, .realLo = 0, .realHi = kMaxSeconds, .realLoIncluded = false},
+  {.name = "--hands", .takes = "HANDS", .group = kHeadless,
+   .help = "With --autoplay: perfect (default) or human hands",
+   .field = [](ParsedArgs& a) -> OptionField { return &a.o.autoHands; },
+   .accepts = Accepts::Choice, .choices = &kHandsNames},
 
   {.name = "--course-map", .takes = "SCENE:N", .group = kHeadless,
    .help = "Draw layout N of the stage SCENE into the PNG path, then exit",

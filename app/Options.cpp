@@ -276,7 +276,8 @@ void readCourseMap(ParsedArgs& a, const Given& given) {
 }
 
 void checkAutoplay(const Options& o, const Given& given) {
-  for (const char* name : {"--from", "--to", "--attempts", "--report", "--continue", "--loop-for"})
+  for (const char* name :
+       {"--from", "--to", "--attempts", "--report", "--continue", "--loop-for", "--hands"})
     if (given(name) && !o.autoplay)
       throw UsageError{std::string(name) + " only applies with --autoplay"};
   if (!o.autoplay) return;

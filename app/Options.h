@@ -56,12 +56,13 @@ struct Options {
   std::string ads;
 
   // --autoplay [--from S] [--to S] [--attempts N] [--report FILE] [--continue]
-  //            [--loop-for S]
+  //            [--loop-for S] [--hands perfect|human]
   bool autoplay = false;
   int autoFrom = 1, autoTo = 100, autoAttempts = 5;
   std::string autoReport;
   bool autoContinue = false;
-  double autoLoopFor = 0;  ///< run seconds of the long run; 0: the stages once
+  double autoLoopFor = 0;             ///< run seconds of the long run; 0: the stages once
+  std::string autoHands = "perfect";  ///< "perfect" or "human"
 
   // --course-map SCENE:N --cycle C PATH
   std::string mapScene;

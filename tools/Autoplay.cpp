@@ -13,6 +13,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/SceneNames.h"
 #include "tools/AutoplayEyes.h"
+#include "tools/AutoplayHands.h"
 #include "tools/AutoplayPlayer.h"
 #include "tools/Sketch.h"
 
@@ -20,8 +21,6 @@ namespace fl::app {
 
 namespace {
 
-// A person reads a panel before pressing its button.
-constexpr double kReadPanel = 0.6;
 // A panel still up this long after a press gets pressed again.
 constexpr double kPressAgain = 3;
 // A hit takes a fifth of a full bar; smaller drops are the drain of a hold.
@@ -30,7 +29,7 @@ constexpr float kHitDrop = 0.15f;
 class Session {
  public:
   Session(Engine& e, const AutoplaySettings& s, AutoplayReport& r, std::ostream* progress)
-      : e_(e), s_(s), r_(r), progress_(progress) {}
+      : e_(e), s_(s), r_(r), progress_(progress), hands_(s.hands, s.handsSeed) {}
 
   bool run() {
     const float dt = float(1.0 / s_.fps);
@@ -60,6 +59,7 @@ class Session {
     lastEnergy_ = -1;
     cause_.clear();
     eyes_.forget();
+    hands_.forget();
     player_ = AutoplayPlayer{};
   }
 
@@ -99,8 +99,17 @@ class Session {
     }
   }
 
-  void press(const std::string& name) {
-    e_.input().pushPress(name);
+  // The button a player presses on each panel; "" is a tutorial's only one.
+  std::string buttonOn(const std::string& panel) const {
+    if (panel == "panelrate") return "ButtonLater";
+    if (panel == "panelConti") return s_.takeContinue ? "ButtonConti" : "ButtonGiveUp";
+    if (panel == "panelGameOver") return "ButtonRetry";
+    if (panel == "panelclear") return "ButtonNext";
+    return "";
+  }
+
+  void press() {
+    e_.input().pushTap(buttonAt_);
     pressedAt_ = e_.time().unscaledTime;
     pressedPanel_ = panel_;
   }
@@ -127,12 +136,18 @@ class Session {
     const double now = e_.time().unscaledTime;
     if (panel != panel_) {
       panel_ = panel;
-      panelSince_ = now;
       pressedPanel_.clear();
+      drawnSince_ = -1;
       if (!panel.empty() && cause_.empty()) cause_ = whyDown();
     }
     if (!panel.empty()) {
-      if (now - panelSince_ < kReadPanel) return true;
+      // Only a button in plain view can be read and tapped.
+      if (!AutoplayHands::buttonInView(e_, panel, buttonOn(panel), buttonAt_)) {
+        drawnSince_ = -1;
+        return true;
+      }
+      if (drawnSince_ < 0) drawnSince_ = now, readFor_ = hands_.readTime();
+      if (now - drawnSince_ < readFor_) return true;
       if (pressedPanel_ == panel && now - pressedAt_ < kPressAgain) return true;
       return answerPanel(panel);
     }
@@ -140,28 +155,27 @@ class Session {
     const SeenView v = eyes_.look(e_);
     watch(v);
     // Where on the screen doesn't matter to the skier: its centre, clear of the buttons.
-    if (player_.decide(v).tap) e_.input().pushTap(e_.ui().canvasSize() * 0.5f);
+    if (hands_.tap(player_.decide(hands_.perceive(v)).tap, v.time))
+      e_.input().pushTap(e_.ui().canvasSize() * 0.5f);
     return true;
   }
 
   // The button a player presses on the panel up; false when the session ends.
   bool answerPanel(const std::string& panel) {
     if (panel == "panelrate") {
-      press("ButtonLater");
+      press();
     } else if (panel == "panelConti") {
       if (s_.takeContinue) {
         ++cur_.continues;
         cause_.clear();
-        press("ButtonConti");
-      } else {
-        press("ButtonGiveUp");
       }
+      press();
     } else if (panel == "panelGameOver") {
       return answerGameOver(panel);
     } else if (panel == "panelclear") {
       return answerClear(panel);
     } else {
-      press(panel);  // a tutorial's OK
+      press();  // a tutorial's OK
     }
     return true;
   }
@@ -183,7 +197,7 @@ class Session {
         return false;
       }
     }
-    press("ButtonRetry");
+    press();
     startAttempt();
     return true;
   }
@@ -200,7 +214,7 @@ class Session {
         return false;
       }
     }
-    press("ButtonNext");
+    press();
     startAttempt();
     return true;
   }
@@ -235,10 +249,13 @@ class Session {
   AutoplayReport& r_;
   std::ostream* progress_;
   AutoplayEyes eyes_;
+  AutoplayHands hands_;
   AutoplayPlayer player_;
   AttemptResult cur_;
   std::string panel_, pressedPanel_, cause_;
-  double panelSince_ = 0, pressedAt_ = -1e9, attemptStart_ = 0;
+  double pressedAt_ = -1e9, attemptStart_ = 0;
+  double drawnSince_ = -1, readFor_ = 0;  // the panel's button in plain view since, read for
+  Vec2 buttonAt_{};
   int stageNow_ = 0;
   bool wasHeld_ = false, heldInBall_ = false, finished_ = false, goalMet_ = false;
   bool newPlay_ = false;  // the next attempt starts a new play of its stage

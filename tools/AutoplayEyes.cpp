@@ -4,26 +4,26 @@
 #include <cstdio>
 #include <vector>
 
+#include "engine/content/ContentDB.h"
+#include "engine/core/BoundedFile.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CircleCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/runtime/Engine.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 
 namespace fl::app {
 
 namespace {
 
-// Things just above the view's top edge are seen as they come in.
-constexpr float kAboveView = 3;
 constexpr float kSkisBelow = 2;
 // A zombie's drawn body around its position, arms out.
 constexpr float kZombieHalfW = 0.8f, kZombieHalfH = 0.9f;
 // A rolling ball's picture is a disc of this radius for each unit of the
-// picture's own scale; its hitbox sits a little inside, and a player goes
-// by the picture.
-constexpr float kBallDrawnRadius = 0.68f;
+// picture's own scale.
+constexpr float kBallDrawnRadius = 0.66f;
 
 struct Kind {
   const char* tag;
@@ -100,6 +100,20 @@ const SceneObject* pictureOf(const SceneObject& o) {
   return nullptr;
 }
 
+// The size of an SVG picture in world units at scale 1, from its viewBox
+// (one unit for every hundred of it); false when it can't be read.
+bool readPictureSize(const std::string& path, Vec2& size) {
+  std::string text, why;
+  if (!readFileWithin(path, file_limits::kArt, text, why)) return false;
+  const auto at = text.find("viewBox=\"");
+  float x, y, w, h;
+  if (at == std::string::npos ||
+      std::sscanf(text.c_str() + at + 9, "%f %f %f %f", &x, &y, &w, &h) != 4 || w <= 0 || h <= 0)
+    return false;
+  size = {w / SpriteRenderer::kPixelsPerUnit, h / SpriteRenderer::kPixelsPerUnit};
+  return true;
+}
+
 // A rolling ball as it is drawn: its disc around its middle, at the scale
 // its picture is drawn at (the ball's size times whatever the template
 // scales the picture by).
@@ -133,6 +147,38 @@ SeenThing seenAs(SeenKind kind, SceneObject& o) {
 
 }  // namespace
 
+bool AutoplayEyes::pictureBox(Engine& e, const SceneObject& o, SeenBox& out) {
+  const SceneObject* pic = pictureOf(o);
+  const auto* sr = pic ? pic->getComponent<SpriteRenderer>() : nullptr;
+  if (!sr || sr->sprite.empty() || !e.content()) return false;
+  auto it = pictures_.find(sr->sprite.name);
+  if (it == pictures_.end()) {
+    Vec2 size{};
+    if (!readPictureSize(e.content()->root + "/art/" + sr->sprite.name + ".svg", size)) size = {};
+    it = pictures_.emplace(sr->sprite.name, size).first;
+  }
+  if (it->second.x <= 0) return false;
+  const Vec3 c = pic->position(), s = pic->lossyScale();
+  const float hw = it->second.x * std::abs(s.x) / 2, hh = it->second.y * std::abs(s.y) / 2;
+  out = {c.x - hw, c.y - hh, c.x + hw, c.y + hh};
+  return true;
+}
+
+SeenBox AutoplayEyes::sight(Engine& e) {
+  SeenBox s;
+  const Camera* cam = Camera::main(e);
+  if (!cam) return s;
+  const CameraView view = cam->view(e.ui().screenWidth(), e.ui().screenHeight());
+  const Vec2 lo = view.worldMin(), size = view.worldSize();
+  s = {lo.x, lo.y, lo.x + size.x, lo.y + size.y};
+  // The HUD's bar across the top hides what slides in under it.
+  if (const SceneObject* bar = e.findAny("topBar"); bar && bar->activeInHierarchy()) {
+    const UiRect r = e.ui().rectOf(*bar);
+    if (r.w > 0 && r.h > 0) s.y1 = std::min(s.y1, e.ui().canvasToWorld({r.x, r.y}).y);
+  }
+  return s;
+}
+
 SeenView AutoplayEyes::look(Engine& e) {
   SeenView v;
   v.time = float(e.time().time);
@@ -154,8 +200,7 @@ SeenView AutoplayEyes::look(Engine& e) {
   v.held = shown(e, "imageHandOj");
   v.riding = ch->activeInHierarchy() && (moved || v.held) && panelUp(e).empty();
   readHud(e, v);
-  const Vec3 cp = cam->object().position();
-  seeThings(e, cp.y + cam->orthographicSize + kAboveView, cp.y - cam->orthographicSize, v);
+  seeThings(e, sight(e), v);
   return v;
 }
 
@@ -169,14 +214,18 @@ void AutoplayEyes::readHud(Engine& e, SeenView& v) {
     }
 }
 
-void AutoplayEyes::seeThings(Engine& e, float top, float bottom, SeenView& v) {
+void AutoplayEyes::seeThings(Engine& e, const SeenBox& seen, SeenView& v) {
   std::map<std::uint64_t, Seen> now;
   std::vector<SceneObject*> found;
   for (const Kind& k : kKinds) {
     e.findAllWithTag(k.tag, found);
     for (SceneObject* o : found) {
       SeenThing th = seenAs(k.kind, *o);
-      if (th.box.y0 > top || th.box.y1 < bottom) continue;
+      // Trees, rocks, gifts and hearts are judged by their pictures.
+      if (k.kind != SeenKind::Zombie && k.kind != SeenKind::SmallBall &&
+          k.kind != SeenKind::BigBall && k.kind != SeenKind::Sleigh)
+        pictureBox(e, *o, th.box);
+      if (!th.box.overlaps(seen)) continue;
       const Vec3 op = o->position();
       const std::uint64_t id = key(o->id());
       th.id = int(o->id().index);

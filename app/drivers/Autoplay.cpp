@@ -24,6 +24,7 @@ AutoplaySettings settingsFrom(const Options& o) {
   as.takeContinue = o.autoContinue;
   as.fps = o.fps;
   as.loopFor = o.autoLoopFor;
+  handsFromName(o.autoHands, as.hands);
   return as;
 }
 
@@ -106,6 +107,7 @@ void autoplayBeforeScene(Session& s) {
 int autoplayLoop(Session& s) {
   Engine& engine = *s.engine;
   AutoplaySettings as = settingsFrom(s.options);
+  as.handsSeed = s.seed;
   AutoplayReport report;
   report.seed = s.seed;
   std::optional<LongRunSampler> sampler;

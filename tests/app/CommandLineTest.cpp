@@ -95,6 +95,8 @@ TEST(CommandLine, AutoplayNeedsNoRunLengthAndDefaultsToEveryStageFiveTimes) {
   EXPECT_TRUE(p.opts.autoContinue);
   EXPECT_EQ(p.opts.autoLoopFor, 0) << "the stages once, unless asked";
   EXPECT_EQ(parse({"--headless", "--autoplay", "--loop-for", "7200"}).opts.autoLoopFor, 7200);
+  EXPECT_EQ(bare.opts.autoHands, "perfect");
+  EXPECT_EQ(parse({"--headless", "--autoplay", "--hands", "human"}).opts.autoHands, "human");
 }
 
 TEST(CommandLine, SecondsBecomeWholeFramesWithoutAnExtraOne) {
@@ -283,6 +285,8 @@ TEST(CommandLine, MistakesAreUsageErrorsThatSayWhatIsWrong) {
       {{"--headless", "--frames", "3", "--loop-for", "60"},
        "--loop-for only applies with --autoplay"},
       {{"--headless", "--autoplay", "--loop-for", "0"}, "--loop-for: expected a number above 0"},
+      {{"--headless", "--frames", "3", "--hands", "human"}, "--hands only applies with --autoplay"},
+      {{"--headless", "--autoplay", "--hands", "robot"}, "--hands"},
   };
   for (const auto& c : cases) {
     std::string line;

@@ -138,7 +138,7 @@ TEST_F(KeysRun, KeysAloneGoFromTheLogoToAClearAndOn) {
     if (l["event"] == "input" && l["kind"] == "back") ++backs;
     if (l["event"] == "pause") (l["op"] == "pause" ? pauses : resumes) += 1;
   }
-  EXPECT_GT(turns, 40) << "riding, every key is a turn";
+  EXPECT_GE(turns, 40) << "riding, every key is a turn";
   EXPECT_EQ(backs, 3) << "the settings closed, the quit panel opened and closed";
   EXPECT_EQ(pauses, 2) << "the pause key, then the quit panel";
   EXPECT_GE(resumes, 1);

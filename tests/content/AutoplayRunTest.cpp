@@ -46,15 +46,22 @@ TEST(Autoplay, ClearsStagesOneToTwelveByTapsAndButtonsAlone) {
   const json r = json::parse(rf);
   std::set<std::string> inputs;
   int taps = 0;
+  // The panels pop in from nothing; a button is tapped only once drawn and
+  // read: the clear panel shows from 1.2 s after the clear, read for 0.6 s.
+  double clearedAt = -1, soonestNext = 1e9;
   std::ifstream tf(trace);
   for (std::string l; std::getline(tf, l);) {
     const json j = json::parse(l);
+    if (j["event"] == "state" && j["value"] == 9) clearedAt = j["time"].get<double>();
     if (j["event"] != "input") continue;
-    const std::string kind = j["kind"];
-    if (kind == "tap")
+    const std::string kind = j["kind"], target = j.value("target", "");
+    if (kind == "tap" && target == "TapArea") {
       ++taps;
-    else
-      inputs.insert(kind + " " + j["target"].get<std::string>());
+      continue;
+    }
+    inputs.insert(kind + " " + target);
+    if (target == "ButtonNext" && clearedAt >= 0)
+      soonestNext = std::min(soonestNext, j["time"].get<double>() - clearedAt);
   }
   std::ifstream png(dir / "run.png", std::ios::binary);
   char magic[4] = {};
@@ -75,13 +82,15 @@ TEST(Autoplay, ClearsStagesOneToTwelveByTapsAndButtonsAlone) {
     EXPECT_GE(s["gifts"].get<int>(), 3) << s.dump();  // the first cycle's goal
     EXPECT_EQ(s["attempt_log"].size(), s["attempts"].get<std::size_t>());
   }
-  // It played by tapping the slope and pressing the panels' buttons, nothing else.
+  // It played by tapping the slope and tapping the panels' buttons where
+  // they are drawn, through the hit test, nothing else.
   EXPECT_GT(taps, 12);
   for (const auto& i : inputs)
-    EXPECT_TRUE(i == "press ButtonGo" || i == "press ButtonNext" || i == "press ButtonRetry" ||
-                i == "press ButtonLater" || i == "press ButtonGiveUp")
+    EXPECT_TRUE(i == "tap ButtonGo" || i == "tap ButtonNext" || i == "tap ButtonRetry" ||
+                i == "tap ButtonLater" || i == "tap ButtonGiveUp")
         << i;
-  EXPECT_TRUE(inputs.count("press ButtonGo") && inputs.count("press ButtonNext"));
+  EXPECT_TRUE(inputs.count("tap ButtonGo") && inputs.count("tap ButtonNext"));
+  EXPECT_GE(soonestNext, 1.8);
   if (kDrawsCharts)
     EXPECT_EQ(std::string(magic + 1, 3), "PNG");
   else

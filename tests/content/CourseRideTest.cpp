@@ -197,9 +197,9 @@ using test::Ride;
 
 // The game at stage `stageadd` of the first cycle.
 Ride ride(int stageadd, const std::string& input, double seconds, std::string* settingsOut,
-          const std::vector<std::string>& extra = {}) {
+          const std::vector<std::string>& extra = {}, int seed = 1) {
   return test::ride(
-      {"gamecycle=1\nstageadd=" + std::to_string(stageadd) + "\n", input, seconds, 1, extra},
+      {"gamecycle=1\nstageadd=" + std::to_string(stageadd) + "\n", input, seconds, seed, extra},
       settingsOut);
 }
 
@@ -275,9 +275,11 @@ TEST(CourseRide, AtStageOneTheSolversLineCollectsTheGoalAndTheSkierReachesTheSle
 }
 
 TEST(CourseRide, AGrabShakenOffByTapsLetsGoAndTheViewZoomsBackOut) {
-  // A skier who never taps on stage 1 is caught by a spawned zombie.
+  // A skier who never taps on stage 1 is caught by a spawned zombie (seed
+  // 2's first comes its way).
+  constexpr int kSeed = 2;
   const char* begin = "2.5 press paneltuto01\n";
-  const Ride caught = ride(1, begin, 26, nullptr);
+  const Ride caught = ride(1, begin, 26, nullptr, {}, kSeed);
   ASSERT_EQ(caught.code, 0) << caught.err;
   const auto grabs = caught.events("grab");
   ASSERT_FALSE(grabs.empty());
@@ -288,7 +290,7 @@ TEST(CourseRide, AGrabShakenOffByTapsLetsGoAndTheViewZoomsBackOut) {
   input << begin;
   const double lastTap = test::shakeOff(input, grabbed);
   const Ride r = ride(1, input.str(), lastTap + 2, nullptr,
-                      {"--watch", "imageHandOj", "--watch", "TextTouchC"});
+                      {"--watch", "imageHandOj", "--watch", "TextTouchC"}, kSeed);
   ASSERT_EQ(r.code, 0) << r.err;
   const auto released = r.events("release");
   ASSERT_FALSE(released.empty());

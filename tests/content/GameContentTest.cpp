@@ -123,6 +123,8 @@ class FirstRide : public ::testing::Test {
 TEST_F(FirstRide, TheTutorialButtonStartsTheCountdownAndTheRideThreeSecondsLater) {
   std::vector<int> values;
   for (const auto& e : events("state")) values.push_back(e["value"].get<int>());
+  ASSERT_GE(values.size(), 3u);
+  values.resize(3);  // what the ride met after its start is not this test's
   ASSERT_EQ(values, (std::vector<int>{13, 1, 2}));
   const double t13 = stateTime(13), t1 = stateTime(1), t2 = stateTime(2);
   EXPECT_NEAR(t13, 2.5, 0.05);  // the press itself

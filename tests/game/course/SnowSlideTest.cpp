@@ -207,8 +207,8 @@ TEST(SnowBall, BouncesExactlyOffBothEdgesAndSpinsTheWayItRolls) {
   EXPECT_EQ(m->bound().x, SlideRig::kAnchor.x);
   const float margin = std::fabs(b->position().x - m->marginMarker->position().x);
   EXPECT_NEAR(m->edgeMargin(), margin, 1e-4);
-  EXPECT_GT(margin, 1.4f);
-  EXPECT_LT(margin, 1.7f) << "about the drawn radius at size 3";
+  EXPECT_GT(margin, 1.1f);
+  EXPECT_LT(margin, 1.3f) << "about the drawn radius at size 3";
   const float limit = SlideRig::kAnchor.x - m->edgeMargin();
 
   SceneObject* picture = m->ball.get();

@@ -2,10 +2,10 @@
 // A session of the autoplay player over a range of stages: it looks at each
 // frame (AutoplayEyes), decides (AutoplayPlayer) and acts only as a player
 // does, with taps on the screen and presses of the panels' buttons queued as
-// input for the next frame. It presses OK on the tutorials, Later on the
-// rating prompt, Give up on the continue offer (Continue with
-// `takeContinue`), Next after a clear and Retry after a game over, until
-// the last stage is cleared or a stage is lost `attempts` times.
+// input for the next frame, through its hands (AutoplayHands). It presses OK on the tutorials,
+// Later on the rating prompt, Give up on the continue offer (Continue with `takeContinue`), Next
+// after a clear and Retry after a game over, until the last stage is cleared or a stage is lost
+// `attempts` times.
 //
 // With `loopFor` set it plays on instead, round and round the stages, for
 // that long: after the last stage is cleared, and after a stage is lost
@@ -19,6 +19,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
+
+#include "tools/AutoplayHands.h"
 
 namespace fl {
 class Engine;
@@ -58,6 +60,10 @@ struct AutoplayReport {
 struct AutoplaySettings {
   int from = 1, to = 100, attempts = 5;
   bool takeContinue = false;
+  /// Whose hands play: the perfect player's, or a person's (AutoplayHands.h),
+  /// whose reaction times and slips are drawn from `handsSeed`.
+  Hands hands = Hands::Perfect;
+  std::uint64_t handsSeed = 1;
   /// Game seconds an attempt may last before the session gives up on it.
   double attemptLimit = 600;
   double fps = 60;
