@@ -28,6 +28,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 import cdp  # noqa: E402
 
 SKIP = 77
@@ -132,10 +133,29 @@ TUTORIAL_OK = (195, 565)
 SHARE_BUTTON = (281, 623)
 
 
+def stage_gifts(root, stage=1):
+    """The gift boxes of a stage's layout, (x, y) in the world's units, as
+    the course file places them."""
+    path = os.path.join(root, "content", "courses", "st01", f"stage{stage:03d}.txt")
+    gifts = []
+    with open(path) as f:
+        for line in f:
+            words = line.split("#", 1)[0].split()
+            if len(words) >= 3 and words[0] == "gift":
+                gifts.append((float(words[1]), float(words[2])))
+    return gifts
+
+
+def heading_wrong(dx, monvec):
+    # monvec 1 heads towards -x, 0 towards +x.
+    return (dx > 0.6 and monvec == 1) or (dx < -0.6 and monvec == 0)
+
+
 def ride(game, shots, timeout=120):
-    """Rides until the clear: turns towards the sleigh once it waits, and
-    turns quickly to shake off a zombie; otherwise lets the course's layout
-    bring the gifts, as stage 1's is made to."""
+    """Rides until the clear: turns towards the next gift of stage 1's layout
+    ahead of the skier, towards the sleigh once it waits, and quickly to
+    shake off a zombie."""
+    gifts = stage_gifts(ROOT)
     deadline = time.monotonic() + timeout
     last_tap = 0.0
     shot_sleigh = False
@@ -158,12 +178,15 @@ def ride(game, shots, timeout=120):
             if not shot_sleigh:
                 game.page.screenshot(shots("sleigh"))
                 shot_sleigh = True
-            dx = sleigh["x"] - ch["x"]
-            # monvec 1 heads towards -x, 0 towards +x.
-            wrong_way = (dx > 0.6 and ch["monvec"] == 1) or (dx < -0.6 and ch["monvec"] == 0)
+            wrong_way = heading_wrong(sleigh["x"] - ch["x"], ch["monvec"])
             # Only on a snapshot taken after the last tap landed, or a stale
             # one would turn the skier straight back.
             tap = wrong_way and now - last_tap > 0.15 and s["frame"] > last_tap_frame(game)
+        elif s["state"] == 2:
+            ahead = [g for g in gifts if ch["y"] - 12 < g[1] < ch["y"] - 1]
+            if ahead:
+                wrong_way = heading_wrong(ahead[0][0] - ch["x"], ch["monvec"])
+                tap = wrong_way and now - last_tap > 0.15 and s["frame"] > last_tap_frame(game)
         if tap:
             game.page.touch(195, 600)
             last_tap = now
