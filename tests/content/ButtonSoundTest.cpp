@@ -18,6 +18,7 @@
 #include "game/GameTypes.h"
 #include "game/ui/BackKey.h"
 #include "game/ui/SoundEffects.h"
+#include "tests/support/ContentScenes.h"
 
 namespace fl {
 namespace {
@@ -46,12 +47,10 @@ TEST(ButtonSounds, EveryButtonPlaysItsPressSound) {
   game::registerGameTypes();
   ContentDB db;
   ASSERT_NO_THROW(db.load(FROSTLINE_CONTENT_DIR));
-  for (const char* scene : {"start", "opening", "ending", "game", "adcard"}) {
+  for (const char* scene : test::kPanelScenes) {
     SCOPED_TRACE(scene);
     Engine engine;
-    engine.setLogToStderr(false);
-    engine.setContent(&db);
-    ASSERT_TRUE(engine.scenes().loadNow(scene));
+    ASSERT_TRUE(test::openScene(engine, db, scene));
     std::set<const SceneObject*> cancels;
     engine.forEachObject([&](const SceneObject& o) {
       if (const auto* back = o.getComponent<game::BackKey>())

@@ -20,6 +20,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameTypes.h"
+#include "tests/support/ContentScenes.h"
 
 namespace fl {
 namespace {
@@ -100,18 +101,12 @@ TEST(PanelContrast, EveryLabelReadsAgainstWhatIsBehindIt) {
   game::registerGameTypes();
   ContentDB db;
   ASSERT_NO_THROW(db.load(FROSTLINE_CONTENT_DIR));
-  for (const char* scene : {"start", "opening", "ending", "game", "adcard"}) {
+  for (const char* scene : test::kPanelScenes) {
     SCOPED_TRACE(scene);
     Engine engine;
-    engine.setLogToStderr(false);
-    engine.setContent(&db);
     const int screenH = 960;
-    engine.ui().setScreenSize(540, screenH);
-    ASSERT_TRUE(engine.scenes().loadNow(scene));
-    engine.forEachObject([&](SceneObject& o) {
-      const Vec3 k = o.localScale();
-      if (engine.ui().canvasOf(o) && (k.x == 0 || k.y == 0)) o.setLocalScale({1, 1, 1});
-    });
+    ASSERT_TRUE(test::openScene(engine, db, scene, 540, screenH));
+    test::showPoppedPanels(engine);
     const float pxPerUnit = screenH / engine.ui().canvasRect().h;
     Background bg{engine, {}};
     int labels = 0;

@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameTypes.h"
+#include "tests/support/ContentScenes.h"
 
 namespace fl {
 namespace {
@@ -40,16 +41,8 @@ TEST(PanelLayout, EveryLabelFitsItsPanelWithAMarginAtEverySize) {
     for (const auto& [w, h] : {std::pair{540, 960}, {1080, 1920}, {1600, 900}}) {
       SCOPED_TRACE(std::string(scene) + " at " + std::to_string(w) + "x" + std::to_string(h));
       Engine engine;
-      engine.setLogToStderr(false);
-      engine.setContent(&db);
-      engine.ui().setScreenSize(w, h);
-      ASSERT_TRUE(engine.scenes().loadNow(scene));
-      // A panel that pops in from nothing rests at scale 0 until it is shown;
-      // it is measured at the full size it pops to.
-      engine.forEachObject([&](SceneObject& o) {
-        const Vec3 k = o.localScale();
-        if (engine.ui().canvasOf(o) && (k.x == 0 || k.y == 0)) o.setLocalScale({1, 1, 1});
-      });
+      ASSERT_TRUE(test::openScene(engine, db, scene, w, h));
+      test::showPoppedPanels(engine);
       const UiRect screen = engine.ui().canvasRect();
       int labels = 0;
       engine.forEachObject([&](const SceneObject& o) {
@@ -86,18 +79,12 @@ TEST(PanelLayout, TitlesSitInTheBannerAndButtonsInsideThePanel) {
   game::registerGameTypes();
   ContentDB db;
   ASSERT_NO_THROW(db.load(FROSTLINE_CONTENT_DIR));
-  for (const char* scene : {"start", "opening", "ending", "game", "adcard"}) {
-    for (const auto& [w, h] : {std::pair{540, 960}, {720, 1560}, {1080, 1920}, {1600, 900}}) {
+  for (const char* scene : test::kPanelScenes) {
+    for (const auto& [w, h] : test::kScreenShapes) {
       SCOPED_TRACE(std::string(scene) + " at " + std::to_string(w) + "x" + std::to_string(h));
       Engine engine;
-      engine.setLogToStderr(false);
-      engine.setContent(&db);
-      engine.ui().setScreenSize(w, h);
-      ASSERT_TRUE(engine.scenes().loadNow(scene));
-      engine.forEachObject([&](SceneObject& o) {
-        const Vec3 k = o.localScale();
-        if (engine.ui().canvasOf(o) && (k.x == 0 || k.y == 0)) o.setLocalScale({1, 1, 1});
-      });
+      ASSERT_TRUE(test::openScene(engine, db, scene, w, h));
+      test::showPoppedPanels(engine);
       engine.forEachObject([&](const SceneObject& o) {
         const SceneObject* panel = panelOf(o);
         if (!panel || !engine.ui().canvasOf(o)) return;

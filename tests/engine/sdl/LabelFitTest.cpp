@@ -16,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameTypes.h"
+#include "tests/support/ContentScenes.h"
 
 namespace fl {
 namespace {
@@ -35,20 +36,12 @@ TEST(LabelFit, EveryLabelFitsItsBoxAtItsOwnSizeOnEveryScreen) {
   ASSERT_NO_THROW(db.load(FROSTLINE_CONTENT_DIR));
   TextCache text(nullptr, FROSTLINE_FONT_FILE, true);
   ASSERT_TRUE(text.ok()) << text.error();
-  for (const char* scene : {"start", "opening", "ending", "game", "adcard"}) {
-    for (const auto& [w, h] : {std::pair{540, 960}, {720, 1560}, {1080, 1920}, {1600, 900}}) {
+  for (const char* scene : test::kPanelScenes) {
+    for (const auto& [w, h] : test::kScreenShapes) {
       SCOPED_TRACE(std::string(scene) + " at " + std::to_string(w) + "x" + std::to_string(h));
       Engine engine;
-      engine.setLogToStderr(false);
-      engine.setContent(&db);
-      engine.ui().setScreenSize(w, h);
-      ASSERT_TRUE(engine.scenes().loadNow(scene));
-      // A panel that pops in from nothing rests at scale 0 until it is shown;
-      // it is measured at the full size it pops to.
-      engine.forEachObject([&](SceneObject& o) {
-        const Vec3 k = o.localScale();
-        if (engine.ui().canvasOf(o) && (k.x == 0 || k.y == 0)) o.setLocalScale({1, 1, 1});
-      });
+      ASSERT_TRUE(test::openScene(engine, db, scene, w, h));
+      test::showPoppedPanels(engine);
       const float scale = h / engine.ui().canvasRect().h;
       int labels = 0;
       engine.forEachObject([&](const SceneObject& o) {
